@@ -1,0 +1,59 @@
+// The LFO bank: three oscillators without state of their own, evaluated afresh
+// for every sample from the running sample count. Rounding points are part of
+// the sound: t is held as a float, the sum is formed in double in a fixed order.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "mappings.h"
+#include "parameter_index.h"
+
+struct LfoSettings {
+  float frequency[kNumLfos];  // Hz
+  float amplitude[kNumLfos];
+  float phase[kNumLfos];      // rad
+  int waveform[kNumLfos];     // Waveform
+};
+
+inline LfoSettings makeLfoSettings(const float frequencyValue[kNumLfos], const float amplitudeValue[kNumLfos],
+                                   const float phaseValue[kNumLfos], const float waveformValue[kNumLfos]) {
+  LfoSettings settings;
+  for (int k = 0; k < kNumLfos; ++k) {
+    settings.frequency[k] = static_cast<float>(frequencyFromValue(frequencyValue[k]));
+    settings.amplitude[k] = static_cast<float>(amplitudeFromValue(amplitudeValue[k]));
+    settings.phase[k] = radiansFromValue(phaseValue[k]);
+    settings.waveform[k] = waveformFromValue(waveformValue[k]);
+  }
+  return settings;
+}
+
+// rad per Hz reached at sample n: n * 2 * pi / fs in double, rounded to float.
+inline float lfoTime(int32_t n, float sampleRate) {
+  return static_cast<float>(static_cast<double>(n) * 2.0 * static_cast<double>(kPi) /
+                            static_cast<double>(sampleRate));
+}
+
+// One LFO's value for its angle (rad); every waveform shares the sine's period,
+// phase origin and peak of +-1.
+inline double lfoShape(int waveform, double angle) {
+  (void)waveform;
+  return std::sin(angle);
+}
+
+// Pan position m for time t: ((A1 s1 + A2 s2) + A3 s3) / 3, rounded to float.
+inline float panPosition(const LfoSettings& s, float t) {
+  const double time = static_cast<double>(t);
+  double sum = 0.0;
+  for (int k = 0; k < kNumLfos; ++k) {
+    const double angle = static_cast<double>(s.frequency[k]) * time + static_cast<double>(s.phase[k]);
+    const double weighted = static_cast<double>(s.amplitude[k]) * lfoShape(s.waveform[k], angle);
+    sum = k == 0 ? weighted : sum + weighted;
+  }
+  return static_cast<float>(sum / 3.0);
+}
+
+// Two's-complement wrap after 2^31 - 1 without signed overflow.
+inline int32_t nextSampleCount(int32_t n) {
+  return static_cast<int32_t>(static_cast<uint32_t>(n) + 1u);
+}

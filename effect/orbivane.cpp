@@ -1,0 +1,182 @@
+#include "orbivane.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "globals.h"
+#include "lfo.h"
+#include "mappings.h"
+#include "orbivane_editor.h"
+#include "pan.h"
+
+namespace {
+
+constexpr VstInt32 kUniqueId = fourCharCode('O', 'r', 'b', 'V');
+constexpr VstInt32 kVendorVersion = 1000;
+constexpr const char* kEffectName = "Orbivane";
+constexpr const char* kVendor = "harvelt";
+
+// Index from the host, compared as unsigned so negatives fall outside.
+bool isParameter(VstInt32 index) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(kNumParams); }
+
+}  // namespace
+
+Orbivane::Orbivane(audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams),
+      currentSampleRate(44100.0f),
+      sampleCounter(0),
+      programs(nullptr),
+      currentProgram(0) {
+  current.setDefaults();
+  programs = new (std::nothrow) OrbivaneProgram[kNumPrograms];
+  currentSampleRate = 44100.0f;
+  if (programs) setProgram(0);
+
+  setNumInputs(2);
+  setNumOutputs(2);
+  setUniqueID(kUniqueId);
+  canMono(true);
+  canProcessReplacing(true);
+
+  editor = new (std::nothrow) OrbivaneEditor(this);
+  if (!editor) outOfMemory = true;
+}
+
+Orbivane::~Orbivane() {
+  delete[] programs;
+  programs = nullptr;
+}
+
+void Orbivane::setParameter(VstInt32 index, float value) {
+  if (isParameter(index)) {
+    if (programs) programs[currentProgram][index] = value;
+    current[index] = value;
+  }
+  if (editor) static_cast<OrbivaneEditor*>(editor)->setParameter(index, value);
+}
+
+float Orbivane::getParameter(VstInt32 index) { return isParameter(index) ? current[index] : 0.0f; }
+
+VstInt32 Orbivane::getProgram() { return currentProgram; }
+
+void Orbivane::setProgram(VstInt32 program) {
+  // The dispatcher filters host requests; a direct call out of range is ignored too.
+  if (!programs || static_cast<uint32_t>(program) >= static_cast<uint32_t>(kNumPrograms)) return;
+  currentProgram = program;
+  for (int i = 0; i < kNumParams; ++i) setParameter(i, programs[currentProgram][i]);
+}
+
+void Orbivane::setProgramName(char* name) {
+  if (!programs) return;
+  // Names longer than the record holds keep their first 31 characters.
+  char* stored = programs[currentProgram].name;
+  std::strncpy(stored, name, kProgramNameSize - 1);
+  stored[kProgramNameSize - 1] = 0;
+}
+
+void Orbivane::getProgramName(char* name) {
+  if (!programs) {
+    name[0] = 0;
+    return;
+  }
+  const char* stored = programs[currentProgram].name;
+  if (std::strcmp(stored, "Init") == 0)
+    std::snprintf(name, kProgramNameSize, "Init %d", static_cast<int>(currentProgram + 1));
+  else
+    std::strcpy(name, stored);
+}
+
+void Orbivane::getParameterLabel(VstInt32 index, char* label) {
+  if (isParameter(index)) std::strcpy(label, kParameters[index].label);
+}
+
+void Orbivane::getParameterDisplay(VstInt32 index, char* text) {
+  if (!isParameter(index)) return;
+  const float value = current[index];
+  switch (kParameters[index].kind) {
+    case ParameterKind::kFrequency:
+      float2string(static_cast<float>(frequencyFromValue(value)), text);
+      break;
+    case ParameterKind::kAmplitude:
+      float2string(static_cast<float>(amplitudeFromValue(value)), text);
+      break;
+    case ParameterKind::kWaveform:
+      waveformName(waveformFromValue(value), text);
+      break;
+    case ParameterKind::kPhase:
+      float2string(degreesFromValue(value), text);
+      break;
+    case ParameterKind::kDryWet:
+      float2string(value, text);
+      break;
+  }
+}
+
+void Orbivane::getParameterName(VstInt32 index, char* text) {
+  if (isParameter(index)) std::strcpy(text, kParameters[index].name);
+}
+
+void Orbivane::setSampleRate(float rate) {
+  AudioEffectX::setSampleRate(rate);
+  currentSampleRate = rate;
+}
+
+bool Orbivane::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
+  if (!programs || static_cast<uint32_t>(index) >= static_cast<uint32_t>(kNumPrograms)) return false;
+  std::strcpy(text, programs[index].name);
+  return true;
+}
+
+VstPlugCategory Orbivane::getPlugCategory() { return kPlugCategEffect; }
+
+bool Orbivane::getEffectName(char* name) {
+  std::strcpy(name, kEffectName);
+  return true;
+}
+
+bool Orbivane::getVendorString(char* text) {
+  std::strcpy(text, kVendor);
+  return true;
+}
+
+bool Orbivane::getProductString(char* text) {
+  std::strcpy(text, kEffectName);
+  return true;
+}
+
+VstInt32 Orbivane::getVendorVersion() { return kVendorVersion; }
+
+void Orbivane::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
+  processBlock(inputs, outputs, sampleFrames, false);
+}
+
+void Orbivane::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+  processBlock(inputs, outputs, sampleFrames, true);
+}
+
+// LFO settings are taken once per block; the dry/wet amount, the rate and the
+// counter at every sample.
+void Orbivane::processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing) {
+  const float* inL = inputs[0];
+  const float* inR = inputs[1];
+  float* outL = outputs[0];
+  float* outR = outputs[1];
+  const float frequencyValues[kNumLfos] = {current.frequency1, current.frequency2, current.frequency3};
+  const float amplitudeValues[kNumLfos] = {current.amplitude1, current.amplitude2, current.amplitude3};
+  const float phaseValues[kNumLfos] = {current.phase1, current.phase2, current.phase3};
+  const float waveformValues[kNumLfos] = {current.waveform1, current.waveform2, current.waveform3};
+  const LfoSettings settings = makeLfoSettings(frequencyValues, amplitudeValues, phaseValues, waveformValues);
+
+  for (VstInt32 i = 0; i < sampleFrames; ++i) {
+    const float m = panPosition(settings, lfoTime(sampleCounter, currentSampleRate));
+    const float dryL = inL[i];
+    const float dryR = inR[i];
+    const float amount = current.dryWet;
+    const double left = dryWetMix(dryL, pannedLeft(dryL, m), amount);
+    const double right = dryWetMix(dryR, pannedRight(dryR, m), amount);
+    outL[i] = replacing ? static_cast<float>(left) : accumulated(outL[i], left);
+    outR[i] = replacing ? static_cast<float>(right) : accumulated(outR[i], right);
+    sampleCounter = nextSampleCount(sampleCounter);
+  }
+}

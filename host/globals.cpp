@@ -1,0 +1,4 @@
+#include "globals.h"
+
+void* hInstance = nullptr;
+bool outOfMemory = false;

@@ -1,0 +1,107 @@
+// Parameters and programs through the descriptor and the dispatcher.
+#include <climits>
+#include <cstring>
+
+#include "plugin_fixture.h"
+
+namespace {
+
+const float kFreshValues[13] = {0.09f, 0.4f, 0.0f, 0.0f, 0.13f, 0.3f, 0.0f, 0.0f, 0.27f, 0.2f, 0.0f, 0.0f, 1.0f};
+
+}  // namespace
+
+TEST_F(PluginTest, FreshInstanceHoldsTheDefaults) {
+  EXPECT_EQ(plugin->program(), 0);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(plugin->getParameter(i), kFreshValues[i]) << i;
+  EXPECT_EQ(plugin->programName(), "Init 1");
+  for (int p = 0; p < 16; ++p) {
+    plugin->setProgram(p);
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(plugin->getParameter(i), kFreshValues[i]) << p << ":" << i;
+  }
+}
+
+TEST_F(PluginTest, ValuesAreStoredExactlyAndOutOfRangeIndicesIgnored) {
+  const float values[] = {1.5f, -0.25f, 0.123456789f, 0.0f, 1.0f};
+  for (float v : values) {
+    plugin->setParameter(0, v);
+    EXPECT_EQ(plugin->getParameter(0), v);
+  }
+  for (VstInt32 index : {13, -1, INT_MAX, INT_MIN}) {
+    plugin->setParameter(index, 0.77f);
+    EXPECT_EQ(plugin->getParameter(index), 0.0f) << index;
+  }
+  for (int i = 1; i < 13; ++i) EXPECT_EQ(plugin->getParameter(i), kFreshValues[i]) << i;
+}
+
+TEST_F(PluginTest, ProgramsAreEditedInPlace) {
+  plugin->setParameter(1, 0.7f);
+  plugin->setProgram(1);
+  EXPECT_EQ(plugin->getParameter(1), 0.4f);
+  plugin->setProgram(0);
+  EXPECT_EQ(plugin->getParameter(1), 0.7f);
+  plugin->setProgram(1);
+  EXPECT_EQ(plugin->getParameter(1), 0.4f);
+}
+
+TEST_F(PluginTest, ProgramSwitchRequestsOutOfRangeAreIgnored) {
+  plugin->setProgram(3);
+  for (VstIntPtr bad : {VstIntPtr(16), VstIntPtr(17), VstIntPtr(-1), VstIntPtr(INT_MAX)}) {
+    plugin->dispatch(effSetProgram, 0, bad);
+    EXPECT_EQ(plugin->program(), 3) << bad;
+  }
+}
+
+struct NameCase {
+  int program;
+  const char* set;  // nullptr: leave the name alone
+  const char* expected;
+};
+
+TEST_F(PluginTest, ProgramNames) {
+  const NameCase cases[] = {
+      {5, nullptr, "Init 6"}, {5, "Wide", "Wide"},       {5, "Init", "Init 6"},     {5, "Initial", "Initial"},
+      {5, "Init 2", "Init 2"}, {15, nullptr, "Init 16"}, {2, "init", "init"},       {2, "", ""},
+  };
+  for (const NameCase& c : cases) {
+    plugin->setProgram(c.program);
+    if (c.set) plugin->setProgramName(c.set);
+    EXPECT_EQ(plugin->programName(), c.expected) << c.program << " " << (c.set ? c.set : "-");
+  }
+}
+
+TEST_F(PluginTest, IndexedProgramNamesCarryNoNumber) {
+  bool ok = false;
+  EXPECT_EQ(plugin->programNameIndexed(0, &ok), "Init");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(plugin->programNameIndexed(15, &ok), "Init");
+  EXPECT_TRUE(ok);
+  plugin->setProgram(4);
+  plugin->setProgramName("Slow");
+  EXPECT_EQ(plugin->programNameIndexed(4, &ok), "Slow");
+  for (VstInt32 bad : {16, -1, INT_MAX}) {
+    char buffer[32];
+    std::memset(buffer, 'x', sizeof(buffer));
+    EXPECT_EQ(plugin->dispatch(effGetProgramNameIndexed, bad, -1, buffer), 0);
+    EXPECT_EQ(buffer[0], 'x');
+    EXPECT_EQ(buffer[31], 'x');
+  }
+}
+
+TEST_F(PluginTest, LongProgramNamesKeepTheirFirst31Characters) {
+  const std::string longName(300, 'a');
+  plugin->setProgramName(longName);
+  EXPECT_EQ(plugin->programName(), std::string(31, 'a'));
+  bool ok = false;
+  EXPECT_EQ(plugin->programNameIndexed(0, &ok), std::string(31, 'a'));
+  EXPECT_EQ(plugin->getParameter(0), 0.09f);
+}
+
+TEST_F(PluginTest, SampleRateChangesTouchNoValue) {
+  plugin->setProgram(2);
+  plugin->setParameter(3, 0.3f);
+  plugin->setSampleRate(48000.0f);
+  plugin->dispatch(effSetBlockSizeAndSampleRate, 0, 512, nullptr, 96000.0f);
+  EXPECT_EQ(plugin->program(), 2);
+  EXPECT_EQ(plugin->getParameter(3), 0.3f);
+  EXPECT_EQ(plugin->getParameter(0), 0.09f);
+}

@@ -1,0 +1,243 @@
+#include "vst_host.h"
+
+#include <cstring>
+#include <map>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+
+namespace vsthost {
+
+namespace {
+
+std::mutex registryMutex;
+std::map<AEffect*, Plugin*>& registry() {
+  static std::map<AEffect*, Plugin*> plugins;
+  return plugins;
+}
+// The instance whose `main` is running: callbacks then come with a null effect.
+thread_local Plugin* creating = nullptr;
+
+VstIntPtr VSTCALLBACK hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                   float opt) {
+  Plugin* plugin = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(registryMutex);
+    auto found = registry().find(effect);
+    if (found != registry().end()) plugin = found->second;
+  }
+  if (!plugin) plugin = creating;
+  return plugin ? plugin->answer(opcode, index, value, ptr, opt) : 0;
+}
+
+
+}  // namespace
+
+std::unique_ptr<Module> Module::load(const std::string& path, std::string* error) {
+#ifdef _WIN32
+  HMODULE handle = LoadLibraryA(path.c_str());
+  if (!handle) {
+    *error = "cannot load module " + path + " (error " + std::to_string(GetLastError()) + ")";
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(handle, "main")));
+  if (!entry) {
+    FreeLibrary(handle);
+    *error = "module " + path + " has no entry point main";
+    return nullptr;
+  }
+  return std::unique_ptr<Module>(new Module(handle, entry, path));
+#else
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    *error = "cannot load module " + path + (why ? std::string(": ") + why : std::string());
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<EntryPoint>(dlsym(handle, "main"));
+  if (!entry) {
+    dlclose(handle);
+    *error = "module " + path + " has no entry point main";
+    return nullptr;
+  }
+  return std::unique_ptr<Module>(new Module(handle, entry, path));
+#endif
+}
+
+Module::~Module() {
+#ifdef _WIN32
+  FreeLibrary(static_cast<HMODULE>(handle_));
+#else
+  dlclose(handle_);
+#endif
+}
+
+std::string defaultModulePath() {
+#ifdef _WIN32
+  char buffer[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+  std::string exe(buffer, length);
+  const char* name = "orbivane.dll";
+#else
+  char buffer[4096];
+  ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));
+  std::string exe(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+  const char* name = "orbivane.so";
+#endif
+  const size_t slash = exe.find_last_of("/\\");
+  return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + name;
+}
+
+std::unique_ptr<Plugin> Plugin::create(const Module& module, const HostOptions& options, std::string* error) {
+  std::unique_ptr<Plugin> plugin(new Plugin());
+  plugin->options_ = options;
+  creating = plugin.get();
+  AEffect* effect = module.entry()(hostCallback);
+  creating = nullptr;
+  if (!effect) {
+    *error = "main of " + module.path() + " returned no effect";
+    return nullptr;
+  }
+  if (effect->magic != kEffectMagic) {
+    *error = "module " + module.path() + " returned a descriptor without the VST magic";
+    return nullptr;
+  }
+  plugin->effect_ = effect;
+  std::lock_guard<std::mutex> lock(registryMutex);
+  registry()[effect] = plugin.get();
+  return plugin;
+}
+
+Plugin::~Plugin() { close(); }
+
+void Plugin::close() {
+  if (!effect_) return;
+  effect_->dispatcher(effect_, effClose, 0, 0, nullptr, 0.0f);
+  std::lock_guard<std::mutex> lock(registryMutex);
+  registry().erase(effect_);
+  effect_ = nullptr;
+}
+
+VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+}
+
+std::string Plugin::text(VstInt32 opcode, VstInt32 index) {
+  char buffer[kTextSize];
+  std::memset(buffer, 0, sizeof(buffer));
+  dispatch(opcode, index, 0, buffer);
+  buffer[kTextSize - 1] = 0;
+  return buffer;
+}
+
+std::string Plugin::paramName(VstInt32 index) { return text(effGetParamName, index); }
+std::string Plugin::paramDisplay(VstInt32 index) { return text(effGetParamDisplay, index); }
+std::string Plugin::paramLabel(VstInt32 index) { return text(effGetParamLabel, index); }
+std::string Plugin::programName() { return text(effGetProgramName, 0); }
+std::string Plugin::effectName() { return text(effGetEffectName, 0); }
+std::string Plugin::vendorString() { return text(effGetVendorString, 0); }
+std::string Plugin::productString() { return text(effGetProductString, 0); }
+
+std::string Plugin::programNameIndexed(VstInt32 index, bool* ok) {
+  char buffer[kTextSize];
+  std::memset(buffer, 0, sizeof(buffer));
+  *ok = dispatch(effGetProgramNameIndexed, index, -1, buffer) != 0;
+  buffer[kTextSize - 1] = 0;
+  return buffer;
+}
+
+void Plugin::setProgramName(const std::string& name) {
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back(0);
+  dispatch(effSetProgramName, 0, 0, buffer.data());
+}
+
+bool Plugin::editorRect(ERect* rect) {
+  ERect* answer = nullptr;
+  dispatch(effEditGetRect, 0, 0, &answer);
+  if (!answer) return false;
+  *rect = *answer;
+  return true;
+}
+
+std::vector<HostCall> Plugin::calls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
+std::vector<HostCall> Plugin::callsOf(VstInt32 opcode) const {
+  std::vector<HostCall> result;
+  for (const HostCall& call : calls())
+    if (call.opcode == opcode) result.push_back(call);
+  return result;
+}
+
+void Plugin::clearCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  calls_.clear();
+}
+
+VstIntPtr Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.push_back(HostCall{opcode, index, value, opt});
+  }
+  switch (opcode) {
+    case audioMasterVersion:
+      return options_.versionAnswer;
+    case audioMasterAutomate:
+    case audioMasterBeginEdit:
+    case audioMasterEndEdit:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+const char* dispatcherOpcodeName(VstInt32 opcode) {
+  switch (opcode) {
+    case effOpen: return "effOpen";
+    case effClose: return "effClose";
+    case effSetProgram: return "effSetProgram";
+    case effGetProgram: return "effGetProgram";
+    case effSetProgramName: return "effSetProgramName";
+    case effGetProgramName: return "effGetProgramName";
+    case effGetParamLabel: return "effGetParamLabel";
+    case effGetParamDisplay: return "effGetParamDisplay";
+    case effGetParamName: return "effGetParamName";
+    case effSetSampleRate: return "effSetSampleRate";
+    case effSetBlockSize: return "effSetBlockSize";
+    case effMainsChanged: return "effMainsChanged";
+    case effEditGetRect: return "effEditGetRect";
+    case effEditOpen: return "effEditOpen";
+    case effEditClose: return "effEditClose";
+    case effEditIdle: return "effEditIdle";
+    case effGetProgramNameIndexed: return "effGetProgramNameIndexed";
+    case effGetPlugCategory: return "effGetPlugCategory";
+    case effSetBlockSizeAndSampleRate: return "effSetBlockSizeAndSampleRate";
+    case effGetEffectName: return "effGetEffectName";
+    case effGetVendorString: return "effGetVendorString";
+    case effGetProductString: return "effGetProductString";
+    case effGetVendorVersion: return "effGetVendorVersion";
+    case effCanDo: return "effCanDo";
+    case effGetVstVersion: return "effGetVstVersion";
+    default: return "unknown";
+  }
+}
+
+const char* hostOpcodeName(VstInt32 opcode) {
+  switch (opcode) {
+    case audioMasterAutomate: return "audioMasterAutomate";
+    case audioMasterVersion: return "audioMasterVersion";
+    case audioMasterIdle: return "audioMasterIdle";
+    case audioMasterBeginEdit: return "audioMasterBeginEdit";
+    case audioMasterEndEdit: return "audioMasterEndEdit";
+    default: return "unknown";
+  }
+}
+
+}  // namespace vsthost

@@ -1,0 +1,110 @@
+// A small VST 2 host for tools and tests: loads a module file, calls its
+// `main`, answers the plug-in's callbacks and records what it tells the host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "vst2/aeffect.h"
+
+namespace vsthost {
+
+// A loaded module file (dlopen / LoadLibrary), unloaded on destruction.
+class Module {
+ public:
+  // Null, with a message in *error, when the file cannot be loaded or has no `main`.
+  static std::unique_ptr<Module> load(const std::string& path, std::string* error);
+  ~Module();
+
+  typedef AEffect*(VSTCALLBACK* EntryPoint)(audioMasterCallback);
+  EntryPoint entry() const { return entry_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  Module(void* handle, EntryPoint entry, std::string path) : handle_(handle), entry_(entry), path_(path) {}
+  void* handle_;
+  EntryPoint entry_;
+  std::string path_;
+};
+
+// The path of the plug-in module built beside the running executable.
+std::string defaultModulePath();
+
+struct HostCall {
+  VstInt32 opcode;
+  VstInt32 index;
+  VstIntPtr value;
+  float opt;
+};
+
+struct HostOptions {
+  VstIntPtr versionAnswer = 2400;  // 0 plays a pre-2 host, which the plug-in must refuse
+};
+
+// One effect instance, driven as a host drives it.
+class Plugin {
+ public:
+  // Null, with a message in *error, when `main` returns null.
+  static std::unique_ptr<Plugin> create(const Module& module, const HostOptions& options, std::string* error);
+  ~Plugin();  // effClose, unless close() ran
+
+  AEffect* effect() const { return effect_; }
+  VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                     float opt = 0.0f);
+  void close();
+
+  // Typed calls. Text calls use a 256-byte buffer, like most hosts.
+  static constexpr size_t kTextSize = 256;
+  std::string paramName(VstInt32 index);
+  std::string paramDisplay(VstInt32 index);
+  std::string paramLabel(VstInt32 index);
+  std::string programName();
+  // Empty optional is signalled by *ok = false.
+  std::string programNameIndexed(VstInt32 index, bool* ok);
+  std::string effectName();
+  std::string vendorString();
+  std::string productString();
+  VstInt32 vendorVersion() { return static_cast<VstInt32>(dispatch(effGetVendorVersion)); }
+  VstInt32 program() { return static_cast<VstInt32>(dispatch(effGetProgram)); }
+  void setProgram(VstInt32 program) { dispatch(effSetProgram, 0, program); }
+  void setProgramName(const std::string& name);
+  void setSampleRate(float rate) { dispatch(effSetSampleRate, 0, 0, nullptr, rate); }
+  void setBlockSize(VstInt32 frames) { dispatch(effSetBlockSize, 0, frames); }
+  void setParameter(VstInt32 index, float value) { effect_->setParameter(effect_, index, value); }
+  float getParameter(VstInt32 index) { return effect_->getParameter(effect_, index); }
+  void processReplacing(float** in, float** out, VstInt32 frames) {
+    effect_->processReplacing(effect_, in, out, frames);
+  }
+  void process(float** in, float** out, VstInt32 frames) { effect_->process(effect_, in, out, frames); }
+  // The editor's rectangle, or false when the plug-in gives none.
+  bool editorRect(ERect* rect);
+  bool openEditor(void* parent) { return dispatch(effEditOpen, 0, 0, parent) != 0; }
+  void closeEditor() { dispatch(effEditClose); }
+  void idleEditor() { dispatch(effEditIdle); }
+
+  // What the plug-in told the host since creation or the last clearCalls.
+  std::vector<HostCall> calls() const;
+  std::vector<HostCall> callsOf(VstInt32 opcode) const;
+  void clearCalls();
+
+  // Called by the host callback.
+  VstIntPtr answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+
+ private:
+  Plugin() = default;
+  std::string text(VstInt32 opcode, VstInt32 index);
+
+  AEffect* effect_ = nullptr;
+  HostOptions options_;
+  mutable std::mutex mutex_;
+  std::vector<HostCall> calls_;
+};
+
+// Opcode names for tracing.
+const char* dispatcherOpcodeName(VstInt32 opcode);
+const char* hostOpcodeName(VstInt32 opcode);
+
+}  // namespace vsthost
