@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds every target and runs every test: the native Linux build, a native
+# AddressSanitizer + UndefinedBehaviorSanitizer build, and the i686 and x86_64
+# Windows DLLs under wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+
+bash scripts/setup.sh
+
+export WINEDEBUG=-all
+export CTEST_OUTPUT_ON_FAILURE=1
+
+build() {  # build NAME [cmake options...]
+  local name=$1
+  shift
+  cmake -S "$root" -B "$root/build/$name" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON "$@"
+  cmake --build "$root/build/$name" -j "$jobs"
+}
+
+run_tests() {  # run_tests NAME
+  (cd "$root/build/$1" && ctest -j "$jobs" --timeout 900)
+}
+
+# Tests that open real windows share one X server.
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
+  export DISPLAY=:97
+  sleep 1
+fi
+
+build native
+run_tests native
+
+build sanitize -DORBIVANE_SANITIZE=address,undefined -DORBIVANE_BENCHMARKS=OFF
+run_tests sanitize
+
+for arch in i686 x86_64; do
+  name=win-$arch
+  build "$name" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" -DORBIVANE_BENCHMARKS=OFF
+  export WINEPREFIX="$root/build/$name/wineprefix"
+  [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
+  run_tests "$name"
+  wineserver -k 2>/dev/null || true
+done
+
+echo "all builds and tests passed"
