@@ -13,8 +13,20 @@ struct LfoSettings {
   float frequency[kNumLfos];  // Hz
   float amplitude[kNumLfos];
   float phase[kNumLfos];      // rad
-  int waveform[kNumLfos];     // Waveform
+  int waveform[kNumLfos];     // Waveform; any other index sounds as kSine
+  double rampHalfWidth[kNumLfos];  // rad of the LFO's angle, for kRectangle's edges
 };
+
+constexpr double kHalfPi = 1.57079632679489661923;  // rad
+constexpr double kRectangleEdgeTime = 0.003;        // s, one whole edge
+
+// The angle F t advances 2 pi F rad per second whatever the sample rate, so a
+// 3 ms edge spans 2 pi F * 0.003 rad. An edge takes at most half a period, a
+// cap that only frequencies far above the parameter range reach.
+inline double rectangleRampHalfWidth(float frequency) {
+  const double halfWidth = kHalfPi * 2.0 * std::fabs(static_cast<double>(frequency)) * kRectangleEdgeTime;
+  return halfWidth < kHalfPi ? halfWidth : kHalfPi;
+}
 
 inline LfoSettings makeLfoSettings(const float frequencyValue[kNumLfos], const float amplitudeValue[kNumLfos],
                                    const float phaseValue[kNumLfos], const float waveformValue[kNumLfos]) {
@@ -24,6 +36,7 @@ inline LfoSettings makeLfoSettings(const float frequencyValue[kNumLfos], const f
     settings.amplitude[k] = static_cast<float>(amplitudeFromValue(amplitudeValue[k]));
     settings.phase[k] = radiansFromValue(phaseValue[k]);
     settings.waveform[k] = waveformFromValue(waveformValue[k]);
+    settings.rampHalfWidth[k] = rectangleRampHalfWidth(settings.frequency[k]);
   }
   return settings;
 }
@@ -34,11 +47,29 @@ inline float lfoTime(int32_t n, float sampleRate) {
                             static_cast<double>(sampleRate));
 }
 
+constexpr double kExpm1Of3 = 19.085536923187667741;  // e^3 - 1
+
 // One LFO's value for its angle (rad); every waveform shares the sine's period,
-// phase origin and peak of +-1.
-inline double lfoShape(int waveform, double angle) {
-  (void)waveform;
-  return std::sin(angle);
+// phase origin and peak of +-1, and each is a function of sin(angle) alone.
+inline double lfoShape(int waveform, double angle, double rampHalfWidth) {
+  switch (waveform) {
+    case kRectangle: {
+      // asin(sin) is the signed distance (rad) to the nearest zero crossing:
+      // positive on the first half period, negative on the second.
+      const double distance = std::asin(std::sin(angle));
+      if (distance >= rampHalfWidth) return 1.0;
+      if (distance <= -rampHalfWidth) return -1.0;
+      return distance / rampHalfWidth;
+    }
+    case kTriangle:
+      return std::asin(std::sin(angle)) / kHalfPi;
+    case kExponential: {
+      const double s = std::sin(angle);
+      return std::copysign(std::expm1(3.0 * std::fabs(s)) / kExpm1Of3, s);
+    }
+    default:
+      return std::sin(angle);
+  }
 }
 
 // Pan position m for time t: ((A1 s1 + A2 s2) + A3 s3) / 3, rounded to float.
@@ -47,7 +78,8 @@ inline float panPosition(const LfoSettings& s, float t) {
   double sum = 0.0;
   for (int k = 0; k < kNumLfos; ++k) {
     const double angle = static_cast<double>(s.frequency[k]) * time + static_cast<double>(s.phase[k]);
-    const double weighted = static_cast<double>(s.amplitude[k]) * lfoShape(s.waveform[k], angle);
+    const double value = lfoShape(s.waveform[k], angle, s.rampHalfWidth[k]);
+    const double weighted = static_cast<double>(s.amplitude[k]) * value;
     sum = k == 0 ? weighted : sum + weighted;
   }
   return static_cast<float>(sum / 3.0);
