@@ -110,7 +110,9 @@ class Font {
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data_.insert(data_.end(), chunk, chunk + n);
     std::fclose(f);
-    if (data_.empty() || !stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0)))
+    // The tag check keeps stb_truetype from reading offsets out of a file that is no font at all.
+    const int offset = data_.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info_, data_.data(), offset))
       throw std::runtime_error("not a TrueType font: " + path);
   }
 
