@@ -1,0 +1,220 @@
+// The audio-thread entry points (both processing routines, and setParameter
+// and getParameter as automation sends them) allocate nothing, take no lock
+// and make no system call. This test binary replaces the allocator and the
+// lock functions with counting ones, and runs each block on a thread that
+// traps every system call.
+#include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <functional>
+#include <thread>
+
+#include "audio_blocks.h"
+#include "parameter_index.h"
+#include "plugin_fixture.h"
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+void __libc_free(void*);
+}
+
+namespace {
+
+// Counting happens only on the thread that runs the code under test.
+thread_local bool watching = false;
+std::atomic<int> allocations{0};
+std::atomic<int> locks{0};
+std::atomic<int> systemCalls{0};
+std::atomic<int> lastSystemCall{-1};
+std::atomic<bool> trapArmed{false};
+
+void countAllocation() {
+  if (watching) allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void countLock() {
+  if (watching) locks.fetch_add(1, std::memory_order_relaxed);
+}
+
+typedef int (*MutexFunction)(pthread_mutex_t*);
+MutexFunction nextMutexFunction(const char* name) {
+  return reinterpret_cast<MutexFunction>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+void* malloc(size_t size) {
+  countAllocation();
+  return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+  countAllocation();
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+  countAllocation();
+  return __libc_realloc(p, size);
+}
+void* memalign(size_t alignment, size_t size) {
+  countAllocation();
+  return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+  countAllocation();
+  return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size) {
+  countAllocation();
+  *out = __libc_memalign(alignment, size);
+  return *out ? 0 : ENOMEM;
+}
+void free(void* p) {
+  countAllocation();
+  __libc_free(p);
+}
+int pthread_mutex_lock(pthread_mutex_t* m) {
+  static const MutexFunction next = nextMutexFunction("pthread_mutex_lock");
+  countLock();
+  return next(m);
+}
+int pthread_mutex_trylock(pthread_mutex_t* m) {
+  static const MutexFunction next = nextMutexFunction("pthread_mutex_trylock");
+  countLock();
+  return next(m);
+}
+}
+
+namespace {
+
+void onTrappedSystemCall(int, siginfo_t* info, void* context) {
+  if (trapArmed.load(std::memory_order_relaxed)) {
+    systemCalls.fetch_add(1, std::memory_order_relaxed);
+    lastSystemCall.store(info->si_syscall, std::memory_order_relaxed);
+  }
+  static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_RAX] = -ENOSYS;
+}
+
+// Every system call of the calling thread but these few raises SIGSYS from now on.
+bool trapSystemCalls() {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_rt_sigreturn, 3, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_exit, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_futex, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog program = {static_cast<unsigned short>(sizeof(filter) / sizeof(filter[0])), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
+}
+
+struct Counts {
+  int allocations, locks, systemCalls;
+  bool trapped;
+};
+
+// Runs `work` on a fresh thread that traps system calls, counting all three.
+Counts watch(const std::function<void()>& work) {
+  allocations = locks = systemCalls = 0;
+  bool trapped = false;
+  std::thread worker([&] {
+    trapped = trapSystemCalls();
+    watching = true;
+    trapArmed = trapped;
+    work();
+    trapArmed = false;
+    watching = false;
+  });
+  worker.join();
+  return {allocations.load(), locks.load(), systemCalls.load(), trapped};
+}
+
+class RealtimeTest : public PluginTest {
+ protected:
+  static void SetUpTestSuite() {
+    struct sigaction action = {};
+    action.sa_sigaction = onTrappedSystemCall;
+    action.sa_flags = SA_SIGINFO;
+    sigaction(SIGSYS, &action, nullptr);
+  }
+};
+
+TEST_F(RealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
+  constexpr int kFrames = 512;
+  audio::StereoBlock block(kFrames);
+  block.prepare(kFrames, false);
+  audio::Noise noise(1);
+  for (int i = 0; i < kFrames; ++i) {
+    block.left()[i] = noise.sample();
+    block.right()[i] = noise.sample();
+  }
+  // Once beforehand, so that lazy symbol binding is done.
+  plugin->processReplacing(block.inputs(), block.outputs(), kFrames);
+  plugin->process(block.inputs(), block.outputs(), kFrames);
+
+  struct Case {
+    const char* name;
+    std::function<void()> work;
+  };
+  const Case cases[] = {
+      {"processReplacing", [&] { plugin->processReplacing(block.inputs(), block.outputs(), kFrames); }},
+      {"process", [&] { plugin->process(block.inputs(), block.outputs(), kFrames); }},
+      {"processReplacing in place", [&] { plugin->processReplacing(block.inputs(), block.inputs(), kFrames); }},
+      {"setParameter and getParameter",
+       [&] {
+         for (VstInt32 i = 0; i < kNumParams; ++i) plugin->setParameter(i, plugin->getParameter(i) * 0.5f);
+       }},
+      {"sub-blocks with changes between them",
+       [&] {
+         for (int b = 0; b < kFrames / 32; ++b) {
+           plugin->setParameter(b % kNumParams, static_cast<float>(b) / 16.0f);
+           float* in[2] = {block.left() + 32 * b, block.right() + 32 * b};
+           plugin->processReplacing(in, in, 32);
+         }
+       }},
+  };
+  int trappedCases = 0;
+  for (const Case& c : cases) {
+    const Counts counts = watch(c.work);
+    EXPECT_EQ(counts.allocations, 0) << c.name;
+    EXPECT_EQ(counts.locks, 0) << c.name;
+    EXPECT_EQ(counts.systemCalls, 0) << c.name << ": last system call " << lastSystemCall.load();
+    trappedCases += counts.trapped ? 1 : 0;
+  }
+  if (trappedCases == 0) GTEST_SKIP() << "seccomp is not available here; system calls were not watched";
+}
+
+// The counters see what they should, or a pass above would mean nothing.
+TEST_F(RealtimeTest, CountersSeeAllocationsLocksAndSystemCalls) {
+  const Counts counts = watch([] {
+    static void* volatile kept;
+    kept = malloc(16);
+    free(kept);
+    pthread_mutex_t m = PTHREAD_MUTEX_INITIALIZER;
+    pthread_mutex_lock(&m);
+    pthread_mutex_unlock(&m);
+    getppid();
+  });
+  EXPECT_EQ(counts.allocations, 2);
+  EXPECT_EQ(counts.locks, 1);
+  if (counts.trapped) {
+    EXPECT_GE(counts.systemCalls, 1);  // getppid, and whatever a first malloc on a new thread asks for
+  }
+}
+
+}  // namespace
