@@ -1,0 +1,109 @@
+// Every mistake in a command line, an input, an output path or a plug-in
+// module ends orbivane-render with a non-zero status and one line on stderr
+// naming the problem and the thing, and leaves no file behind.
+#include <fstream>
+
+#include "render_support.h"
+
+namespace {
+
+using rendertest::ScratchDir;
+
+struct ErrorCase {
+  const char* what;
+  std::vector<std::string> args;  // {dir} stands for the scratch directory
+  const char* message;            // expected within the line, {dir} replaced too
+};
+
+const ErrorCase kCases[] = {
+    {"missing input", {"{dir}/missing.wav", "{dir}/out.wav"},
+     "cannot read input '{dir}/missing.wav': No such file or directory"},
+    {"input that is not audio", {"{dir}/notes.txt", "{dir}/out.wav"}, "cannot read input '{dir}/notes.txt': "},
+    {"directory as input", {"{dir}/sub", "{dir}/out.wav"}, "cannot read input '{dir}/sub': Is a directory"},
+    {"three channels", {"{dir}/three.wav", "{dir}/out.wav"}, "input '{dir}/three.wav' has 3 channels"},
+    {"unknown parameter name", {"--set", "Frequency 4=0.5", "{dir}/in.wav", "{dir}/out.wav"},
+     "unknown parameter 'Frequency 4'"},
+    {"parameter index past the last", {"--set", "13=0.5", "{dir}/in.wav", "{dir}/out.wav"},
+     "unknown parameter '13'"},
+    {"value not a number", {"--set", "Dry/Wet=half", "{dir}/in.wav", "{dir}/out.wav"},
+     "value 'half' for 'Dry/Wet' is not a number"},
+    {"value with trailing text", {"--set", "Dry/Wet=0.5x", "{dir}/in.wav", "{dir}/out.wav"}, "'0.5x'"},
+    {"value NaN", {"--set=Dry/Wet=nan", "{dir}/in.wav", "{dir}/out.wav"}, "'nan' for 'Dry/Wet' is not a number"},
+    {"value outside 0 to 1", {"--set", "Dry/Wet=1.5", "{dir}/in.wav", "{dir}/out.wav"},
+     "value '1.5' for 'Dry/Wet' is outside 0 to 1"},
+    {"--set without a value", {"--set", "Dry/Wet", "{dir}/in.wav", "{dir}/out.wav"}, "bad --set 'Dry/Wet'"},
+    {"unknown option", {"--frobnicate", "{dir}/in.wav", "{dir}/out.wav"}, "unknown option '--frobnicate'"},
+    {"flag with a value", {"--list=yes", "{dir}/in.wav", "{dir}/out.wav"}, "option '--list' takes no value"},
+    {"program not a number", {"--program", "two", "{dir}/in.wav", "{dir}/out.wav"}, "bad --program 'two'"},
+    {"negative program", {"--program", "-1", "{dir}/in.wav", "{dir}/out.wav"}, "bad --program '-1'"},
+    {"program past the last", {"--program", "16", "{dir}/in.wav", "{dir}/out.wav"},
+     "program 16 does not exist (0 to 15)"},
+    {"block size 0", {"--block-size", "0", "{dir}/in.wav", "{dir}/out.wav"}, "bad --block-size '0'"},
+    {"block size with a unit", {"--block-size=512k", "{dir}/in.wav", "{dir}/out.wav"}, "bad --block-size '512k'"},
+    {"block size too large", {"--block-size", "99999999999", "{dir}/in.wav", "{dir}/out.wav"},
+     "bad --block-size '99999999999'"},
+    {"option value missing", {"{dir}/in.wav", "{dir}/out.wav", "--block-size"},
+     "option '--block-size' needs a value"},
+    {"unknown format", {"--format", "mp3", "{dir}/in.wav", "{dir}/out.wav"}, "unknown --format 'mp3'"},
+    {"input without output", {"{dir}/in.wav"}, "no output file given for input '{dir}/in.wav'"},
+    {"third file", {"{dir}/in.wav", "{dir}/out.wav", "{dir}/more.wav"}, "unexpected argument '{dir}/more.wav'"},
+    {"output in a missing directory", {"{dir}/in.wav", "{dir}/nowhere/out.wav"},
+     "cannot write output '{dir}/nowhere/out.wav': No such file or directory"},
+    {"output that is a directory", {"{dir}/in.wav", "{dir}/sub"}, "cannot write output '{dir}/sub': Is a directory"},
+    {"plot in a missing directory", {"--plot", "{dir}/nowhere/plot.svg", "{dir}/in.wav", "{dir}/out.wav"},
+     "cannot write plot '{dir}/nowhere/plot.svg': No such file or directory"},
+    {"plot over the output", {"--plot", "{dir}/out.wav", "{dir}/in.wav", "{dir}/out.wav"},
+     "the plot and the output are the same file '{dir}/out.wav'"},
+    {"missing module", {"--plugin", "{dir}/missing.so", "{dir}/in.wav", "{dir}/out.wav"},
+     "cannot load plug-in '{dir}/missing.so': No such file or directory"},
+    {"file that is no module", {"--plugin", "{dir}/notes.txt", "{dir}/in.wav", "{dir}/out.wav"},
+     "cannot load module {dir}/notes.txt"},
+    {"module without main", {"--plugin", NO_MAIN_MODULE, "{dir}/in.wav", "{dir}/out.wav"},
+     "module " NO_MAIN_MODULE " has no entry point main"},
+    {"main that answers null", {"--plugin", NULL_MAIN_MODULE, "{dir}/in.wav", "{dir}/out.wav"},
+     "main of " NULL_MAIN_MODULE " returned no effect"},
+    {"demo with a bad setting", {"--set", "Dry/Wet=2"}, "value '2' for 'Dry/Wet' is outside 0 to 1"},
+};
+
+std::string expand(std::string text, const std::string& dir) {
+  for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+  return text;
+}
+
+TEST(RenderErrors, OneLineNonZeroExitNoFileLeft) {
+  ScratchDir dir;
+  rendertest::writeAudio(dir / "in.wav", rendertest::tones(2, 44100, 2000));
+  {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 3;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* sound = sf_open((dir / "three.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(sound, nullptr);
+    const float frame[3] = {0.1f, 0.2f, 0.3f};
+    sf_writef_float(sound, frame, 1);
+    sf_close(sound);
+  }
+  std::ofstream(dir / "notes.txt") << "not audio\n";
+  std::filesystem::create_directory(dir / "sub");
+  const std::set<std::string> before = dir.contents();
+
+  // The demo case writes to the current directory.
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  for (const ErrorCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(expand(a, dir.path()));
+    const rendertest::Outcome outcome = rendertest::runRender(args);
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err.rfind("orbivane-render: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(expand(c.message, dir.path())), std::string::npos) << outcome.err;
+    EXPECT_EQ(dir.contents(), before);
+  }
+  std::filesystem::current_path(previous);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The built orbivane-render itself: without files it renders the built-in
+// demo, an 8-second stereo file at 44.1 kHz and its plot, into the current
+// directory, the same on every run; a failure reaches its exit status and stderr.
+#include <fstream>
+#include <iterator>
+
+#include "render_support.h"
+
+namespace {
+
+using rendertest::ScratchDir;
+
+std::string contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Runs the built tool in `dir`; its output streams land in files there.
+int runTool(const ScratchDir& dir, const std::string& args) {
+  const std::string command = "cd '" + dir.path() + "' && '" RENDER_TOOL "' " + args + " >stdout.txt 2>stderr.txt";
+  return std::system(command.c_str());
+}
+
+TEST(RenderDemo, WritesBothFilesInTheCurrentDirectory) {
+  ScratchDir first, second;
+  ASSERT_EQ(runTool(first, ""), 0) << contents(first / "stderr.txt");
+  ASSERT_EQ(runTool(second, ""), 0);
+  EXPECT_EQ(first.contents(), (std::set<std::string>{"orbivane-demo.svg", "orbivane-demo.wav", "stderr.txt",
+                                                       "stdout.txt"}));
+  EXPECT_EQ(contents(first / "stderr.txt"), "");
+  EXPECT_EQ(contents(first / "stdout.txt"), "wrote orbivane-demo.wav and orbivane-demo.svg\n");
+
+  const rendertest::Audio demo = rendertest::readAudio(first / "orbivane-demo.wav");
+  EXPECT_EQ(demo.channels, 2);
+  EXPECT_EQ(demo.rate, 44100);
+  EXPECT_EQ(demo.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  ASSERT_EQ(demo.left.size(), 8u * 44100u);
+  float peak = 0.0f;
+  double difference = 0.0;
+  for (size_t i = 0; i < demo.left.size(); ++i) {
+    peak = std::max({peak, std::fabs(demo.left[i]), std::fabs(demo.right[i])});
+    difference += std::fabs(demo.left[i] - demo.right[i]);
+  }
+  EXPECT_GT(peak, 0.1f);
+  EXPECT_LT(peak, 1.0f);
+  EXPECT_GT(difference / demo.left.size(), 0.001) << "the panning moves the sound";
+
+  EXPECT_TRUE(contents(first / "orbivane-demo.wav") == contents(second / "orbivane-demo.wav"));
+  EXPECT_TRUE(contents(first / "orbivane-demo.svg") == contents(second / "orbivane-demo.svg"));
+  EXPECT_NE(contents(first / "orbivane-demo.svg").find("built-in demo, 44100 Hz, 8.00 s"), std::string::npos);
+}
+
+TEST(RenderDemo, FailureFromTheToolItself) {
+  ScratchDir dir;
+  EXPECT_NE(runTool(dir, "--block-size -3"), 0);
+  EXPECT_EQ(contents(dir / "stderr.txt"), "orbivane-render: bad --block-size '-3': must be 1 to 1048576\n");
+  EXPECT_EQ(dir.contents(), (std::set<std::string>{"stderr.txt", "stdout.txt"}));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Audio in and out through libsndfile, and output files that appear only
+// once they are complete.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "render.h"
+
+struct sf_private_tag;
+
+namespace render {
+
+// Interleaved 32-bit float frames, read in order.
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  virtual int channels() const = 0;
+  virtual int sampleRate() const = 0;  // Hz
+  virtual int64_t frames() const = 0;  // -1 when unknown
+  virtual std::string name() const = 0;
+  // Up to `count` frames; fewer only at the end.
+  virtual int64_t read(float* interleaved, int64_t count) = 0;
+};
+
+// Throws Failure "cannot read input ..." when the file cannot be opened or decoded.
+std::unique_ptr<AudioSource> openAudioFile(const std::string& path);
+
+// Written under a temporary name in the final path's directory, renamed into
+// place by commit(), removed if never committed (also on SIGINT/SIGTERM once
+// removePendingFilesOnSignal() is in force).
+class PendingFile {
+ public:
+  // `what` names the file in messages: "output", "plot".
+  PendingFile(const std::string& path, const std::string& what);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The open descriptor of the temporary file; the caller takes it over.
+  int takeDescriptor();
+  Failure writeError(const std::string& reason) const;
+  void commit();
+  // Undoes a commit, for when a later file of the same render cannot be committed.
+  void removeCommitted();
+
+ private:
+  std::string path_, what_, temporary_;
+  int descriptor_ = -1;
+  int slot_ = -1;
+  bool committed_ = false;
+};
+
+// Writes `data` and closes the file, ready for commit().
+void writeWholeFile(PendingFile& file, const std::string& data);
+// Syncs and closes a descriptor taken from `file`, which gets -1.
+void closeDescriptor(const PendingFile& file, int* descriptor);
+
+class AudioFileWriter {
+ public:
+  AudioFileWriter(PendingFile& file, OutputFormat format, int sampleRate, int channels);
+  ~AudioFileWriter();
+  void write(const float* interleaved, int64_t frames);
+  // Flushes and closes; must succeed before the file is committed.
+  void close();
+  // Samples beyond full scale, clipped by an integer format.
+  int64_t clippedSamples() const { return clipped_; }
+
+ private:
+  PendingFile& file_;
+  sf_private_tag* sound_ = nullptr;
+  int descriptor_ = -1;
+  int channels_;
+  bool integer_;
+  int64_t clipped_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,382 @@
+#include "render.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <ostream>
+
+#include "audio_file.h"
+#include "demo_signal.h"
+#include "vst_host.h"
+
+namespace render {
+
+namespace {
+
+struct Setting {
+  VstInt32 index;
+  float value;  // normalised
+};
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string lowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string baseName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A parameter by the name the plug-in gives it, else by index, else by name in any case.
+VstInt32 parameterIndex(const std::vector<std::string>& names, const std::string& name) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<VstInt32>(i);
+  if (!name.empty() && name.size() < 6 && name.find_first_not_of("0123456789") == std::string::npos) {
+    const size_t index = std::strtoul(name.c_str(), nullptr, 10);
+    if (index < names.size()) return static_cast<VstInt32>(index);
+  }
+  for (size_t i = 0; i < names.size(); ++i)
+    if (lowerCase(names[i]) == lowerCase(name)) return static_cast<VstInt32>(i);
+  return -1;
+}
+
+std::vector<std::string> parameterNames(vsthost::Plugin& plugin) {
+  std::vector<std::string> names;
+  for (VstInt32 i = 0; i < plugin.effect()->numParams; ++i) names.push_back(plugin.paramName(i));
+  return names;
+}
+
+std::vector<Setting> resolveSettings(vsthost::Plugin& plugin, const std::vector<std::string>& texts) {
+  const std::vector<std::string> names = parameterNames(plugin);
+  std::vector<Setting> settings;
+  for (const std::string& text : texts) {
+    const size_t equals = text.find_last_of('=');
+    const std::string name = text.substr(0, equals);
+    const std::string valueText = text.substr(equals + 1);
+    const VstInt32 index = parameterIndex(names, name);
+    if (index < 0) throw Failure("unknown parameter " + quoted(name) + " (--list shows them)", kUsageExit);
+    char* end = nullptr;
+    const double value = std::strtod(valueText.c_str(), &end);
+    if (valueText.empty() || *end != '\0' || !std::isfinite(value))
+      throw Failure("value " + quoted(valueText) + " for " + quoted(name) + " is not a number", kUsageExit);
+    if (value < 0.0 || value > 1.0)
+      throw Failure("value " + quoted(valueText) + " for " + quoted(name) + " is outside 0 to 1", kUsageExit);
+    settings.push_back({index, static_cast<float>(value)});
+  }
+  return settings;
+}
+
+// One effect instance, driven through the calls a host makes around processing.
+class Instance {
+ public:
+  explicit Instance(const vsthost::Module& module) {
+    std::string error;
+    plugin_ = vsthost::Plugin::create(module, vsthost::HostOptions(), &error);
+    if (!plugin_) throw Failure(error);
+    plugin_->dispatch(effOpen);
+  }
+  ~Instance() { stop(); }
+
+  vsthost::Plugin& plugin() { return *plugin_; }
+
+  void configure(float sampleRate, int blockSize, int program, const std::vector<Setting>& settings) {
+    plugin_->setSampleRate(sampleRate);
+    plugin_->setBlockSize(blockSize);
+    plugin_->setProgram(program);
+    for (const Setting& s : settings) plugin_->setParameter(s.index, s.value);
+  }
+
+  void start() {
+    plugin_->dispatch(effMainsChanged, 0, 1);
+    plugin_->dispatch(effStartProcess);
+    running_ = true;
+  }
+
+  void process(float** inputs, float** outputs, int frames) {
+    if (plugin_->effect()->flags & effFlagsCanReplacing) {
+      plugin_->processReplacing(inputs, outputs, frames);
+    } else {
+      for (int c = 0; c < 2; ++c) std::memset(outputs[c], 0, sizeof(float) * static_cast<size_t>(frames));
+      plugin_->process(inputs, outputs, frames);
+    }
+  }
+
+  void stop() {
+    if (!running_) return;
+    running_ = false;
+    plugin_->dispatch(effStopProcess);
+    plugin_->dispatch(effMainsChanged, 0, 0);
+  }
+
+  void close() {
+    stop();
+    plugin_->close();
+  }
+
+ private:
+  std::unique_ptr<vsthost::Plugin> plugin_;
+  bool running_ = false;
+};
+
+struct StereoBuffer {
+  explicit StereoBuffer(int frames) : left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames)) {
+    pointers[0] = left.data();
+    pointers[1] = right.data();
+  }
+  std::vector<float> left, right;
+  float* pointers[2];
+};
+
+class Progress {
+ public:
+  Progress(std::ostream& err, bool enabled, int64_t totalFrames, double sampleRate)
+      : err_(err), total_(totalFrames), rate_(sampleRate) {
+    enabled_ = enabled && (totalFrames < 0 || static_cast<double>(totalFrames) / sampleRate > 1.0);
+  }
+  ~Progress() {
+    if (drawn_) err_ << '\n' << std::flush;
+  }
+
+  void update(int64_t done) {
+    if (!enabled_) return;
+    const int step = total_ > 0 ? static_cast<int>(100 * done / total_) : static_cast<int>(done / rate_);
+    if (drawn_ && step == lastStep_) return;
+    lastStep_ = step;
+    drawn_ = true;
+    char line[128];
+    if (total_ > 0) {
+      constexpr int kBarWidth = 30;  // characters
+      const int filled = kBarWidth * step / 100;
+      std::snprintf(line, sizeof(line), "\rrendering [%.*s%.*s] %3d%%  %.1f of %.1f s", filled,
+                    "##############################", kBarWidth - filled, "                              ", step,
+                    static_cast<double>(done) / rate_, static_cast<double>(total_) / rate_);
+    } else {
+      std::snprintf(line, sizeof(line), "\rrendering %.1f s", static_cast<double>(done) / rate_);
+    }
+    err_ << line << std::flush;
+  }
+
+ private:
+  std::ostream& err_;
+  int64_t total_;
+  double rate_;  // Hz
+  bool enabled_;
+  bool drawn_ = false;
+  int lastStep_ = -1;
+};
+
+std::string demoOutputName(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::kFlac: return "orbivane-demo.flac";
+    case OutputFormat::kAiff: return "orbivane-demo.aiff";
+    default: return "orbivane-demo.wav";
+  }
+}
+
+// Program names as a host shows each program once it is selected; a scratch
+// instance is switched through them so the rendering one keeps its state.
+void printListing(const vsthost::Module& module, vsthost::Plugin& plugin, std::ostream& out) {
+  const AEffect* effect = plugin.effect();
+  const std::vector<std::string> names = parameterNames(plugin);
+  size_t nameWidth = 4;
+  for (const std::string& n : names) nameWidth = std::max(nameWidth, n.size());
+  char line[512];
+  out << plugin.effectName() << ", program " << plugin.program() << " \"" << plugin.programName() << "\"\n\n";
+  std::snprintf(line, sizeof(line), "%5s  %-*s  %-8s  %-12s  %s\n", "index", static_cast<int>(nameWidth), "name",
+                "value", "display", "label");
+  out << line;
+  for (VstInt32 i = 0; i < effect->numParams; ++i) {
+    std::snprintf(line, sizeof(line), "%5d  %-*s  %-8.6f  %-12s  %s\n", static_cast<int>(i),
+                  static_cast<int>(nameWidth), names[static_cast<size_t>(i)].c_str(),
+                  static_cast<double>(plugin.getParameter(i)), plugin.paramDisplay(i).c_str(),
+                  plugin.paramLabel(i).c_str());
+    out << line;
+  }
+  out << "\nprograms:\n";
+  const VstInt32 current = plugin.program();
+  Instance scratch(module);
+  for (VstInt32 p = 0; p < effect->numPrograms; ++p) {
+    scratch.plugin().setProgram(p);
+    std::snprintf(line, sizeof(line), "%5d  %s%s\n", static_cast<int>(p), scratch.plugin().programName().c_str(),
+                  p == current ? "  (current)" : "");
+    out << line;
+  }
+  scratch.close();
+}
+
+std::unique_ptr<vsthost::Module> loadModule(const std::string& path) {
+  if (access(path.c_str(), R_OK) != 0)
+    throw Failure("cannot load plug-in " + quoted(path) + ": " + std::strerror(errno));
+  std::string error;
+  auto module = vsthost::Module::load(path, &error);
+  if (!module) throw Failure(error);
+  return module;
+}
+
+}  // namespace
+
+RenderResult execute(const Options& options, std::ostream& out, std::ostream& err, bool showProgress) {
+  const bool demo = options.input.empty() && !options.list;
+  const bool listOnly = options.input.empty() && options.list;
+  const std::string outputPath = demo ? demoOutputName(options.format) : options.output;
+  const std::string plotPath = demo && options.plot.empty() ? "orbivane-demo.svg" : options.plot;
+
+  const std::string modulePath = options.plugin.empty() ? vsthost::defaultModulePath() : options.plugin;
+  const std::unique_ptr<vsthost::Module> module = loadModule(modulePath);
+  Instance main(*module);
+  const AEffect* effect = main.plugin().effect();
+  if (effect->numInputs != 2 || effect->numOutputs != 2)
+    throw Failure("plug-in " + quoted(modulePath) + " has " + std::to_string(effect->numInputs) + " inputs and " +
+                  std::to_string(effect->numOutputs) + " outputs; a stereo effect is needed");
+  if (options.program >= effect->numPrograms)
+    throw Failure("program " + std::to_string(options.program) + " does not exist (0 to " +
+                      std::to_string(effect->numPrograms - 1) + ")",
+                  kUsageExit);
+  const std::vector<Setting> settings = resolveSettings(main.plugin(), options.settings);
+  const std::string effectName = main.plugin().effectName();
+
+  RenderResult result;
+  if (listOnly) {
+    main.configure(static_cast<float>(kDemoSampleRate), options.blockSize, options.program, settings);
+    printListing(*module, main.plugin(), out);
+    main.close();
+    return result;
+  }
+
+  const std::unique_ptr<AudioSource> source = demo ? demoSignal() : openAudioFile(options.input);
+  const int rate = source->sampleRate();  // Hz
+  const int block = options.blockSize;    // frames
+  result.sampleRate = rate;
+  main.configure(static_cast<float>(rate), block, options.program, settings);
+  if (options.list) printListing(*module, main.plugin(), out);
+
+  PendingFile output(outputPath, "output");
+  std::unique_ptr<PendingFile> plotFile;
+  if (!plotPath.empty()) plotFile.reset(new PendingFile(plotPath, "plot"));
+  AudioFileWriter writer(output, options.format, rate, 2);
+
+  // The picture comes from two more instances fed 1.0 on both inputs, so each
+  // output sample is a channel gain: one with the settings as given, one fully
+  // wet, whose gains differ by twice the pan position.
+  std::unique_ptr<Instance> gainProbe, panProbe;
+  if (plotFile) {
+    gainProbe.reset(new Instance(*module));
+    gainProbe->configure(static_cast<float>(rate), block, options.program, settings);
+    const VstInt32 dryWet = parameterIndex(parameterNames(main.plugin()), "Dry/Wet");
+    if (dryWet >= 0) {
+      std::vector<Setting> wet = settings;
+      wet.push_back({dryWet, 1.0f});
+      panProbe.reset(new Instance(*module));
+      panProbe->configure(static_cast<float>(rate), block, options.program, wet);
+    }
+  }
+
+  std::vector<float> interleavedIn(static_cast<size_t>(block) * static_cast<size_t>(source->channels()));
+  std::vector<float> interleavedOut(static_cast<size_t>(block) * 2);
+  StereoBuffer in(block), processed(block), ones(block), gains(block), panned(block);
+
+  main.start();
+  if (gainProbe) gainProbe->start();
+  if (panProbe) panProbe->start();
+  Progress progress(err, showProgress, source->frames(), rate);
+  for (;;) {
+    const int frames = static_cast<int>(source->read(interleavedIn.data(), block));
+    if (frames <= 0) break;
+    for (int i = 0; i < frames; ++i) {
+      if (source->channels() == 1) {
+        in.left[i] = in.right[i] = interleavedIn[i];
+      } else {
+        in.left[i] = interleavedIn[2 * i];
+        in.right[i] = interleavedIn[2 * i + 1];
+      }
+    }
+    main.process(in.pointers, processed.pointers, frames);
+    if (gainProbe) {
+      std::fill(ones.left.begin(), ones.left.end(), 1.0f);
+      std::fill(ones.right.begin(), ones.right.end(), 1.0f);
+      gainProbe->process(ones.pointers, gains.pointers, frames);
+      const StereoBuffer* wet = &gains;
+      if (panProbe) {
+        std::fill(ones.left.begin(), ones.left.end(), 1.0f);
+        std::fill(ones.right.begin(), ones.right.end(), 1.0f);
+        panProbe->process(ones.pointers, panned.pointers, frames);
+        wet = &panned;
+      }
+      for (int i = 0; i < frames; ++i)
+        result.plot.add((wet->right[i] - wet->left[i]) * 0.5f, gains.left[i], gains.right[i]);
+    }
+    for (int i = 0; i < frames; ++i) {
+      interleavedOut[2 * i] = processed.left[i];
+      interleavedOut[2 * i + 1] = processed.right[i];
+    }
+    writer.write(interleavedOut.data(), frames);
+    result.frames += frames;
+    progress.update(result.frames);
+  }
+  main.close();
+  if (gainProbe) gainProbe->close();
+  if (panProbe) panProbe->close();
+  writer.close();
+
+  if (plotFile) {
+    PlotLabels labels;
+    labels.title = effectName.empty() ? "Pan position and channel gains" : effectName + ": pan position and channel gains";
+    char subtitle[256];
+    std::snprintf(subtitle, sizeof(subtitle), "%s, %d Hz, %.2f s, program %d", baseName(source->name()).c_str(),
+                  rate, static_cast<double>(result.frames) / rate, options.program);
+    labels.subtitle = subtitle;
+    for (const std::string& s : options.settings) labels.subtitle += ", " + s;
+    writeWholeFile(*plotFile, plotSvg(result.plot, rate, labels));
+  }
+
+  output.commit();
+  if (plotFile) {
+    try {
+      plotFile->commit();
+    } catch (...) {
+      output.removeCommitted();
+      throw;
+    }
+  }
+  if (writer.clippedSamples() > 0)
+    err << "orbivane-render: warning: " << writer.clippedSamples() << " samples beyond full scale were clipped in "
+        << quoted(outputPath) << " (--format wav32f keeps them)\n";
+  if (demo) out << "wrote " << outputPath << " and " << plotPath << "\n";
+  return result;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
+  std::string message;
+  int status = kFailureExit;
+  try {
+    const Options options = parseArguments(args);
+    if (options.help) {
+      out << usage();
+      return 0;
+    }
+    execute(options, out, err, progress);
+    return 0;
+  } catch (const Failure& failure) {
+    message = failure.what();
+    status = failure.exitCode;
+  } catch (const std::bad_alloc&) {
+    message = "out of memory";
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  for (char& c : message)
+    if (c == '\n' || c == '\r') c = ' ';
+  err << "orbivane-render: " << message << std::endl;
+  return status;
+}
+
+}  // namespace render
