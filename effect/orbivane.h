@@ -41,6 +41,8 @@ class Orbivane : public AudioEffectX {
   int32_t getSampleCounter() const { return sampleCounter; }
 
  private:
+  friend struct OrbivaneTestAccess;  // tests start the time base far into a run
+
   void processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);
 
   float currentSampleRate;  // Hz, the rate the LFOs use
