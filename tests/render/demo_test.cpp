@@ -1,6 +1,7 @@
 // The built orbivane-render itself: without files it renders the built-in
 // demo, an 8-second stereo file at 44.1 kHz and its plot, into the current
-// directory, the same on every run; a failure reaches its exit status and stderr.
+// directory, the same on every run; --help renders nothing; a failure reaches
+// its exit status and stderr.
 #include <fstream>
 #include <iterator>
 
@@ -50,8 +51,11 @@ TEST(RenderDemo, WritesBothFilesInTheCurrentDirectory) {
   EXPECT_NE(contents(first / "orbivane-demo.svg").find("built-in demo, 44100 Hz, 8.00 s"), std::string::npos);
 }
 
-TEST(RenderDemo, FailureFromTheToolItself) {
+TEST(RenderDemo, HelpAndFailuresFromTheToolItself) {
   ScratchDir dir;
+  EXPECT_EQ(runTool(dir, "--help"), 0);
+  EXPECT_EQ(contents(dir / "stdout.txt").rfind("usage: orbivane-render [options] [IN OUT]\n", 0), 0u);
+
   EXPECT_NE(runTool(dir, "--block-size -3"), 0);
   EXPECT_EQ(contents(dir / "stderr.txt"), "orbivane-render: bad --block-size '-3': must be 1 to 1048576\n");
   EXPECT_EQ(dir.contents(), (std::set<std::string>{"stderr.txt", "stdout.txt"}));

@@ -77,7 +77,8 @@ TEST(RenderPlot, SvgIsLabelled) {
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   for (const char* text : {"Orbivane: pan position and channel gains", "in.wav, 48000 Hz, 2.00 s, program 0",
-                           "Frequency 1=0.5", "time (s)", ">pan position<", ">left gain<", ">right gain<", ">1.5<", ">2<"})
+                           "Frequency 1=0.5", "time (s)", ">pan position<", ">left gain<", ">right gain<", ">1.5<",
+                           ">2<"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   size_t polylines = 0;
   for (size_t at = 0; (at = svg.find("<polyline", at)) != std::string::npos; ++at) ++polylines;

@@ -130,7 +130,8 @@ Options parseArguments(const std::vector<std::string>& args) {
     if (!flag && value.empty()) throw usageError("option '" + name + "' needs a value");
   }
 
-  if (files.size() > 2) throw usageError("unexpected argument '" + files[2] + "' (usage: orbivane-render [options] [IN OUT])");
+  if (files.size() > 2)
+    throw usageError("unexpected argument '" + files[2] + "' (usage: orbivane-render [options] [IN OUT])");
   if (files.size() == 1) throw usageError("no output file given for input '" + files[0] + "'");
   if (files.size() == 2) {
     options.input = files[0];

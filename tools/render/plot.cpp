@@ -182,7 +182,7 @@ std::string plotSvg(const PlotRecorder& recorder, double sampleRate, const PlotL
   static const Curve kPan[] = {{&PlotRecorder::Column::pan, "#6a3d9a", "pan position"}};
   static const Curve kGains[] = {{&PlotRecorder::Column::left, "#1f77b4", "left gain"},
                                  {&PlotRecorder::Column::right, "#d62728", "right gain"}};
-  Panel pan{70, -1.0, 1.0, "pan position (&#8722;1 left, +1 right)"};
+  Panel pan{70, -1.0, 1.0, "pan position"};
   Panel gains{70 + kPanelHeight + 60, 0.0, 2.0, "gain (output / input)"};
   fit(&pan, recorder, kPan, 1);
   fit(&gains, recorder, kGains, 2);
@@ -201,6 +201,10 @@ std::string plotSvg(const PlotRecorder& recorder, double sampleRate, const PlotL
   const std::string zero = number(pan.y(0.0));
   svg += "<line x1=\"" + std::to_string(kLeft) + "\" y1=\"" + zero + "\" x2=\"" + std::to_string(kLeft + kPlotWidth) +
          "\" y2=\"" + zero + "\" stroke=\"#999999\"/>\n";
+  svg += "<text x=\"" + std::to_string(kLeft + 6) + "\" y=\"" + std::to_string(pan.top + 15) +
+         "\" fill=\"#888888\">right</text>\n";
+  svg += "<text x=\"" + std::to_string(kLeft + 6) + "\" y=\"" + std::to_string(pan.top + kPanelHeight - 7) +
+         "\" fill=\"#888888\">left</text>\n";
   svg += polyline(recorder, seconds, sampleRate, pan, kPan[0]);
   for (const Curve& c : kGains) svg += polyline(recorder, seconds, sampleRate, gains, c);
   svg += legend(pan, kPan, 1);

@@ -91,7 +91,7 @@ class Instance {
   void configure(float sampleRate, int blockSize, int program, const std::vector<Setting>& settings) {
     plugin_->setSampleRate(sampleRate);
     plugin_->setBlockSize(blockSize);
-    plugin_->setProgram(program);
+    if (plugin_->effect()->numPrograms > 0) plugin_->setProgram(program);
     for (const Setting& s : settings) plugin_->setParameter(s.index, s.value);
   }
 
@@ -132,8 +132,62 @@ struct StereoBuffer {
     pointers[0] = left.data();
     pointers[1] = right.data();
   }
+  StereoBuffer(const StereoBuffer&) = delete;
+  StereoBuffer& operator=(const StereoBuffer&) = delete;
   std::vector<float> left, right;
   float* pointers[2];
+};
+
+// Measures the gains the plug-in applies, on instances fed 1.0 on both inputs,
+// so that each output sample is a channel gain: one instance with the settings
+// as given, one fully wet, whose two gains differ by twice the pan position.
+// Without a "Dry/Wet" parameter the first instance serves for both.
+class GainProbes {
+ public:
+  GainProbes(const vsthost::Module& module, float sampleRate, int blockSize, int program,
+             const std::vector<Setting>& settings, VstInt32 dryWetIndex)
+      : ones_(blockSize), gains_(blockSize), wetGains_(blockSize), asSet_(module) {
+    asSet_.configure(sampleRate, blockSize, program, settings);
+    if (dryWetIndex >= 0) {
+      std::vector<Setting> wet = settings;
+      wet.push_back({dryWetIndex, 1.0f});
+      wet_.reset(new Instance(module));
+      wet_->configure(sampleRate, blockSize, program, wet);
+    }
+  }
+
+  void start() {
+    asSet_.start();
+    if (wet_) wet_->start();
+  }
+
+  void process(int frames, PlotRecorder* plot) {
+    processOnes(asSet_, &gains_, frames);
+    const StereoBuffer* wet = &gains_;
+    if (wet_) {
+      processOnes(*wet_, &wetGains_, frames);
+      wet = &wetGains_;
+    }
+    for (int i = 0; i < frames; ++i)
+      plot->add((wet->right[i] - wet->left[i]) * 0.5f, gains_.left[i], gains_.right[i]);
+  }
+
+  void close() {
+    asSet_.close();
+    if (wet_) wet_->close();
+  }
+
+ private:
+  // Refilled for every call: a plug-in may write into its inputs.
+  void processOnes(Instance& instance, StereoBuffer* out, int frames) {
+    std::fill(ones_.left.begin(), ones_.left.end(), 1.0f);
+    std::fill(ones_.right.begin(), ones_.right.end(), 1.0f);
+    instance.process(ones_.pointers, out->pointers, frames);
+  }
+
+  StereoBuffer ones_, gains_, wetGains_;
+  Instance asSet_;
+  std::unique_ptr<Instance> wet_;
 };
 
 class Progress {
@@ -232,23 +286,23 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
 
   const std::string modulePath = options.plugin.empty() ? vsthost::defaultModulePath() : options.plugin;
   const std::unique_ptr<vsthost::Module> module = loadModule(modulePath);
-  Instance main(*module);
-  const AEffect* effect = main.plugin().effect();
+  Instance renderer(*module);
+  const AEffect* effect = renderer.plugin().effect();
   if (effect->numInputs != 2 || effect->numOutputs != 2)
     throw Failure("plug-in " + quoted(modulePath) + " has " + std::to_string(effect->numInputs) + " inputs and " +
                   std::to_string(effect->numOutputs) + " outputs; a stereo effect is needed");
-  if (options.program >= effect->numPrograms)
+  if (options.program > 0 && options.program >= effect->numPrograms)
     throw Failure("program " + std::to_string(options.program) + " does not exist (0 to " +
                       std::to_string(effect->numPrograms - 1) + ")",
                   kUsageExit);
-  const std::vector<Setting> settings = resolveSettings(main.plugin(), options.settings);
-  const std::string effectName = main.plugin().effectName();
+  const std::vector<Setting> settings = resolveSettings(renderer.plugin(), options.settings);
+  const std::string effectName = renderer.plugin().effectName();
 
   RenderResult result;
   if (listOnly) {
-    main.configure(static_cast<float>(kDemoSampleRate), options.blockSize, options.program, settings);
-    printListing(*module, main.plugin(), out);
-    main.close();
+    renderer.configure(static_cast<float>(kDemoSampleRate), options.blockSize, options.program, settings);
+    printListing(*module, renderer.plugin(), out);
+    renderer.close();
     return result;
   }
 
@@ -256,37 +310,24 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   const int rate = source->sampleRate();  // Hz
   const int block = options.blockSize;    // frames
   result.sampleRate = rate;
-  main.configure(static_cast<float>(rate), block, options.program, settings);
-  if (options.list) printListing(*module, main.plugin(), out);
+  renderer.configure(static_cast<float>(rate), block, options.program, settings);
+  if (options.list) printListing(*module, renderer.plugin(), out);
 
   PendingFile output(outputPath, "output");
   std::unique_ptr<PendingFile> plotFile;
   if (!plotPath.empty()) plotFile.reset(new PendingFile(plotPath, "plot"));
   AudioFileWriter writer(output, options.format, rate, 2);
 
-  // The picture comes from two more instances fed 1.0 on both inputs, so each
-  // output sample is a channel gain: one with the settings as given, one fully
-  // wet, whose gains differ by twice the pan position.
-  std::unique_ptr<Instance> gainProbe, panProbe;
-  if (plotFile) {
-    gainProbe.reset(new Instance(*module));
-    gainProbe->configure(static_cast<float>(rate), block, options.program, settings);
-    const VstInt32 dryWet = parameterIndex(parameterNames(main.plugin()), "Dry/Wet");
-    if (dryWet >= 0) {
-      std::vector<Setting> wet = settings;
-      wet.push_back({dryWet, 1.0f});
-      panProbe.reset(new Instance(*module));
-      panProbe->configure(static_cast<float>(rate), block, options.program, wet);
-    }
-  }
+  std::unique_ptr<GainProbes> probes;
+  if (plotFile) probes.reset(new GainProbes(*module, static_cast<float>(rate), block, options.program, settings,
+                                            parameterIndex(parameterNames(renderer.plugin()), "Dry/Wet")));
 
   std::vector<float> interleavedIn(static_cast<size_t>(block) * static_cast<size_t>(source->channels()));
   std::vector<float> interleavedOut(static_cast<size_t>(block) * 2);
-  StereoBuffer in(block), processed(block), ones(block), gains(block), panned(block);
+  StereoBuffer in(block), processed(block);
 
-  main.start();
-  if (gainProbe) gainProbe->start();
-  if (panProbe) panProbe->start();
+  renderer.start();
+  if (probes) probes->start();
   Progress progress(err, showProgress, source->frames(), rate);
   for (;;) {
     const int frames = static_cast<int>(source->read(interleavedIn.data(), block));
@@ -299,21 +340,8 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
         in.right[i] = interleavedIn[2 * i + 1];
       }
     }
-    main.process(in.pointers, processed.pointers, frames);
-    if (gainProbe) {
-      std::fill(ones.left.begin(), ones.left.end(), 1.0f);
-      std::fill(ones.right.begin(), ones.right.end(), 1.0f);
-      gainProbe->process(ones.pointers, gains.pointers, frames);
-      const StereoBuffer* wet = &gains;
-      if (panProbe) {
-        std::fill(ones.left.begin(), ones.left.end(), 1.0f);
-        std::fill(ones.right.begin(), ones.right.end(), 1.0f);
-        panProbe->process(ones.pointers, panned.pointers, frames);
-        wet = &panned;
-      }
-      for (int i = 0; i < frames; ++i)
-        result.plot.add((wet->right[i] - wet->left[i]) * 0.5f, gains.left[i], gains.right[i]);
-    }
+    renderer.process(in.pointers, processed.pointers, frames);
+    if (probes) probes->process(frames, &result.plot);
     for (int i = 0; i < frames; ++i) {
       interleavedOut[2 * i] = processed.left[i];
       interleavedOut[2 * i + 1] = processed.right[i];
@@ -322,14 +350,14 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
     result.frames += frames;
     progress.update(result.frames);
   }
-  main.close();
-  if (gainProbe) gainProbe->close();
-  if (panProbe) panProbe->close();
+  renderer.close();
+  if (probes) probes->close();
   writer.close();
 
   if (plotFile) {
     PlotLabels labels;
-    labels.title = effectName.empty() ? "Pan position and channel gains" : effectName + ": pan position and channel gains";
+    labels.title = "Pan position and channel gains";
+    if (!effectName.empty()) labels.title = effectName + ": pan position and channel gains";
     char subtitle[256];
     std::snprintf(subtitle, sizeof(subtitle), "%s, %d Hz, %.2f s, program %d", baseName(source->name()).c_str(),
                   rate, static_cast<double>(result.frames) / rate, options.program);
