@@ -112,6 +112,19 @@ class StereoBlock {
     for (GuardedChannel* c : {&inL, &inR, &outL, &outR}) c->setFrames(n);
     for (int i = 0; i < n; ++i) outL.data()[i] = outR.data()[i] = outValue;
   }
+  void fillInputs(Noise& noise) {
+    for (int i = 0; i < frames(); ++i) {
+      inL.data()[i] = noise.sample();
+      inR.data()[i] = noise.sample();
+    }
+  }
+  // The output samples' bits, interleaved left, right.
+  void appendOutputBits(std::vector<uint32_t>& bits) {
+    for (int i = 0; i < frames(); ++i) {
+      bits.push_back(bitsOf(outLeft()[i]));
+      bits.push_back(bitsOf(outRight()[i]));
+    }
+  }
   float* left() { return inL.data(); }
   float* right() { return inR.data(); }
   float** inputs() {

@@ -43,10 +43,7 @@ std::vector<uint32_t> drive(vsthost::Plugin& p, const Schedule& schedule, bool p
     const bool inPlace = !plain && spec.inPlace && !accumulate;
     if (spec.rate > 0.0f) p.setSampleRate(spec.rate);
     block.prepare(spec.frames, inPlace);
-    for (int i = 0; i < spec.frames; ++i) {
-      block.left()[i] = noise.sample();
-      block.right()[i] = noise.sample();
-    }
+    block.fillInputs(noise);
     if (accumulate)
       p.process(block.inputs(), block.outputs(), spec.frames);
     else
@@ -60,9 +57,8 @@ std::vector<uint32_t> drive(vsthost::Plugin& p, const Schedule& schedule, bool p
           return bits;
         }
       }
-      bits.push_back(audio::bitsOf(block.outLeft()[i]));
-      bits.push_back(audio::bitsOf(block.outRight()[i]));
     }
+    block.appendOutputBits(bits);
   }
   return bits;
 }

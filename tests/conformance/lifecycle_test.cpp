@@ -90,10 +90,7 @@ void apply(vsthost::Plugin& p, const Settings& s) {
 void fill(audio::StereoBlock& block, int frames, uint64_t seed) {
   audio::Noise noise(seed);
   block.prepare(frames, false);
-  for (int i = 0; i < frames; ++i) {
-    block.left()[i] = noise.sample();
-    block.right()[i] = noise.sample();
-  }
+  block.fillInputs(noise);
 }
 
 TEST_F(PluginTest, SixtyFourInstancesKeepTheirOwnStateAndSound) {
@@ -113,10 +110,7 @@ TEST_F(PluginTest, SixtyFourInstancesKeepTheirOwnStateAndSound) {
     for (int i = 0; i < kInstances; ++i) {
       fill(block, kFrames, 1000 * b + i + 1);
       instances[i]->processReplacing(block.inputs(), block.outputs(), kFrames);
-      for (int f = 0; f < kFrames; ++f) {
-        heard[i].push_back(audio::bitsOf(block.outLeft()[f]));
-        heard[i].push_back(audio::bitsOf(block.outRight()[f]));
-      }
+      block.appendOutputBits(heard[i]);
     }
   }
   for (int i = 0; i < kInstances; ++i) {
@@ -134,10 +128,7 @@ TEST_F(PluginTest, SixtyFourInstancesKeepTheirOwnStateAndSound) {
     for (int b = 0; b < kBlocks; ++b) {
       fill(block, kFrames, 1000 * b + i + 1);
       alone->processReplacing(block.inputs(), block.outputs(), kFrames);
-      for (int f = 0; f < kFrames; ++f) {
-        expected.push_back(audio::bitsOf(block.outLeft()[f]));
-        expected.push_back(audio::bitsOf(block.outRight()[f]));
-      }
+      block.appendOutputBits(expected);
     }
     EXPECT_EQ(heard[i], expected) << "instance " << i;
   }

@@ -77,10 +77,7 @@ TEST_F(PluginTest, SubBlocksBetweenChangesStayFiniteForValuesInMinusOneToTwo) {
     for (VstInt32 i = 0; i < 13; ++i) current[i] = plugin->getParameter(i);
 
     block.prepare(kSubBlock, b % 2 == 0);
-    for (int f = 0; f < kSubBlock; ++f) {
-      block.left()[f] = noise.sample();
-      block.right()[f] = noise.sample();
-    }
+    block.fillInputs(noise);
     plugin->processReplacing(block.inputs(), block.outputs(), kSubBlock);
     ASSERT_TRUE(block.guardsIntact()) << b;
 

@@ -50,16 +50,10 @@ std::vector<uint32_t> sound(vsthost::Plugin& p, VstInt32 program) {
   audio::StereoBlock block(kFrames);
   block.prepare(kFrames, false);
   audio::Noise noise(static_cast<uint64_t>(program) + 1);
-  for (int i = 0; i < kFrames; ++i) {
-    block.left()[i] = noise.sample();
-    block.right()[i] = noise.sample();
-  }
+  block.fillInputs(noise);
   p.processReplacing(block.inputs(), block.outputs(), kFrames);
   std::vector<uint32_t> bits;
-  for (int i = 0; i < kFrames; ++i) {
-    bits.push_back(audio::bitsOf(block.outLeft()[i]));
-    bits.push_back(audio::bitsOf(block.outRight()[i]));
-  }
+  block.appendOutputBits(bits);
   return bits;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "audio_blocks.h"
 #include "parameter_index.h"
@@ -53,20 +54,15 @@ std::string observe(vsthost::Plugin& p) {
   return seen;
 }
 
-std::string sound(vsthost::Plugin& p) {
+std::vector<uint32_t> sound(vsthost::Plugin& p) {
   constexpr int kFrames = 256;
   audio::StereoBlock block(kFrames);
   block.prepare(kFrames, false);
   audio::Noise noise(7);
-  for (int i = 0; i < kFrames; ++i) {
-    block.left()[i] = noise.sample();
-    block.right()[i] = noise.sample();
-  }
+  block.fillInputs(noise);
   p.processReplacing(block.inputs(), block.outputs(), kFrames);
-  std::string bits;
-  for (int i = 0; i < kFrames; ++i)
-    bits += std::to_string(audio::bitsOf(block.outLeft()[i])) + "," +
-            std::to_string(audio::bitsOf(block.outRight()[i])) + " ";
+  std::vector<uint32_t> bits;
+  block.appendOutputBits(bits);
   return bits;
 }
 
@@ -105,7 +101,7 @@ TEST_F(PluginTest, UnhandledOpcodesAnswerZeroAndTouchNothing) {
   }
   EXPECT_GT(tried, 1000);
   EXPECT_EQ(observe(*plugin), before);
-  EXPECT_EQ(sound(*plugin), sound(*twin));
+  EXPECT_TRUE(sound(*plugin) == sound(*twin));
   EXPECT_TRUE(plugin->callsOf(audioMasterAutomate).empty());
 }
 

@@ -159,10 +159,7 @@ TEST_F(RealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
   audio::StereoBlock block(kFrames);
   block.prepare(kFrames, false);
   audio::Noise noise(1);
-  for (int i = 0; i < kFrames; ++i) {
-    block.left()[i] = noise.sample();
-    block.right()[i] = noise.sample();
-  }
+  block.fillInputs(noise);
   // Once beforehand, so that lazy symbol binding is done.
   plugin->processReplacing(block.inputs(), block.outputs(), kFrames);
   plugin->process(block.inputs(), block.outputs(), kFrames);

@@ -1,0 +1,11 @@
+// libFuzzer target: the effect linked in, one host session per input.
+#include <cstdlib>
+
+#include "fuzz_session.h"
+
+extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!runSession(VSTPluginMain, data, size)) std::abort();
+  return 0;
+}

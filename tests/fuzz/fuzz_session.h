@@ -1,0 +1,14 @@
+// A host session driven by fuzz bytes, through a module's entry point.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "vst2/aeffect.h"
+
+typedef AEffect*(VSTCALLBACK* EntryPoint)(audioMasterCallback);
+
+// Creates an instance, drives it as the bytes say and closes it. False when
+// an answer broke the interface; crashes, overruns and leaks are left to the
+// sanitizers.
+bool runSession(EntryPoint entry, const uint8_t* data, size_t size);
