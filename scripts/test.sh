@@ -47,4 +47,20 @@ for arch in i686 x86_64; do
   wineserver -k 2>/dev/null || true
 done
 
+# ThreadSanitizer on the tests that run host threads at once; the races that
+# the plug-in has by design are listed in the suppressions.
+cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON \
+  -DORBIVANE_SANITIZE=thread -DORBIVANE_BENCHMARKS=OFF
+cmake --build "$root/build/tsan" -j "$jobs" --target thread_tests
+(cd "$root/build/tsan" && TSAN_OPTIONS="suppressions=$root/tests/threads/tsan.supp" ctest -R '^thread_tests$' --timeout 900)
+
+# The dispatcher fuzzer (clang's libFuzzer) for a bounded time, starting from
+# the corpus in the repo; new inputs stay in the build folder.
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_FUZZ=ON \
+  -DORBIVANE_SANITIZE=fuzzer-no-link,address,undefined -DORBIVANE_BENCHMARKS=OFF
+cmake --build "$root/build/fuzz" -j "$jobs" --target dispatcher_fuzzer
+mkdir -p "$root/build/fuzz/corpus"
+"$root/build/fuzz/dispatcher_fuzzer" -max_total_time="${ORBIVANE_FUZZ_SECONDS:-60}" -print_final_stats=1 \
+  "$root/build/fuzz/corpus" "$root/tests/fuzz/corpus"
+
 echo "all builds and tests passed"
