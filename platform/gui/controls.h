@@ -6,6 +6,7 @@
 // everything else, drawing and events, runs on the UI thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gui/draw_context.h"
@@ -92,7 +93,7 @@ class CControl {
   virtual bool onKeyDown(gui::Key key, unsigned modifiers) { return false; }
   virtual bool onKeyUp(gui::Key key, unsigned modifiers) { return false; }
   // Inside a drag's beginEdit / endEdit bracket.
-  bool isEditing() const { return editing; }
+  bool isEditing() const { return dragging; }
   // Closes the bracket of a drag that cannot finish (the frame goes away).
   void cancelDrag();
 
@@ -127,7 +128,6 @@ class CControl {
   CFrame* frame;
   float drawnValue;
   bool redrawWanted;
-  bool editing;
   bool dragging;
 };
 
@@ -222,7 +222,7 @@ typedef void (*CParamDisplayConvert)(float value, char* text);
 // It takes no mouse input.
 class CParamDisplay : public CControl {
  public:
-  static const int kTextSize = 256;  // bytes of the converter's buffer
+  static constexpr int kTextSize = 256;  // bytes of the converter's buffer
 
   explicit CParamDisplay(const CRect& size, CBitmap* background = nullptr, int32_t style = 0);
 

@@ -44,7 +44,7 @@ class AEffGUIEditor : public AEffEditor {
   // controls and gives the host its idle call.
   virtual void doIdleStuff();
 
-  static const uint64_t kIdleIntervalMs = 100;
+  static constexpr uint64_t kIdleIntervalMs = 100;
 
   CFrame* getFrame() const { return frame; }
   VstInt32 getKnobMode() const { return knobMode; }

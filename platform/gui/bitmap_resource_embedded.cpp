@@ -1,0 +1,11 @@
+#include "gui/bitmap.h"
+#include "gui/embedded_resources.h"
+
+namespace gui {
+
+bool loadBitmapResource(int32_t id, DecodedBitmap& out) {
+  const EmbeddedResource* resource = findEmbeddedBitmap(id);
+  return resource && decodeBmp(resource->data, resource->size, out);
+}
+
+}  // namespace gui

@@ -1,0 +1,183 @@
+#include "gui/frame.h"
+
+#include <algorithm>
+
+#include "gui/bitmap.h"
+#include "gui/controls.h"
+#include "gui/gui_editor.h"
+
+namespace {
+
+// Counts the events being handled, so idle does not pump the window's
+// queue from inside one of them (a host may call idle from masterIdle).
+class EventScope {
+ public:
+  explicit EventScope(int& depth) : depth(depth) { ++depth; }
+  ~EventScope() { --depth; }
+
+ private:
+  int& depth;
+};
+
+}  // namespace
+
+CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor)
+    : size(0, 0, std::max(size.width(), 0), std::max(size.height(), 0)),
+      editor(editor),
+      buffer(static_cast<size_t>(this->size.width()) * this->size.height(), 0),
+      background(nullptr),
+      capture(nullptr),
+      focus(nullptr),
+      needsPaint(true),
+      eventDepth(0) {
+  window = gui::WindowBackend::create(parentWindow, this->size.width(), this->size.height(), this);
+}
+
+CFrame::~CFrame() {
+  // The window goes first: no event may reach a control being deleted.
+  window.reset();
+  if (capture) capture->cancelDrag();
+  capture = nullptr;
+  focus = nullptr;
+  for (CControl* control : views) delete control;
+  views.clear();
+  if (background) background->forget();
+}
+
+void CFrame::setBackground(CBitmap* bitmap) {
+  if (bitmap) bitmap->remember();
+  if (background) background->forget();
+  background = bitmap;
+  needsPaint = true;
+}
+
+bool CFrame::addView(CControl* control) {
+  if (!control || std::find(views.begin(), views.end(), control) != views.end()) return false;
+  views.push_back(control);
+  control->setFrame(this);
+  needsPaint = true;
+  return true;
+}
+
+CControl* CFrame::getView(int32_t index) const {
+  return index >= 0 && index < getNbViews() ? views[static_cast<size_t>(index)] : nullptr;
+}
+
+uint64_t CFrame::milliseconds() const { return window ? window->milliseconds() : 0; }
+
+CDrawContext CFrame::context() { return CDrawContext(buffer.data(), size.width(), size.height()); }
+
+void CFrame::drawBackground(CDrawContext* context, const CRect& rect) {
+  context->fillRect(rect, kBlackCColor);
+  if (background) background->draw(context, rect, CPoint(rect.left, rect.top));
+}
+
+void CFrame::paintAll(CDrawContext& context) {
+  needsPaint = false;
+  drawBackground(&context, size);
+  context.addDamage(size);
+  for (CControl* control : views) control->redraw(&context);
+}
+
+void CFrame::present(CDrawContext& context) {
+  for (const CRect& r : context.takeDamage())
+    if (window) window->present(r.left, r.top, r.right, r.bottom);
+}
+
+void CFrame::idle() {
+  if (window && eventDepth == 0) {
+    EventScope scope(eventDepth);
+    window->pumpEvents();
+  }
+  redrawChanged();
+}
+
+void CFrame::redrawChanged() {
+  CDrawContext c = context();
+  if (needsPaint) {
+    paintAll(c);
+  } else {
+    for (CControl* control : views)
+      if (control->isDirty()) control->redraw(&c);
+  }
+  present(c);
+}
+
+void CFrame::draw() {
+  needsPaint = true;
+  redrawChanged();
+}
+
+gui::PixelView CFrame::pixels() {
+  if (needsPaint) {
+    CDrawContext c = context();
+    paintAll(c);
+  }
+  return gui::PixelView{buffer.data(), size.width(), size.height()};
+}
+
+CControl* CFrame::controlAt(const CPoint& where) const {
+  for (auto it = views.rbegin(); it != views.rend(); ++it)
+    if ((*it)->wantsMouse() && (*it)->getViewSize().pointInside(where)) return *it;
+  return nullptr;
+}
+
+void CFrame::onMouseDown(int x, int y, unsigned buttons, unsigned modifiers) {
+  EventScope scope(eventDepth);
+  mouse = CPoint(x, y);
+  if (capture) return;  // another button during a drag
+  focus = controlAt(mouse);
+  if (!focus) return;
+  capture = focus;
+  if (window) window->captureMouse(true);
+  CDrawContext c = context();
+  capture->onMouseDown(&c, mouse, buttons, modifiers);
+  present(c);
+}
+
+void CFrame::onMouseMove(int x, int y, unsigned buttons, unsigned modifiers) {
+  EventScope scope(eventDepth);
+  mouse = CPoint(x, y);
+  if (!capture) return;
+  CDrawContext c = context();
+  capture->onMouseMove(&c, mouse, buttons, modifiers);
+  present(c);
+  if (editor && capture->isEditing()) editor->doIdleStuff();
+}
+
+void CFrame::onMouseUp(int x, int y, unsigned buttons, unsigned modifiers) {
+  EventScope scope(eventDepth);
+  mouse = CPoint(x, y);
+  if (!capture) return;
+  CControl* control = capture;
+  capture = nullptr;
+  if (window) window->captureMouse(false);
+  CDrawContext c = context();
+  control->onMouseUp(&c, mouse, buttons, modifiers);
+  present(c);
+}
+
+void CFrame::onWheel(int x, int y, float distance, unsigned modifiers) {
+  mouse = CPoint(x, y);
+  wheel(mouse, distance, modifiers);
+}
+
+bool CFrame::wheel(const CPoint& where, float distance, unsigned modifiers) {
+  EventScope scope(eventDepth);
+  CControl* control = controlAt(where);
+  if (!control) return false;
+  CDrawContext c = context();
+  const bool used = control->onWheel(&c, where, distance, modifiers);
+  present(c);
+  return used;
+}
+
+bool CFrame::onKeyDown(gui::Key key, unsigned modifiers) {
+  EventScope scope(eventDepth);
+  return focus && focus->onKeyDown(key, modifiers);
+}
+
+bool CFrame::onKeyUp(gui::Key key, unsigned modifiers) {
+  EventScope scope(eventDepth);
+  return focus && focus->onKeyUp(key, modifiers);
+}

@@ -1,0 +1,103 @@
+#include "gui/gui_editor.h"
+
+#include "gui/frame.h"
+
+namespace {
+
+bool keyOf(const VstKeyCode& code, gui::Key& key) {
+  switch (code.virt) {
+    case VKEY_LEFT:
+      key = gui::Key::kLeft;
+      return true;
+    case VKEY_RIGHT:
+      key = gui::Key::kRight;
+      return true;
+    case VKEY_UP:
+      key = gui::Key::kUp;
+      return true;
+    case VKEY_DOWN:
+      key = gui::Key::kDown;
+      return true;
+    default:
+      return false;
+  }
+}
+
+unsigned modifiersOf(const VstKeyCode& code) {
+  unsigned modifiers = 0;
+  if (code.modifier & MODIFIER_SHIFT) modifiers |= gui::kShift;
+  if (code.modifier & MODIFIER_CONTROL) modifiers |= gui::kControl;
+  if (code.modifier & MODIFIER_ALTERNATE) modifiers |= gui::kAlt;
+  return modifiers;
+}
+
+}  // namespace
+
+AEffGUIEditor::AEffGUIEditor(AudioEffect* effect)
+    : AEffEditor(effect), rect(), frame(nullptr), updateFlag(false), knobMode(0), idledOnce(false), lastIdle(0) {
+  if (effect) effect->setEditor(this);
+}
+
+AEffGUIEditor::~AEffGUIEditor() {
+  delete frame;
+  frame = nullptr;
+}
+
+bool AEffGUIEditor::getRect(ERect** r) {
+  if (!r) return false;
+  *r = &rect;
+  return true;
+}
+
+bool AEffGUIEditor::open(void* ptr) {
+  AEffEditor::open(ptr);
+  postUpdate();
+  return true;
+}
+
+void AEffGUIEditor::close() {
+  delete frame;
+  frame = nullptr;
+  AEffEditor::close();
+}
+
+void AEffGUIEditor::idle() {
+  if (updateFlag) {
+    updateFlag = false;
+    update();
+  }
+  if (frame) frame->idle();
+}
+
+bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
+  gui::Key key;
+  return frame && keyOf(keyCode, key) && frame->onKeyDown(key, modifiersOf(keyCode));
+}
+
+bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) {
+  gui::Key key;
+  return frame && keyOf(keyCode, key) && frame->onKeyUp(key, modifiersOf(keyCode));
+}
+
+bool AEffGUIEditor::setKnobMode(VstInt32 mode) {
+  knobMode = mode;
+  return true;
+}
+
+bool AEffGUIEditor::onWheel(float distance) {
+  return frame && frame->wheel(frame->getMousePosition(), distance, 0);
+}
+
+void AEffGUIEditor::draw(ERect*) {
+  if (frame) frame->draw();
+}
+
+void AEffGUIEditor::doIdleStuff() {
+  if (!frame) return;
+  const uint64_t now = frame->milliseconds();
+  if (idledOnce && now - lastIdle < kIdleIntervalMs) return;
+  idledOnce = true;
+  lastIdle = now;
+  frame->redrawChanged();
+  if (effect) effect->masterIdle();
+}
