@@ -1,0 +1,216 @@
+// The X11 half: a connection of the test's own, like a host's, separate from
+// the one the editor opens; input is injected with XTest.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "real_window.h"
+
+namespace realwindow {
+
+namespace {
+const int kScreenX = 16;  // px; away from the origin, so window and screen coordinates differ
+const int kScreenY = 24;  // px
+}  // namespace
+
+struct HostWindow::Impl {
+  Display* display = nullptr;
+  Window window = 0;
+
+  void sync() { XSync(display, False); }
+
+  void drain() {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+    }
+  }
+};
+
+std::unique_ptr<HostWindow> HostWindow::open(int width, int height, std::string* why) {
+  std::unique_ptr<Impl> impl(new Impl);
+  // A server that resets when its last client leaves refuses connections for a moment.
+  for (int attempt = 0; attempt < 50 && !impl->display; ++attempt) {
+    impl->display = XOpenDisplay(nullptr);
+    if (!impl->display) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!impl->display) {
+    *why = std::string("cannot open display ") + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(unset)");
+    return nullptr;
+  }
+  int event, error, major, minor;
+  if (!XTestQueryExtension(impl->display, &event, &error, &major, &minor)) {
+    XCloseDisplay(impl->display);
+    *why = "the X server has no XTest";
+    return nullptr;
+  }
+  Display* d = impl->display;
+  int screen = DefaultScreen(d);
+  XSetWindowAttributes attributes = {};
+  // Placed where asked and left alone by any window manager.
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(d, screen);
+  attributes.event_mask = StructureNotifyMask;
+  impl->window = XCreateWindow(d, RootWindow(d, screen), kScreenX, kScreenY, width, height, 0, CopyFromParent,
+                               InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask,
+                               &attributes);
+  XMapRaised(d, impl->window);
+  for (;;) {
+    XEvent e;
+    XWindowEvent(d, impl->window, StructureNotifyMask, &e);
+    if (e.type == MapNotify) break;
+  }
+  // Keys go to the window under the pointer inside the focused window.
+  XSetInputFocus(d, impl->window, RevertToParent, CurrentTime);
+  impl->sync();
+  return std::unique_ptr<HostWindow>(new HostWindow(std::move(impl)));
+}
+
+HostWindow::HostWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+HostWindow::~HostWindow() {
+  destroy();
+  XCloseDisplay(impl_->display);
+}
+
+void* HostWindow::handle() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(impl_->window)); }
+
+namespace {
+std::vector<Window> childrenOf(Display* display, Window window) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  std::vector<Window> result;
+  if (window && XQueryTree(display, window, &root, &parent, &children, &count)) {
+    result.assign(children, children + count);
+    if (children) XFree(children);
+  }
+  return result;
+}
+}  // namespace
+
+void* HostWindow::firstChild() const {
+  std::vector<Window> children = childrenOf(impl_->display, impl_->window);
+  return children.empty() ? nullptr : reinterpret_cast<void*>(static_cast<uintptr_t>(children.front()));
+}
+
+int HostWindow::childCount() const { return static_cast<int>(childrenOf(impl_->display, impl_->window).size()); }
+
+bool HostWindow::childSize(void* child, int* width, int* height) const {
+  std::vector<Window> children = childrenOf(impl_->display, impl_->window);
+  Window id = static_cast<Window>(reinterpret_cast<uintptr_t>(child));
+  bool found = false;
+  for (Window c : children) found = found || c == id;
+  XWindowAttributes a;
+  if (!found || !XGetWindowAttributes(impl_->display, id, &a)) return false;
+  *width = a.width;
+  *height = a.height;
+  return true;
+}
+
+void HostWindow::destroy() {
+  if (!impl_->window) return;
+  XDestroyWindow(impl_->display, impl_->window);
+  impl_->window = 0;
+  impl_->sync();
+}
+
+bool HostWindow::keepsKeysWhileMoving() const { return true; }
+
+void HostWindow::requestRepaint() {
+  Display* d = impl_->display;
+  XWindowAttributes a;
+  XGetWindowAttributes(d, impl_->window, &a);
+  XSetWindowAttributes attributes = {};
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+  Window cover = XCreateWindow(d, DefaultRootWindow(d), a.x, a.y, a.width, a.height, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(d, cover);
+  impl_->sync();
+  XDestroyWindow(d, cover);
+  impl_->sync();
+}
+
+void HostWindow::pump(int milliseconds, const std::function<void()>& idle) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  do {
+    impl_->drain();
+    if (idle) idle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+std::vector<uint32_t> HostWindow::capture(int width, int height) const {
+  std::vector<uint32_t> pixels;
+  XImage* image = XGetImage(impl_->display, impl_->window, 0, 0, width, height, AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  Visual* visual = DefaultVisual(impl_->display, DefaultScreen(impl_->display));
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0u;
+    int shift = 0, bits = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    while ((mask >> (shift + bits)) & 1) ++bits;
+    unsigned long v = (pixel & mask) >> shift;
+    // Below 8 bits a channel reads back as its top bits, the rest zero.
+    return static_cast<unsigned>(bits >= 8 ? v >> (bits - 8) : v << (8 - bits));
+  };
+  pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      pixels[static_cast<size_t>(y) * width + x] = channel(p, visual->red_mask) << 16 |
+                                                   channel(p, visual->green_mask) << 8 |
+                                                   channel(p, visual->blue_mask);
+    }
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+void HostWindow::moveMouse(int x, int y) {
+  Window child;
+  int rootX, rootY;
+  Display* d = impl_->display;
+  XTranslateCoordinates(d, impl_->window, DefaultRootWindow(d), x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(d, DefaultScreen(d), rootX, rootY, CurrentTime);
+  impl_->sync();
+}
+
+void HostWindow::pressLeft() {
+  XTestFakeButtonEvent(impl_->display, Button1, True, CurrentTime);
+  impl_->sync();
+}
+
+void HostWindow::releaseLeft() {
+  XTestFakeButtonEvent(impl_->display, Button1, False, CurrentTime);
+  impl_->sync();
+}
+
+void HostWindow::wheel(int notches) {
+  unsigned button = notches > 0 ? Button4 : Button5;
+  for (int i = 0; i < std::abs(notches); ++i) {
+    XTestFakeButtonEvent(impl_->display, button, True, CurrentTime);
+    XTestFakeButtonEvent(impl_->display, button, False, CurrentTime);
+  }
+  impl_->sync();
+}
+
+void HostWindow::holdShift(bool down) {
+  XTestFakeKeyEvent(impl_->display, XKeysymToKeycode(impl_->display, XK_Shift_L), down, CurrentTime);
+  impl_->sync();
+}
+
+void HostWindow::tapArrow(Arrow arrow) {
+  KeySym sym = arrow == Arrow::kLeft ? XK_Left : arrow == Arrow::kRight ? XK_Right : arrow == Arrow::kUp ? XK_Up : XK_Down;
+  KeyCode code = XKeysymToKeycode(impl_->display, sym);
+  XTestFakeKeyEvent(impl_->display, code, True, CurrentTime);
+  XTestFakeKeyEvent(impl_->display, code, False, CurrentTime);
+  impl_->sync();
+}
+
+}  // namespace realwindow
