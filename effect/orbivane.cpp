@@ -4,11 +4,12 @@
 #include <cstring>
 #include <new>
 
+#include "fast_pan.h"
 #include "globals.h"
 #include "lfo.h"
 #include "mappings.h"
 #include "orbivane_editor.h"
-#include "pan.h"
+#include "pan_block.h"
 
 namespace {
 
@@ -156,27 +157,17 @@ void Orbivane::processReplacing(float** inputs, float** outputs, VstInt32 sample
 }
 
 // LFO settings are taken once per block; the dry/wet amount, the rate and the
-// counter at every sample.
+// counter as the block goes.
 void Orbivane::processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing) {
-  const float* inL = inputs[0];
-  const float* inR = inputs[1];
-  float* outL = outputs[0];
-  float* outR = outputs[1];
   const float frequencyValues[kNumLfos] = {current.frequency1, current.frequency2, current.frequency3};
   const float amplitudeValues[kNumLfos] = {current.amplitude1, current.amplitude2, current.amplitude3};
   const float phaseValues[kNumLfos] = {current.phase1, current.phase2, current.phase3};
   const float waveformValues[kNumLfos] = {current.waveform1, current.waveform2, current.waveform3};
   const LfoSettings settings = makeLfoSettings(frequencyValues, amplitudeValues, phaseValues, waveformValues);
-
-  for (VstInt32 i = 0; i < sampleFrames; ++i) {
-    const float m = panPosition(settings, lfoTime(sampleCounter, currentSampleRate));
-    const float dryL = inL[i];
-    const float dryR = inR[i];
-    const float amount = current.dryWet;
-    const double left = dryWetMix(dryL, pannedLeft(dryL, m), amount);
-    const double right = dryWetMix(dryR, pannedRight(dryR, m), amount);
-    outL[i] = replacing ? static_cast<float>(left) : accumulated(outL[i], left);
-    outR[i] = replacing ? static_cast<float>(right) : accumulated(outR[i], right);
-    sampleCounter = nextSampleCount(sampleCounter);
-  }
+  const PanBlock block = {inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames,
+                          replacing, &sampleCounter, &currentSampleRate, &current.dryWet};
+  if (fastPathApplies(settings, block))
+    processBlockFast(settings, block);
+  else
+    processBlockReference(settings, block);
 }

@@ -1,0 +1,165 @@
+// The vector stages of the fast pan path, written once for every instruction
+// set. Each stage repeats the reference's own operations in the same order and
+// with the same roundings; only the sines differ, and those are bracketed.
+#pragma once
+
+#include <cstdint>
+
+#include "mappings.h"
+#include "parameter_index.h"
+#include "vector_sine.h"
+
+// The block's LFO settings in the form the stages use them.
+struct FastSettings {
+  double frequency[kNumLfos];  // Hz
+  double phase[kNumLfos];      // rad
+  double amplitude[kNumLfos];
+  // -0.0 where the amplitude's sign bit is set: turns the sine's interval round
+  // so that its two ends stay in order after the product.
+  double errorSign[kNumLfos];
+  // How far the vector sine and the platform's sine can be apart:
+  // errorAtZero + errorPerRadian * |angle|.
+  double errorAtZero;
+  double errorPerRadian;
+};
+
+struct FastFrames {
+  const float* inL;
+  const float* inR;
+  float* outL;
+  float* outR;
+};
+
+// One instruction set's stages. Counts are multiples of 4 and at most 64, so a
+// mask has a bit per frame.
+struct FastKernels {
+  // t for the counts n0, n0 + 1, ... (wrapping).
+  void (*lfoTimes)(int32_t n0, float sampleRate, int count, float* t);
+  // For each t, two floats that enclose the reference's pan position; returns
+  // the entries whose angles lie outside the vector sine's range.
+  uint64_t (*panPositions)(const FastSettings& settings, const float* t, int count, float* low, float* high);
+  // Writes the frames whose outputs are settled; returns the others, whose
+  // outputs are left as they were.
+  uint64_t (*panOutputs)(const FastFrames& frames, int count, const float* low, const float* high, float amount,
+                         bool replacing);
+};
+
+namespace {
+
+template <class V>
+void lfoTimes(int32_t n0, float sampleRate, int count, float* t) {
+  using Vd = typename V::Vd;
+  const Vd rate = V::set(static_cast<double>(sampleRate));
+  const Vd pi = V::set(static_cast<double>(kPi));
+  for (int i = 0; i < count; i += V::kLanes) {
+    const Vd n = V::counts(static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i)));
+    V::storeFloats(t + i, V::toFloat(V::div(V::mul(V::mul(n, V::set(2.0)), pi), rate)));
+  }
+}
+
+// Every operation after the sine is monotone in its varying operand (rounding
+// to nearest is), so running both ends of each sine's interval through the
+// reference's sum, division and float rounding encloses the reference's m.
+template <class V>
+uint64_t panPositions(const FastSettings& s, const float* t, int count, float* low, float* high) {
+  using Vd = typename V::Vd;
+  uint64_t outside = 0;
+  for (int i = 0; i < count; i += V::kLanes) {
+    const Vd time = V::toDouble(V::loadFloats(t + i));
+    Vd sumLow = V::set(0.0), sumHigh = V::set(0.0);
+    int beyond = 0;
+    for (int k = 0; k < kNumLfos; ++k) {
+      // F*t is a product of two floats and exact in double, so fusing it with
+      // the addition rounds once, as the reference does.
+      const Vd angle = V::fma(V::set(s.frequency[k]), time, V::set(s.phase[k]));
+      const Vd size = V::abs(angle);
+      beyond |= V::notLessEqual(size, V::set(kVectorSineRange));
+      const Vd sine = vectorSine<V>(angle);
+      const Vd error =
+          V::bitXor(V::fma(size, V::set(s.errorPerRadian), V::set(s.errorAtZero)), V::set(s.errorSign[k]));
+      const Vd amplitude = V::set(s.amplitude[k]);
+      const Vd weightedLow = V::mul(amplitude, V::sub(sine, error));
+      const Vd weightedHigh = V::mul(amplitude, V::add(sine, error));
+      sumLow = k == 0 ? weightedLow : V::add(sumLow, weightedLow);
+      sumHigh = k == 0 ? weightedHigh : V::add(sumHigh, weightedHigh);
+    }
+    V::storeFloats(low + i, V::toFloat(V::div(sumLow, V::set(3.0))));
+    V::storeFloats(high + i, V::toFloat(V::div(sumHigh, V::set(3.0))));
+    outside |= static_cast<uint64_t>(beyond) << i;
+  }
+  return outside;
+}
+
+struct FastOutput {
+  __m128 left;
+  __m128 right;
+};
+
+// The reference's output chain for pan position m.
+template <class V>
+FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename V::Vd oldL,
+                       typename V::Vd oldR, typename V::Vd amount, typename V::Vd rest, bool replacing) {
+  using Vd = typename V::Vd;
+  const Vd position = V::toDouble(m);
+  const Vd one = V::set(1.0);
+  const Vd wetL = V::toDouble(V::toFloat(V::mul(dryL, V::sub(one, position))));
+  const Vd wetR = V::toDouble(V::toFloat(V::mul(dryR, V::add(position, one))));
+  Vd left = V::add(V::mul(amount, wetL), V::mul(rest, dryL));
+  Vd right = V::add(V::mul(amount, wetR), V::mul(rest, dryR));
+  if (!replacing) {
+    left = V::add(oldL, left);
+    right = V::add(oldR, right);
+  }
+  return {V::toFloat(left), V::toFloat(right)};
+}
+
+// The output chain is monotone in m for a fixed frame, so where both ends of
+// m's interval give the same output bits, so does the reference's m. A
+// non-finite output is left to the reference, which also fixes NaN payloads.
+template <class V>
+uint64_t panOutputs(const FastFrames& f, int count, const float* low, const float* high, float amount,
+                    bool replacing) {
+  using Vd = typename V::Vd;
+  const Vd a = V::set(static_cast<double>(amount));
+  const Vd rest = V::set(1.0 - static_cast<double>(amount));
+  uint64_t unsettled = 0;
+  for (int i = 0; i < count; i += V::kLanes) {
+    const Vd dryL = V::toDouble(V::loadFloats(f.inL + i));
+    const Vd dryR = V::toDouble(V::loadFloats(f.inR + i));
+    const Vd oldL = replacing ? dryL : V::toDouble(V::loadFloats(f.outL + i));
+    const Vd oldR = replacing ? dryR : V::toDouble(V::loadFloats(f.outR + i));
+    const __m128 mLow = V::loadFloats(low + i);
+    const __m128 mHigh = V::loadFloats(high + i);
+    const FastOutput out = panChain<V>(mLow, dryL, dryR, oldL, oldR, a, rest, replacing);
+    int settled = finiteLanes(out.left) & finiteLanes(out.right) & V::kAllLanes;
+    // Equal as numbers: +0 and -0 give the same 1 - m and m + 1.
+    const int same = _mm_movemask_ps(_mm_cmpeq_ps(mLow, mHigh)) & V::kAllLanes;
+    if (same != V::kAllLanes) {
+      const FastOutput other = panChain<V>(mHigh, dryL, dryR, oldL, oldR, a, rest, replacing);
+      settled &= same | (sameBits(out.left, other.left) & sameBits(out.right, other.right));
+    }
+    if (settled == V::kAllLanes) {
+      V::storeFloats(f.outL + i, out.left);
+      V::storeFloats(f.outR + i, out.right);
+      continue;
+    }
+    float left[4], right[4];
+    _mm_storeu_ps(left, out.left);
+    _mm_storeu_ps(right, out.right);
+    for (int lane = 0; lane < V::kLanes; ++lane) {
+      if (settled & (1 << lane)) {
+        f.outL[i + lane] = left[lane];
+        f.outR[i + lane] = right[lane];
+      }
+    }
+    unsettled |= static_cast<uint64_t>(~settled & V::kAllLanes) << i;
+  }
+  return unsettled;
+}
+
+template <class V>
+constexpr FastKernels fastKernels() {
+  return {&lfoTimes<V>, &panPositions<V>, &panOutputs<V>};
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Vector operations for the fast pan path, one struct per instruction set, so
+// that one template serves both. Everything has internal linkage: the AVX2
+// translation unit must not hand the linker a copy of anything that the
+// baseline code could end up calling.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+
+namespace {
+
+// Two doubles per vector; no fused multiply-add, so fma rounds twice.
+struct Sse2 {
+  static constexpr int kLanes = 2;
+  static constexpr int kAllLanes = 0x3;
+  using Vd = __m128d;
+
+  static Vd set(double x) { return _mm_set1_pd(x); }
+  static Vd add(Vd a, Vd b) { return _mm_add_pd(a, b); }
+  static Vd sub(Vd a, Vd b) { return _mm_sub_pd(a, b); }
+  static Vd mul(Vd a, Vd b) { return _mm_mul_pd(a, b); }
+  static Vd div(Vd a, Vd b) { return _mm_div_pd(a, b); }
+  static Vd fma(Vd a, Vd b, Vd c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
+  static Vd fnma(Vd a, Vd b, Vd c) { return _mm_sub_pd(c, _mm_mul_pd(a, b)); }
+  static Vd bitXor(Vd a, Vd b) { return _mm_xor_pd(a, b); }
+  static Vd abs(Vd a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
+  // Each lane's lowest bit moved to its sign bit.
+  static Vd lowBitToSign(Vd a) { return _mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(a), 63)); }
+  // Lanes where a <= b fails, NaN included.
+  static int notLessEqual(Vd a, Vd b) { return _mm_movemask_pd(_mm_cmpnle_pd(a, b)); }
+  // The counts first, first + 1, ... with two's-complement wrap.
+  static Vd counts(int32_t first) {
+    return _mm_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 0, 0)));
+  }
+  static __m128 toFloat(Vd a) { return _mm_cvtpd_ps(a); }
+  static Vd toDouble(__m128 a) { return _mm_cvtps_pd(a); }
+  static __m128 loadFloats(const float* p) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); }
+  static void storeFloats(float* p, __m128 a) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(a)); }
+};
+
+#if defined(__AVX2__) && defined(__FMA__)
+// Four doubles per vector, with a fused multiply-add.
+struct Avx2 {
+  static constexpr int kLanes = 4;
+  static constexpr int kAllLanes = 0xf;
+  using Vd = __m256d;
+
+  static Vd set(double x) { return _mm256_set1_pd(x); }
+  static Vd add(Vd a, Vd b) { return _mm256_add_pd(a, b); }
+  static Vd sub(Vd a, Vd b) { return _mm256_sub_pd(a, b); }
+  static Vd mul(Vd a, Vd b) { return _mm256_mul_pd(a, b); }
+  static Vd div(Vd a, Vd b) { return _mm256_div_pd(a, b); }
+  static Vd fma(Vd a, Vd b, Vd c) { return _mm256_fmadd_pd(a, b, c); }
+  static Vd fnma(Vd a, Vd b, Vd c) { return _mm256_fnmadd_pd(a, b, c); }
+  static Vd bitXor(Vd a, Vd b) { return _mm256_xor_pd(a, b); }
+  static Vd abs(Vd a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+  static Vd lowBitToSign(Vd a) { return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(a), 63)); }
+  static int notLessEqual(Vd a, Vd b) { return _mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_NLE_UQ)); }
+  static Vd counts(int32_t first) {
+    return _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3)));
+  }
+  static __m128 toFloat(Vd a) { return _mm256_cvtpd_ps(a); }
+  static Vd toDouble(__m128 a) { return _mm256_cvtps_pd(a); }
+  static __m128 loadFloats(const float* p) { return _mm_loadu_ps(p); }
+  static void storeFloats(float* p, __m128 a) { _mm_storeu_ps(p, a); }
+};
+#endif
+
+// Lanes whose floats have equal bits.
+inline int sameBits(__m128 a, __m128 b) {
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b))));
+}
+
+// Lanes holding neither an infinity nor a NaN.
+inline int finiteLanes(__m128 a) {
+  const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), a);
+  return _mm_movemask_ps(_mm_cmple_ps(size, _mm_set1_ps(3.40282347e38f)));
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The fast pan path gives the reference path's output bits and sample count on
+// every instruction set the processor has: over ten million random frames with
+// the count spread over the whole int32 range, and over the cases that stress
+// its checks (cancelling LFOs, extreme and non-finite settings, rates, amounts
+// and inputs, the staircase of t, the counter's wrap, rate changes).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fast_pan.h"
+#include "pan_block.h"
+#include "random.h"
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kSubnormal = 1e-40f;
+
+
+std::vector<FastIsa> isas() {
+  std::vector<FastIsa> all = {FastIsa::kSse2};
+  if (fastIsaSupported(FastIsa::kAvx2)) all.push_back(FastIsa::kAvx2);
+  return all;
+}
+
+const char* isaName(FastIsa isa) { return isa == FastIsa::kAvx2 ? "avx2" : "sse2"; }
+
+LfoSettings lfos(const float (&frequency)[3], const float (&amplitude)[3], const float (&phase)[3]) {
+  const float sine[3] = {0.0f, 0.0f, 0.0f};
+  return makeLfoSettings(frequency, amplitude, phase, sine);
+}
+
+uint32_t bitsOf(float x) {
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof(bits));
+  return bits;
+}
+
+// One block as a host hands it over, run through either path on copies.
+struct Block {
+  LfoSettings settings;
+  int32_t start = 0;
+  float rate = 44100.0f;  // Hz
+  float dryWet = 1.0f;
+  bool replacing = true;
+  bool inPlace = false;
+  std::vector<float> inL, inR, oldL, oldR;  // old: what the outputs hold before
+
+  struct Result {
+    std::vector<float> left, right;
+    int32_t counter;
+  };
+
+  Result run(bool fast, FastIsa isa) const {
+    Result r{inPlace ? inL : oldL, inPlace ? inR : oldR, start};
+    std::vector<float> copyL = inL, copyR = inR;
+    const float* sourceL = inPlace ? r.left.data() : copyL.data();
+    const float* sourceR = inPlace ? r.right.data() : copyR.data();
+    const PanBlock block = {sourceL,  sourceR,   r.left.data(), r.right.data(), static_cast<int32_t>(inL.size()),
+                            replacing, &r.counter, &rate,        &dryWet};
+    if (fast)
+      processBlockFast(settings, block, isa);
+    else
+      processBlockReference(settings, block);
+    return r;
+  }
+};
+
+::testing::AssertionResult sameAsReference(const Block& block, FastIsa isa) {
+  const Block::Result want = block.run(false, isa);
+  const Block::Result got = block.run(true, isa);
+  if (want.counter != got.counter)
+    return ::testing::AssertionFailure() << "counter " << got.counter << ", reference " << want.counter;
+  for (size_t i = 0; i < want.left.size(); ++i) {
+    if (bitsOf(want.left[i]) != bitsOf(got.left[i]) || bitsOf(want.right[i]) != bitsOf(got.right[i]))
+      return ::testing::AssertionFailure()
+             << isaName(isa) << " frame " << i << " (n " << block.start << " + " << i << ", rate " << block.rate
+             << ", amount " << block.dryWet << ", " << (block.replacing ? "replacing" : "accumulating")
+             << "): in " << block.inL[i] << " " << block.inR[i] << ", out " << got.left[i] << " " << got.right[i]
+             << ", reference " << want.left[i] << " " << want.right[i];
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void fillNoise(Random& random, Block& block, int frames) {
+  for (auto* channel : {&block.inL, &block.inR, &block.oldL, &block.oldR}) {
+    channel->resize(frames);
+    for (float& x : *channel) x = random.sample();
+  }
+}
+
+TEST(FastPath, TenMillionRandomFramesMatchTheReference) {
+  static const float kRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f, 22050.0f, 8000.0f};
+  for (FastIsa isa : isas()) {
+    Random random(0x5eed0fa57ull);
+    Block block;
+    for (int64_t frames = 0; frames < 10000000;) {
+      float values[3][3];
+      for (auto& lfo : values)
+        for (float& v : lfo) v = random.below(8) == 0 ? static_cast<float>(random.below(2)) : random.unit();
+      block.settings = lfos(values[0], values[1], values[2]);
+      block.start = static_cast<int32_t>(random.next());
+      block.rate = random.below(4) ? kRates[random.below(7)] : 2000.0f + 198000.0f * random.unit();
+      const uint32_t amount = random.below(8);
+      block.dryWet = amount == 0 ? 0.0f : amount < 3 ? 1.0f : random.unit();
+      block.replacing = random.below(2) != 0;
+      block.inPlace = random.below(4) == 0;
+      fillNoise(random, block, 1 + static_cast<int>(random.below(1024)));
+      ASSERT_TRUE(sameAsReference(block, isa));
+      frames += static_cast<int64_t>(block.inL.size());
+    }
+  }
+}
+
+enum class Inputs { kNoise, kSpecial };
+
+struct Case {
+  const char* name;
+  LfoSettings settings;
+  int32_t start;
+  float rate;  // Hz
+  float dryWet;
+  Inputs inputs;
+};
+
+std::vector<Case> stressCases() {
+  const float same[3] = {0.3f, 0.3f, 0.3f};
+  const float thirds[3] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f};
+  const float equal[3] = {0.7f, 0.7f, 0.7f};
+  const float ones[3] = {1.0f, 1.0f, 1.0f};
+  const float zeros[3] = {0.0f, 0.0f, 0.0f};
+  const float quarters[3] = {0.25f, 0.25f, 0.25f};
+  const float mixed[3] = {0.1f, 0.6f, 0.9f};
+  const float phases[3] = {0.1f, 0.45f, 0.8f};
+  const float opposite[3] = {0.0f, 0.5f, 0.0f};
+  const float pair[3] = {1.0f, 1.0f, 0.0f};
+  return {
+      {"three LFOs cancelling", lfos(same, equal, thirds), 123456789, 44100.0f, 1.0f, Inputs::kNoise},
+      {"three LFOs cancelling, late", lfos(same, equal, thirds), 2000000000, 48000.0f, 0.5f, Inputs::kNoise},
+      {"two LFOs cancelling", lfos(same, pair, opposite), 5000, 44100.0f, 1.0f, Inputs::kNoise},
+      {"amplitudes 0", lfos(mixed, zeros, phases), 777, 44100.0f, 0.8f, Inputs::kNoise},
+      {"amplitudes 1 in phase, m reaching 1", lfos(same, ones, quarters), 0, 44100.0f, 1.0f, Inputs::kNoise},
+      {"amplitudes 1, far into a run", lfos(mixed, ones, phases), -1500000000, 96000.0f, 1.0f, Inputs::kNoise},
+      {"negative and large amplitudes", lfos(mixed, (const float[3]){-0.5f, 3.0f, -1e6f}, phases), 99999, 44100.0f,
+       1.0f, Inputs::kNoise},
+      {"amplitudes overflowing m", lfos(mixed, (const float[3]){3e38f, 3e38f, 3e38f}, zeros), 1000, 44100.0f, 1.0f,
+       Inputs::kNoise},
+      {"frequencies far out of range", lfos((const float[3]){2e4f, -3e4f, 0.5f}, equal, phases), 1500000000,
+       44100.0f, 1.0f, Inputs::kNoise},
+      {"phases far out of range", lfos(mixed, equal, (const float[3]){3e6f, -1e7f, 0.5f}), 4000, 44100.0f, 1.0f,
+       Inputs::kNoise},
+      {"non-finite frequency", lfos((const float[3]){kNaN, 0.2f, kInf}, equal, phases), 4000, 44100.0f, 1.0f,
+       Inputs::kNoise},
+      {"non-finite amplitude", lfos(mixed, (const float[3]){kInf, 0.5f, -kInf}, phases), 4000, 44100.0f, 1.0f,
+       Inputs::kNoise},
+      {"NaN amplitude and phase", lfos(mixed, (const float[3]){kNaN, 0.5f, 0.5f}, (const float[3]){0.1f, kNaN, 0.2f}),
+       4000, 44100.0f, 1.0f, Inputs::kNoise},
+      {"rate 0", lfos(mixed, equal, phases), -2, 0.0f, 1.0f, Inputs::kNoise},
+      {"negative rate", lfos(mixed, equal, phases), 300000, -44100.0f, 1.0f, Inputs::kNoise},
+      {"infinite rate", lfos(mixed, equal, phases), 300000, kInf, 1.0f, Inputs::kNoise},
+      {"NaN rate", lfos(mixed, equal, phases), 300000, kNaN, 1.0f, Inputs::kNoise},
+      {"rate of 1 Hz", lfos(mixed, equal, phases), 300000000, 1.0f, 1.0f, Inputs::kNoise},
+      {"subnormal rate", lfos(mixed, equal, phases), 3, kSubnormal, 1.0f, Inputs::kNoise},
+      {"amount 0", lfos(mixed, equal, phases), 1234, 44100.0f, 0.0f, Inputs::kNoise},
+      {"amount 1e-9", lfos(mixed, equal, phases), 1234, 44100.0f, 1e-9f, Inputs::kNoise},
+      {"amount 2", lfos(mixed, equal, phases), 1234, 44100.0f, 2.0f, Inputs::kNoise},
+      {"amount -1", lfos(mixed, equal, phases), 1234, 44100.0f, -1.0f, Inputs::kNoise},
+      {"NaN amount", lfos(mixed, equal, phases), 1234, 44100.0f, kNaN, Inputs::kNoise},
+      {"infinite amount", lfos(mixed, equal, phases), 1234, 44100.0f, kInf, Inputs::kNoise},
+      {"zero, subnormal, huge and non-finite inputs", lfos(mixed, equal, phases), 1234, 44100.0f, 0.7f,
+       Inputs::kSpecial},
+      {"special inputs, LFOs cancelling", lfos(same, equal, thirds), 1234, 44100.0f, 1.0f, Inputs::kSpecial},
+      {"t passing 2048: frames begin to share t", lfos(mixed, equal, phases), 14374000, 44100.0f, 1.0f,
+       Inputs::kNoise},
+      {"t passing 16384: steps of 13 to 14 frames", lfos(mixed, equal, phases), 114995000, 44100.0f, 1.0f,
+       Inputs::kNoise},
+      {"t near its end: steps of 200 frames", lfos(mixed, equal, phases), 2147000000, 44100.0f, 0.3f,
+       Inputs::kNoise},
+      {"counter wrapping", lfos(mixed, equal, phases), 2147483647 - 300, 44100.0f, 1.0f, Inputs::kNoise},
+      {"counter wrapping, LFOs cancelling", lfos(same, equal, thirds), 2147483647 - 300, 44100.0f, 1.0f,
+       Inputs::kNoise},
+  };
+}
+
+void fillSpecial(Random& random, Block& block, int frames) {
+  static const float kValues[] = {0.0f, -0.0f, kSubnormal, -kSubnormal, 3e38f, -3e38f, kInf, -kInf, kNaN, 1.0f};
+  fillNoise(random, block, frames);
+  for (auto* channel : {&block.inL, &block.inR, &block.oldL, &block.oldR})
+    for (float& x : *channel)
+      if (random.below(2)) x = kValues[random.below(10)];
+}
+
+TEST(FastPath, StressCasesMatchTheReference) {
+  Random random(42);
+  for (const Case& c : stressCases()) {
+    SCOPED_TRACE(c.name);
+    Block block;
+    block.settings = c.settings;
+    block.start = c.start;
+    block.rate = c.rate;
+    block.dryWet = c.dryWet;
+    for (FastIsa isa : isas())
+      for (int frames : {1, 7, 64, 67, 600})
+        for (int mode = 0; mode < 4; ++mode) {
+          block.replacing = mode & 1;
+          block.inPlace = mode & 2;
+          if (c.inputs == Inputs::kSpecial)
+            fillSpecial(random, block, frames);
+          else
+            fillNoise(random, block, frames);
+          ASSERT_TRUE(sameAsReference(block, isa)) << frames << " frames";
+        }
+  }
+}
+
+TEST(FastPath, RateChangesBetweenBlocksMatchTheReference) {
+  const float mixed[3] = {0.1f, 0.6f, 0.9f};
+  const float amplitudes[3] = {0.4f, 0.3f, 0.2f};
+  const float phases[3] = {0.1f, 0.45f, 0.8f};
+  Random random(7);
+  for (FastIsa isa : isas()) {
+    Block block;
+    block.settings = lfos(mixed, amplitudes, phases);
+    block.start = 441000;
+    for (float rate : {44100.0f, 48000.0f, 96000.0f, 44100.0f, 22050.0f, 192000.0f}) {
+      block.rate = rate;
+      fillNoise(random, block, 300);
+      ASSERT_TRUE(sameAsReference(block, isa)) << rate << " Hz";
+      block.start = block.run(true, isa).counter;
+    }
+  }
+}
+
+}  // namespace

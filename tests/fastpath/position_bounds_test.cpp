@@ -1,0 +1,65 @@
+// The fast path's first stage: for every t its two pan position bounds enclose
+// the reference's m, and for nearly every t they are equal (m settled without
+// the outputs' help), over a million random times and settings, including LFOs
+// that cancel, where the bounds must stay apart.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "fast_pan.h"
+#include "random.h"
+
+namespace {
+
+struct Tally {
+  int64_t times = 0;
+  int64_t settled = 0;
+};
+
+// Checks one setting over 64 random times; false at the first time whose
+// bounds miss the reference.
+::testing::AssertionResult enclose(const LfoSettings& settings, Random& random, FastIsa isa, Tally& tally) {
+  float t[64], low[64], high[64];
+  const float rate = random.next() % 2 ? 44100.0f : 8000.0f + 184000.0f * random.unit();
+  for (float& x : t) x = lfoTime(static_cast<int32_t>(random.next()), rate);
+  fastPanPositions(settings, t, 64, low, high, isa);
+  for (int i = 0; i < 64; ++i) {
+    const float m = panPosition(settings, t[i]);
+    if (!(low[i] <= m && m <= high[i]))
+      return ::testing::AssertionFailure() << "t " << t[i] << ": m " << m << " outside " << low[i] << " .. "
+                                           << high[i];
+    tally.settled += low[i] == high[i];
+  }
+  tally.times += 64;
+  return ::testing::AssertionSuccess();
+}
+
+TEST(PositionBounds, EncloseTheReferenceAndMostlySettleIt) {
+  std::vector<FastIsa> isas = {FastIsa::kSse2};
+  if (fastIsaSupported(FastIsa::kAvx2)) isas.push_back(FastIsa::kAvx2);
+  const float sine[3] = {0.0f, 0.0f, 0.0f};
+  for (FastIsa isa : isas) {
+    Random random(isa == FastIsa::kAvx2 ? 2 : 1);
+    Tally spread, cancelling;
+    for (int round = 0; round < 8000; ++round) {
+      float frequency[3], amplitude[3], phase[3];
+      for (int k = 0; k < 3; ++k) {
+        frequency[k] = random.unit();
+        amplitude[k] = random.unit();
+        phase[k] = random.unit();
+      }
+      ASSERT_TRUE(enclose(makeLfoSettings(frequency, amplitude, phase, sine), random, isa, spread));
+      // Equal frequencies and amplitudes a third of a period apart: m is rounding noise.
+      for (int k = 0; k < 3; ++k) {
+        frequency[k] = frequency[0];
+        amplitude[k] = amplitude[0];
+        phase[k] = static_cast<float>(k) / 3.0f;
+      }
+      ASSERT_TRUE(enclose(makeLfoSettings(frequency, amplitude, phase, sine), random, isa, cancelling));
+    }
+    EXPECT_GT(spread.settled, spread.times - spread.times / 1000);
+    EXPECT_LT(cancelling.settled, cancelling.times / 10);
+  }
+}
+
+}  // namespace
