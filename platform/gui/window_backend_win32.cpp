@@ -187,6 +187,8 @@ class Win32Window : public WindowBackend {
         events_->onWheel(p.x, p.y, notches, modifiers());
         return 0;
       }
+      case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;  // a host's dialog would take them for moving the focus
       case WM_KEYDOWN:
         if (events_->onKeyDown(keyOf(wParam), modifiers())) return 0;
         break;

@@ -29,6 +29,9 @@ class HostWindow {
   void* firstChild() const;
   // Size of one of its children in px; false if there is no such child.
   bool childSize(void* child, int* width, int* height) const;
+  // The size a host reads off the child to size its own window to it: the
+  // WM_NORMAL_HINTS size on X11, the window's own size on Windows.
+  bool childSizeHint(void* child, int* width, int* height) const;
   int childCount() const;
   // Destroys the window now, as a host that forgets effEditClose does.
   void destroy();
@@ -52,6 +55,9 @@ class HostWindow {
   // The window's pixels as shown now, 0x00RRGGBB, row after row, top row
   // first, from its origin.
   std::vector<uint32_t> capture(int width, int height) const;
+  // `pixels` as this screen can show them: with fewer than 8 bits of a
+  // channel the low bits are lost.
+  std::vector<uint32_t> asShown(std::vector<uint32_t> pixels) const;
 
   // Input as a person gives it; x, y in px of this window.
   void moveMouse(int x, int y);

@@ -101,6 +101,14 @@ bool HostWindow::childSize(void* child, int* width, int* height) const {
   return true;
 }
 
+bool HostWindow::childSizeHint(void* child, int* width, int* height) const {
+  RECT r;
+  if (!IsWindow(static_cast<HWND>(child)) || !GetWindowRect(static_cast<HWND>(child), &r)) return false;
+  *width = r.right - r.left;
+  *height = r.bottom - r.top;
+  return true;
+}
+
 void HostWindow::destroy() {
   if (!impl_->window) return;
   DestroyWindow(impl_->window);
@@ -162,6 +170,9 @@ std::vector<uint32_t> HostWindow::capture(int width, int height) const {
   ReleaseDC(impl_->window, source);
   return pixels;
 }
+
+// Wine's window surfaces and the desktop hold 8 bits per channel.
+std::vector<uint32_t> HostWindow::asShown(std::vector<uint32_t> pixels) const { return pixels; }
 
 void HostWindow::moveMouse(int x, int y) {
   POINT p = {x, y};

@@ -112,6 +112,18 @@ bool HostWindow::childSize(void* child, int* width, int* height) const {
   return true;
 }
 
+bool HostWindow::childSizeHint(void* child, int* width, int* height) const {
+  XSizeHints hints;
+  long supplied = 0;
+  Window id = static_cast<Window>(reinterpret_cast<uintptr_t>(child));
+  if (!XGetWMNormalHints(impl_->display, id, &hints, &supplied) || !(hints.flags & PSize)) return false;
+  // Hosts differ in which they read; both must say the same.
+  if ((hints.flags & PBaseSize) && (hints.base_width != hints.width || hints.base_height != hints.height)) return false;
+  *width = hints.width;
+  *height = hints.height;
+  return true;
+}
+
 void HostWindow::destroy() {
   if (!impl_->window) return;
   XDestroyWindow(impl_->display, impl_->window);
@@ -145,30 +157,56 @@ void HostWindow::pump(int milliseconds, const std::function<void()>& idle) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
+namespace {
+// Bits of one channel's mask and where they start.
+void maskBits(unsigned long mask, int* shift, int* bits) {
+  *shift = *bits = 0;
+  if (!mask) return;
+  while (!((mask >> *shift) & 1)) ++*shift;
+  while ((mask >> (*shift + *bits)) & 1) ++*bits;
+}
+
+// A channel of a pixel read back, widened to 8 bits; below 8 bits it reads
+// back as its top bits, the rest zero.
+unsigned channelOf(unsigned long pixel, unsigned long mask) {
+  int shift, bits;
+  maskBits(mask, &shift, &bits);
+  unsigned long v = (pixel & mask) >> shift;
+  return static_cast<unsigned>(bits >= 8 ? v >> (bits - 8) : v << (8 - bits));
+}
+
+// The 8-bit value c kept to what a channel of this mask holds.
+uint32_t keptOf(uint32_t c, unsigned long mask) {
+  int shift, bits;
+  maskBits(mask, &shift, &bits);
+  return bits >= 8 ? c : c & (0xffu << (8 - bits)) & 0xffu;
+}
+}  // namespace
+
 std::vector<uint32_t> HostWindow::capture(int width, int height) const {
   std::vector<uint32_t> pixels;
   XImage* image = XGetImage(impl_->display, impl_->window, 0, 0, width, height, AllPlanes, ZPixmap);
   if (!image) return pixels;
   Visual* visual = DefaultVisual(impl_->display, DefaultScreen(impl_->display));
-  auto channel = [](unsigned long pixel, unsigned long mask) {
-    if (!mask) return 0u;
-    int shift = 0, bits = 0;
-    while (!((mask >> shift) & 1)) ++shift;
-    while ((mask >> (shift + bits)) & 1) ++bits;
-    unsigned long v = (pixel & mask) >> shift;
-    // Below 8 bits a channel reads back as its top bits, the rest zero.
-    return static_cast<unsigned>(bits >= 8 ? v >> (bits - 8) : v << (8 - bits));
-  };
   pixels.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       unsigned long p = XGetPixel(image, x, y);
-      pixels[static_cast<size_t>(y) * width + x] = channel(p, visual->red_mask) << 16 |
-                                                   channel(p, visual->green_mask) << 8 |
-                                                   channel(p, visual->blue_mask);
+      pixels[static_cast<size_t>(y) * width + x] = channelOf(p, visual->red_mask) << 16 |
+                                                   channelOf(p, visual->green_mask) << 8 |
+                                                   channelOf(p, visual->blue_mask);
     }
   }
   XDestroyImage(image);
+  return pixels;
+}
+
+std::vector<uint32_t> HostWindow::asShown(std::vector<uint32_t> pixels) const {
+  Visual* visual = DefaultVisual(impl_->display, DefaultScreen(impl_->display));
+  for (uint32_t& p : pixels) {
+    p = keptOf(p >> 16 & 0xff, visual->red_mask) << 16 | keptOf(p >> 8 & 0xff, visual->green_mask) << 8 |
+        keptOf(p & 0xff, visual->blue_mask);
+  }
   return pixels;
 }
 

@@ -8,7 +8,8 @@ namespace {
 class BackendDisplay : public BackendTest {
  protected:
   // Waits until the screen shows `expected` over the frame's area.
-  void expectShown(const std::vector<uint32_t>& expected) {
+  void expectShown(const std::vector<uint32_t>& buffer) {
+    const std::vector<uint32_t> expected = host->asShown(buffer);
     std::vector<uint32_t> shown;
     host->pumpUntil([&] { return (shown = host->capture(kFrameWidth, kFrameHeight)) == expected; },
                     [&] { idle(); });
@@ -16,11 +17,15 @@ class BackendDisplay : public BackendTest {
   }
 };
 
-TEST_F(BackendDisplay, IsTheHostsOnlyChildAtItsOriginWithTheAskedSize) {
+TEST_F(BackendDisplay, IsTheHostsOnlyChildWithTheAskedSizeForHostsToRead) {
   EXPECT_EQ(host->childCount(), 1);
   ASSERT_EQ(host->firstChild(), window->nativeHandle());
   int width = 0, height = 0;
   ASSERT_TRUE(host->childSize(window->nativeHandle(), &width, &height));
+  EXPECT_EQ(width, kFrameWidth);
+  EXPECT_EQ(height, kFrameHeight);
+  width = height = 0;
+  ASSERT_TRUE(host->childSizeHint(window->nativeHandle(), &width, &height));
   EXPECT_EQ(width, kFrameWidth);
   EXPECT_EQ(height, kFrameHeight);
 }

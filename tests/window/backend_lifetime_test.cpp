@@ -45,10 +45,10 @@ TEST(BackendLifetime, TwoWindowsLiveApartAndOneOutlivesTheOther) {
   // The survivor is alone in the host and still paints: nothing it needs went with the other.
   EXPECT_EQ(host->firstChild(), b->nativeHandle());
   b->present(0, 0, kWidth, kHeight);
+  const std::vector<uint32_t> expected = host->asShown(second.buffer);
   std::vector<uint32_t> shown;
-  host->pumpUntil([&] { return (shown = host->capture(kWidth, kHeight)) == second.buffer; },
-                  [&] { b->pumpEvents(); });
-  EXPECT_EQ(realwindow::describeDifference(second.buffer, shown, kWidth), "");
+  host->pumpUntil([&] { return (shown = host->capture(kWidth, kHeight)) == expected; }, [&] { b->pumpEvents(); });
+  EXPECT_EQ(realwindow::describeDifference(expected, shown, kWidth), "");
 }
 
 TEST(BackendLifetime, RefusesParentsThatAreNoWindows) {
