@@ -142,6 +142,7 @@ class X11Window : public WindowBackend {
       if (window_) XDestroyWindow(display_, window_);
       if (colormap_) XFreeColormap(display_, colormap_);
       XSync(display_, True);
+      guard.failed();  // forgets this connection's errors: a later one may get the same address
     }
     XCloseDisplay(display_);
   }
