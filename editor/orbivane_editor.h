@@ -1,17 +1,63 @@
-// The Orbivane editor. (Window and controls arrive with the toolkit.)
+// The Orbivane editor: a fixed 695 x 249 px panel of bitmaps with, per LFO,
+// a waveform selector, a phase slider, frequency and amplitude sliders with
+// read-outs, and a Dry/Wet slider with its read-out.
+//
+// Threads: setParameter on any thread (the host's audio thread included);
+// everything else on the host's UI thread.
 #pragma once
 
-#include "vst2/audioeffect.h"
+#include <atomic>
 
-class OrbivaneEditor : public AEffEditor {
+#include "gui/toolkit.h"
+#include "parameter_index.h"
+
+class OrbivaneEditor : public AEffGUIEditor, public CControlListener {
  public:
   explicit OrbivaneEditor(AudioEffect* effect);
+  // Closes the window first if the host left it open.
   ~OrbivaneEditor() override;
 
-  bool getRect(ERect** rect) override;
-  // Any thread: the effect reports a stored parameter value.
-  virtual void setParameter(VstInt32 index, float value);
+  // A second open without a close in between replaces the window.
+  bool open(void* ptr) override;
+  // Waits for setParameter calls under way on other threads before the
+  // controls go.
+  void close() override;
+  void idle() override;
+  // Any thread: sets the index's controls from the effect's value; never
+  // blocks and never touches controls of a window being closed.
+  void setParameter(VstInt32 index, float value) override;
+
+  // The user moved a control: the value goes to the effect as automation.
+  void valueChanged(CDrawContext* context, CControl* control) override;
 
  private:
-  ERect rect;
+  static constexpr int kNumLfoSliders = 6;
+
+  void buildControls();
+  void releaseControlBitmaps();
+  void controlsOf(VstInt32 index, CControl* (&controls)[2]) const;
+
+  CHorizontalSlider* lfoSliders[kNumLfoSliders];
+  CVerticalSwitch* waveformSwitches[kNumLfos];
+  CParamDisplay* lfoDisplays[kNumLfoSliders];
+  CHorizontalSlider* phaseSliders[kNumLfos];
+  CVerticalSlider* dryWetSlider;
+  CParamDisplay* dryWetDisplay;
+
+  CBitmap* backgroundBitmap;
+  CBitmap* switchBitmap;
+  CBitmap* trackBitmap;
+  CBitmap* dryWetTrackBitmap;
+  CBitmap* handleBitmap;
+  CBitmap* phaseTrackBitmap;
+  CBitmap* phaseHandleBitmap;
+
+  // True while the controls above may be used from setParameter: set once
+  // open has built them, cleared before close deletes them.
+  std::atomic<bool> controlsLive;
+  // setParameter calls between their check of controlsLive and their return.
+  std::atomic<int> settersRunning;
 };
+
+// The frequency read-outs' text: the LFO rate in Hz with two decimals.
+void frequencyStringConvert(float value, char* text);

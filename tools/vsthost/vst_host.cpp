@@ -68,7 +68,12 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string* error
 #endif
 }
 
+std::unique_ptr<Module> Module::linked(EntryPoint entry, const std::string& name) {
+  return std::unique_ptr<Module>(new Module(nullptr, entry, name));
+}
+
 Module::~Module() {
+  if (!handle_) return;
 #ifdef _WIN32
   FreeLibrary(static_cast<HMODULE>(handle_));
 #else

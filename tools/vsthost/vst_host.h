@@ -15,11 +15,14 @@ namespace vsthost {
 // A loaded module file (dlopen / LoadLibrary), unloaded on destruction.
 class Module {
  public:
+  typedef AEffect*(VSTCALLBACK* EntryPoint)(audioMasterCallback);
+
   // Null, with a message in *error, when the file cannot be loaded or has no `main`.
   static std::unique_ptr<Module> load(const std::string& path, std::string* error);
+  // A plug-in linked into this program: nothing is loaded or unloaded.
+  static std::unique_ptr<Module> linked(EntryPoint entry, const std::string& name);
   ~Module();
 
-  typedef AEffect*(VSTCALLBACK* EntryPoint)(audioMasterCallback);
   EntryPoint entry() const { return entry_; }
   const std::string& path() const { return path_; }
 
