@@ -1,0 +1,89 @@
+// orbivane-screenshot writes the editor of a fresh instance as a 695 x 249
+// PNG that holds exactly the offscreen picture; every mistake on its command
+// line or with its output path gives one line, a non-zero status and no file.
+#include <filesystem>
+#include <sstream>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "editor_fixture.h"
+#include "screenshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Inside the build folder, so that builds running at once keep apart.
+    dir = fs::current_path() / (std::string("screenshot-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  int run(const std::vector<std::string>& args) {
+    err.str("");
+    return screenshot::run(args, err);
+  }
+
+  fs::path dir;
+  std::ostringstream err;
+};
+
+TEST_F(Screenshot, WritesTheOffscreenPicture) {
+  const std::string path = (dir / "editor.png").string();
+  ASSERT_EQ(run({path}), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  int width = 0, height = 0, channels = 0;
+  unsigned char* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  ASSERT_TRUE(rgb);
+  EXPECT_EQ(width, editortest::kWidth);
+  EXPECT_EQ(height, editortest::kHeight);
+  auto plugin = editortest::createLinkedPlugin();
+  const std::vector<uint32_t> expected = editortest::offscreenPicture(*plugin);
+  std::vector<uint32_t> written(expected.size());
+  for (size_t i = 0; i < written.size() && width * height == static_cast<int>(written.size()); ++i)
+    written[i] = (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+  stbi_image_free(rgb);
+  EXPECT_TRUE(written == expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+struct Mistake {
+  std::vector<std::string> args;  // {dir} stands for the scratch directory
+  const char* message;
+};
+
+TEST_F(Screenshot, MistakesGiveOneLineAndNoFile) {
+  const Mistake cases[] = {
+      {{}, "no output file given"},
+      {{""}, "no output file given"},
+      {{"--size", "{dir}/a.png"}, "unknown option '--size'"},
+      {{"{dir}/a.png", "{dir}/b.png"}, "unexpected argument '{dir}/b.png'"},
+      {{"{dir}/missing/a.png"}, "{dir}/missing/a.png: cannot create"},
+      {{"{dir}"}, "'{dir}' is a directory"},
+  };
+  for (const Mistake& c : cases) {
+    std::vector<std::string> args;
+    for (std::string a : c.args) {
+      const size_t at = a.find("{dir}");
+      if (at != std::string::npos) a.replace(at, 5, dir.string());
+      args.push_back(a);
+    }
+    std::string message = c.message;
+    const size_t at = message.find("{dir}");
+    if (at != std::string::npos) message.replace(at, 5, dir.string());
+    EXPECT_NE(run(args), 0) << message;
+    const std::string line = err.str();
+    EXPECT_EQ(line.rfind("orbivane-screenshot: ", 0), 0u) << line;
+    EXPECT_NE(line.find(message), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+    EXPECT_TRUE(fs::is_empty(dir)) << message;
+  }
+}
+
+}  // namespace
