@@ -24,10 +24,10 @@ constexpr double kPlatformSineErrorPerRadian = 0x1p-63;
 constexpr double kPlatformSineErrorPerRadian = 0.0;
 #endif
 constexpr double kPlatformSineErrorAtZero = 0x1p-52;
-// Rounding of sine +- error and of the error itself.
-constexpr double kIntervalRounding = 0x1p-52;
 
 const FastKernels kSse2FastKernels = fastKernels<Sse2>();
+
+constexpr double kNaN = __builtin_nan("");
 
 uint32_t bitsOf(float x) {
   uint32_t bits;
@@ -46,17 +46,66 @@ bool overlapsPartly(const float* a, const float* b, int32_t frames) {
   return x != y && x < y + bytes && y < x + bytes;
 }
 
-FastSettings fastSettings(const LfoSettings& s) {
-  FastSettings fast;
-  for (int k = 0; k < kNumLfos; ++k) {
-    fast.frequency[k] = static_cast<double>(s.frequency[k]);
-    fast.phase[k] = static_cast<double>(s.phase[k]);
-    fast.amplitude[k] = static_cast<double>(s.amplitude[k]);
-    fast.errorSign[k] = std::signbit(s.amplitude[k]) ? -0.0 : 0.0;
+// The block's LFO settings as the stages want them, with the reach of the
+// pan position bounds fitted to the times at hand.
+class FastLfos {
+ public:
+  explicit FastLfos(const LfoSettings& s) {
+    timeLimit = 3.40282347e38;
+    for (int k = 0; k < kNumLfos; ++k) {
+      const double frequency = static_cast<double>(s.frequency[k]);
+      const double phase = static_cast<double>(s.phase[k]);
+      for (int lane = 0; lane < 4; ++lane) {
+        fast.frequency[k][lane] = frequency;
+        fast.phase[k][lane] = phase;
+        fast.amplitude[k][lane] = static_cast<double>(s.amplitude[k]);
+      }
+      // |F t + P| <= |F| |t| + |P| stays within the vector sine's range.
+      const double room = kVectorSineRange - std::fabs(phase);
+      if (frequency != 0.0 || room < 0.0)
+        timeLimit = std::fmin(timeLimit, room / std::fabs(frequency) * (1.0 - kSlack));
+      const double amplitude = std::fabs(static_cast<double>(s.amplitude[k]));
+      reachAtZero += amplitude * (kVectorSineError + kPlatformSineErrorAtZero +
+                                  kPlatformSineErrorPerRadian * std::fabs(phase) + kSumRounding);
+      reachPerTime += amplitude * kPlatformSineErrorPerRadian * std::fabs(frequency);
+    }
   }
-  fast.errorAtZero = kVectorSineError + kPlatformSineErrorAtZero + kIntervalRounding;
-  fast.errorPerRadian = kPlatformSineErrorPerRadian;
-  return fast;
+
+  // For times with |t| <= largest; false where an angle could leave the
+  // vector sine's range (NaN included).
+  bool prepare(double largest) {
+    if (!(largest <= timeLimit)) return false;
+    const double reach = (reachAtZero + reachPerTime * largest) / 3.0 * (1.0 + kSlack);
+    for (double& lane : fast.reach) lane = reach;
+    return true;
+  }
+
+  const FastSettings& settings() const { return fast; }
+
+ private:
+  // Room for the roundings of the limit, of the angles and of the reach.
+  static constexpr double kSlack = 0x1p-40;
+  // Five roundings of the sum on either side, 2^-53 of sum |A_k| each.
+  static constexpr double kSumRounding = 10.0 * 0x1p-53;
+
+  FastSettings fast;
+  double timeLimit;  // rad/Hz
+  double reachAtZero = 0.0;
+  double reachPerTime = 0.0;  // per rad/Hz
+};
+
+// Pan position bounds for count times (at most 64, padded to whole vectors)
+// whose largest |t| is given; where an angle could leave the vector sine's
+// range the reference's own values instead. Returns whether it had to.
+bool settlePositions(const FastKernels& kernels, FastLfos& lfos, const LfoSettings& settings, const float* times,
+                     int count, double largest, float* lows, float* highs) {
+  if (lfos.prepare(largest)) {
+    kernels.panPositions(lfos.settings(), times, roundUpToLanes(count), lows, highs);
+    return false;
+  }
+  for (int i = 0; i < count; ++i) lows[i] = highs[i] = panPosition(settings, times[i]);
+  for (int i = count; i < roundUpToLanes(count); ++i) lows[i] = highs[i] = 0.0f;
+  return true;
 }
 
 // Far into a run t's float spacing exceeds a frame and consecutive frames share
@@ -71,25 +120,13 @@ bool sharesTimes(const float* t, int count) {
 
 const FastKernels& kernelsFor(FastIsa isa) { return isa == FastIsa::kAvx2 ? kAvx2FastKernels : kSse2FastKernels; }
 
-// Pan position bounds for count times (at most 64); entries beyond the vector
-// sine's range get the reference's own value. Returns how many did.
-int settlePositions(const FastKernels& kernels, const FastSettings& fast, const LfoSettings& settings,
-                    const float* times, int count, float* lows, float* highs) {
-  const uint64_t outside = kernels.panPositions(fast, times, roundUpToLanes(count), lows, highs) & firstFrames(count);
-  for (uint64_t rest = outside; rest; rest &= rest - 1) {
-    const int i = __builtin_ctzll(rest);
-    lows[i] = highs[i] = panPosition(settings, times[i]);
-  }
-  return __builtin_popcountll(outside);
-}
-
 class FastBlock {
  public:
   FastBlock(const LfoSettings& settings, const PanBlock& block, FastIsa isa, FastPathStats* stats)
       : settings(settings),
         block(block),
         kernels(kernelsFor(isa)),
-        fast(fastSettings(settings)),
+        lfos(settings),
         stats(stats) {}
 
   void run() {
@@ -98,11 +135,14 @@ class FastBlock {
       const int32_t n0 = *block.sampleCounter;
       const float rate = *block.sampleRate;
       const float amount = *block.dryWet;
-      kernels.lfoTimes(n0, rate, roundUpToLanes(count), t);
+      const double times = kernels.lfoTimes(n0, rate, roundUpToLanes(count), t);
+      // Only a rate of 0 (or a subnormal one, which may act as 0) or NaN
+      // gives NaN times, which the largest |t| would miss.
+      const double largest = std::isnormal(rate) ? times : kNaN;
       if (sharesTimes(t, count))
-        positionsOfDistinctTimes(count);
+        positionsOfDistinctTimes(count, largest);
       else
-        positions(t, count, low, high);
+        positions(t, count, largest, low, high);
       outputs(done, count, n0, rate, amount);
       done += count;
       *block.sampleCounter = static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(count));
@@ -110,12 +150,12 @@ class FastBlock {
   }
 
  private:
-  void positions(const float* times, int count, float* lows, float* highs) {
-    const int outside = settlePositions(kernels, fast, settings, times, count, lows, highs);
-    if (stats) stats->referencePositions += static_cast<uint64_t>(outside);
+  void positions(const float* times, int count, double largest, float* lows, float* highs) {
+    const bool reference = settlePositions(kernels, lfos, settings, times, count, largest, lows, highs);
+    if (stats && reference) stats->referencePositions += static_cast<uint64_t>(count);
   }
 
-  void positionsOfDistinctTimes(int count) {
+  void positionsOfDistinctTimes(int count, double largest) {
     float times[kChunk], lows[kChunk], highs[kChunk];
     uint8_t entry[kChunk];
     int last = 0;
@@ -128,7 +168,7 @@ class FastBlock {
     }
     const int distinct = last + 1;
     for (int i = distinct; i < roundUpToLanes(distinct); ++i) times[i] = times[last];
-    positions(times, distinct, lows, highs);
+    positions(times, distinct, largest, lows, highs);
     for (int i = 0; i < count; ++i) {
       low[i] = lows[entry[i]];
       high[i] = highs[entry[i]];
@@ -180,7 +220,7 @@ class FastBlock {
   const LfoSettings& settings;
   const PanBlock& block;
   const FastKernels& kernels;
-  const FastSettings fast;
+  FastLfos lfos;
   FastPathStats* stats;
   float t[kChunk];
   float low[kChunk];
@@ -188,6 +228,10 @@ class FastBlock {
 };
 
 }  // namespace
+
+double platformSineErrorBound(double x) {
+  return kPlatformSineErrorAtZero + kPlatformSineErrorPerRadian * std::fabs(x);
+}
 
 bool fastIsaSupported(FastIsa isa) {
   if (isa == FastIsa::kSse2) return true;
@@ -217,12 +261,18 @@ void processBlockFast(const LfoSettings& settings, const PanBlock& block, FastIs
 }
 
 void fastPanPositions(const LfoSettings& settings, const float* t, int count, float* low, float* high, FastIsa isa) {
-  float times[kChunk];
+  FastLfos lfos(settings);
+  float times[kChunk], lows[kChunk], highs[kChunk];
   for (int done = 0; done < count; done += kChunk) {
     const int n = count - done < kChunk ? count - done : kChunk;
-    for (int i = 0; i < roundUpToLanes(n); ++i) times[i] = t[done + (i < n ? i : n - 1)];
-    float lows[kChunk], highs[kChunk];
-    settlePositions(kernelsFor(isa), fastSettings(settings), settings, times, n, lows, highs);
+    double largest = 0.0;
+    bool nan = false;
+    for (int i = 0; i < roundUpToLanes(n); ++i) {
+      times[i] = t[done + (i < n ? i : n - 1)];
+      nan |= std::isnan(times[i]);
+      largest = std::fmax(largest, std::fabs(static_cast<double>(times[i])));
+    }
+    settlePositions(kernelsFor(isa), lfos, settings, times, n, nan ? kNaN : largest, lows, highs);
     std::memcpy(low + done, lows, sizeof(float) * static_cast<size_t>(n));
     std::memcpy(high + done, highs, sizeof(float) * static_cast<size_t>(n));
   }

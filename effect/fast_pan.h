@@ -34,3 +34,7 @@ void processBlockFast(const LfoSettings& settings, const PanBlock& block, FastIs
 // pan position, equal where the fast path knows it.
 void fastPanPositions(const LfoSettings& settings, const float* t, int count, float* low, float* high,
                       FastIsa isa = bestFastIsa());
+
+// How far this build's platform sin may be from sin(x), absolute: the bound
+// the fast path assumes, which the verification tool measures.
+double platformSineErrorBound(double x);

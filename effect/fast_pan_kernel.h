@@ -9,18 +9,15 @@
 #include "parameter_index.h"
 #include "vector_sine.h"
 
-// The block's LFO settings in the form the stages use them.
+// The block's LFO settings as the stages use them: each value four times
+// over, to be loaded as a vector.
 struct FastSettings {
-  double frequency[kNumLfos];  // Hz
-  double phase[kNumLfos];      // rad
-  double amplitude[kNumLfos];
-  // -0.0 where the amplitude's sign bit is set: turns the sine's interval round
-  // so that its two ends stay in order after the product.
-  double errorSign[kNumLfos];
-  // How far the vector sine and the platform's sine can be apart:
-  // errorAtZero + errorPerRadian * |angle|.
-  double errorAtZero;
-  double errorPerRadian;
+  alignas(16) double frequency[kNumLfos][4];  // Hz
+  alignas(16) double phase[kNumLfos][4];      // rad
+  alignas(16) double amplitude[kNumLfos][4];
+  // For the times at hand, how far the reference's sum divided by 3 can be
+  // from the stage's (see panPositions), less its part proportional to |sum|.
+  alignas(16) double reach[4];
 };
 
 struct FastFrames {
@@ -33,11 +30,11 @@ struct FastFrames {
 // One instruction set's stages. Counts are multiples of 4 and at most 64, so a
 // mask has a bit per frame.
 struct FastKernels {
-  // t for the counts n0, n0 + 1, ... (wrapping).
-  void (*lfoTimes)(int32_t n0, float sampleRate, int count, float* t);
-  // For each t, two floats that enclose the reference's pan position; returns
-  // the entries whose angles lie outside the vector sine's range.
-  uint64_t (*panPositions)(const FastSettings& settings, const float* t, int count, float* low, float* high);
+  // t for the counts n0, n0 + 1, ... (wrapping); returns the largest |t|.
+  double (*lfoTimes)(int32_t n0, float sampleRate, int count, float* t);
+  // For each t, two floats that enclose the reference's pan position, given
+  // that every angle lies within the vector sine's range.
+  void (*panPositions)(const FastSettings& settings, const float* t, int count, float* low, float* high);
   // Writes the frames whose outputs are settled; returns the others, whose
   // outputs are left as they were.
   uint64_t (*panOutputs)(const FastFrames& frames, int count, const float* low, const float* high, float amount,
@@ -47,47 +44,47 @@ struct FastKernels {
 namespace {
 
 template <class V>
-void lfoTimes(int32_t n0, float sampleRate, int count, float* t) {
+double lfoTimes(int32_t n0, float sampleRate, int count, float* t) {
   using Vd = typename V::Vd;
   const Vd rate = V::set(static_cast<double>(sampleRate));
   const Vd pi = V::set(static_cast<double>(kPi));
+  Vd largest = V::set(0.0);
   for (int i = 0; i < count; i += V::kLanes) {
     const Vd n = V::counts(static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i)));
-    V::storeFloats(t + i, V::toFloat(V::div(V::mul(V::mul(n, V::set(2.0)), pi), rate)));
+    const __m128 time = V::toFloat(V::div(V::mul(V::mul(n, V::set(2.0)), pi), rate));
+    V::storeFloats(t + i, time);
+    largest = V::max(V::abs(V::toDouble(time)), largest);
   }
+  return V::largest(largest);
 }
 
-// Every operation after the sine is monotone in its varying operand (rounding
-// to nearest is), so running both ends of each sine's interval through the
-// reference's sum, division and float rounding encloses the reference's m.
+// The sum S = (A1 s1 + A2 s2) + A3 s3 is formed with the reference's
+// operations, from sines within E_k of the reference's. Each of the five
+// roundings on either side moves the sum by at most u = 2^-53 times
+// sum |A_k|, so the reference's S lies within
+//   R = sum |A_k| E_k + 10u sum |A_k|
+// of the stage's. Dividing by 3 through a product with 1/3 costs 2u |S|/3,
+// the reference's own division u |S|/3, and the rounding of the ends below
+// u |S|/3 each: reach = R/3 (grown slightly) and 2^-51 |S| cover them all. The
+// rounding to float is monotone and keeps the two ends in order.
 template <class V>
-uint64_t panPositions(const FastSettings& s, const float* t, int count, float* low, float* high) {
+void panPositions(const FastSettings& s, const float* t, int count, float* low, float* high) {
   using Vd = typename V::Vd;
-  uint64_t outside = 0;
   for (int i = 0; i < count; i += V::kLanes) {
     const Vd time = V::toDouble(V::loadFloats(t + i));
-    Vd sumLow = V::set(0.0), sumHigh = V::set(0.0);
-    int beyond = 0;
+    Vd sum = V::set(0.0);
     for (int k = 0; k < kNumLfos; ++k) {
       // F*t is a product of two floats and exact in double, so fusing it with
       // the addition rounds once, as the reference does.
-      const Vd angle = V::fma(V::set(s.frequency[k]), time, V::set(s.phase[k]));
-      const Vd size = V::abs(angle);
-      beyond |= V::notLessEqual(size, V::set(kVectorSineRange));
-      const Vd sine = vectorSine<V>(angle);
-      const Vd error =
-          V::bitXor(V::fma(size, V::set(s.errorPerRadian), V::set(s.errorAtZero)), V::set(s.errorSign[k]));
-      const Vd amplitude = V::set(s.amplitude[k]);
-      const Vd weightedLow = V::mul(amplitude, V::sub(sine, error));
-      const Vd weightedHigh = V::mul(amplitude, V::add(sine, error));
-      sumLow = k == 0 ? weightedLow : V::add(sumLow, weightedLow);
-      sumHigh = k == 0 ? weightedHigh : V::add(sumHigh, weightedHigh);
+      const Vd sine = vectorSine<V>(V::fma(V::load(s.frequency[k]), time, V::load(s.phase[k])));
+      const Vd weighted = V::mul(V::load(s.amplitude[k]), sine);
+      sum = k == 0 ? weighted : V::add(sum, weighted);
     }
-    V::storeFloats(low + i, V::toFloat(V::div(sumLow, V::set(3.0))));
-    V::storeFloats(high + i, V::toFloat(V::div(sumHigh, V::set(3.0))));
-    outside |= static_cast<uint64_t>(beyond) << i;
+    const Vd middle = V::mul(sum, V::set(1.0 / 3.0));
+    const Vd reach = V::fma(V::abs(sum), V::set(0x1p-51), V::load(s.reach));
+    V::storeFloats(low + i, V::toFloat(V::sub(middle, reach)));
+    V::storeFloats(high + i, V::toFloat(V::add(middle, reach)));
   }
-  return outside;
 }
 
 struct FastOutput {

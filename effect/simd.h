@@ -17,6 +17,9 @@ struct Sse2 {
   using Vd = __m128d;
 
   static Vd set(double x) { return _mm_set1_pd(x); }
+  static Vd load(const double* p) { return _mm_load_pd(p); }  // 16-byte aligned
+  static double largest(Vd a) { return _mm_cvtsd_f64(_mm_max_pd(a, _mm_unpackhi_pd(a, a))); }
+  static Vd max(Vd a, Vd b) { return _mm_max_pd(a, b); }
   static Vd add(Vd a, Vd b) { return _mm_add_pd(a, b); }
   static Vd sub(Vd a, Vd b) { return _mm_sub_pd(a, b); }
   static Vd mul(Vd a, Vd b) { return _mm_mul_pd(a, b); }
@@ -27,8 +30,6 @@ struct Sse2 {
   static Vd abs(Vd a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
   // Each lane's lowest bit moved to its sign bit.
   static Vd lowBitToSign(Vd a) { return _mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(a), 63)); }
-  // Lanes where a <= b fails, NaN included.
-  static int notLessEqual(Vd a, Vd b) { return _mm_movemask_pd(_mm_cmpnle_pd(a, b)); }
   // The counts first, first + 1, ... with two's-complement wrap.
   static Vd counts(int32_t first) {
     return _mm_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 0, 0)));
@@ -47,6 +48,9 @@ struct Avx2 {
   using Vd = __m256d;
 
   static Vd set(double x) { return _mm256_set1_pd(x); }
+  static Vd load(const double* p) { return _mm256_loadu_pd(p); }
+  static double largest(Vd a) { return Sse2::largest(_mm_max_pd(_mm256_castpd256_pd128(a), _mm256_extractf128_pd(a, 1))); }
+  static Vd max(Vd a, Vd b) { return _mm256_max_pd(a, b); }
   static Vd add(Vd a, Vd b) { return _mm256_add_pd(a, b); }
   static Vd sub(Vd a, Vd b) { return _mm256_sub_pd(a, b); }
   static Vd mul(Vd a, Vd b) { return _mm256_mul_pd(a, b); }
@@ -56,7 +60,6 @@ struct Avx2 {
   static Vd bitXor(Vd a, Vd b) { return _mm256_xor_pd(a, b); }
   static Vd abs(Vd a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
   static Vd lowBitToSign(Vd a) { return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(a), 63)); }
-  static int notLessEqual(Vd a, Vd b) { return _mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_NLE_UQ)); }
   static Vd counts(int32_t first) {
     return _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3)));
   }

@@ -1,0 +1,86 @@
+// orbivane-fastpath-bench: the reference pan path beside the fast path on each
+// instruction set this processor has, in ns per stereo frame (median of 41
+// runs of 64 random 512-frame blocks at 44.1 kHz, the paths taking turns),
+// for the three scenarios.
+// A plain program, so that it runs under wine as well.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "fast_pan.h"
+#include "scenarios.h"
+
+namespace {
+
+constexpr int kBlocks = 64;
+constexpr int kRuns = 41;
+constexpr int kWarmUp = 3;
+
+enum class Path { kReference, kSse2, kAvx2 };
+
+// One run of every path in turn, so that a busy machine slows all alike; the
+// medians per path, in ns per frame.
+std::vector<double> nsPerFrame(fastpath::Scenario scenario, const std::vector<Path>& paths, bool replacing) {
+  const std::vector<fastpath::ScenarioBlock> blocks = fastpath::makeBlocks(scenario, kBlocks, 1);
+  const std::vector<float> inL = fastpath::noise(fastpath::kBlockFrames, 2);
+  const std::vector<float> inR = fastpath::noise(fastpath::kBlockFrames, 3);
+  std::vector<float> outL(fastpath::kBlockFrames), outR(fastpath::kBlockFrames);
+  float rate = fastpath::kRate;
+  std::vector<std::vector<double>> runs(paths.size());
+  for (int run = 0; run < kWarmUp + kRuns; ++run) {
+    for (size_t p = 0; p < paths.size(); ++p) {
+      const auto begin = std::chrono::steady_clock::now();
+      for (const fastpath::ScenarioBlock& b : blocks) {
+        int32_t counter = b.start;
+        const PanBlock block = {inL.data(), inR.data(), outL.data(), outR.data(), fastpath::kBlockFrames,
+                                replacing,  &counter,   &rate,       &b.dryWet};
+        if (paths[p] == Path::kReference)
+          processBlockReference(b.settings, block);
+        else
+          processBlockFast(b.settings, block, paths[p] == Path::kAvx2 ? FastIsa::kAvx2 : FastIsa::kSse2);
+      }
+      const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - begin;
+      if (run >= kWarmUp) runs[p].push_back(spent.count() / (kBlocks * fastpath::kBlockFrames));
+    }
+  }
+  std::vector<double> medians;
+  for (std::vector<double>& r : runs) {
+    std::nth_element(r.begin(), r.begin() + kRuns / 2, r.end());
+    medians.push_back(r[kRuns / 2]);
+  }
+  return medians;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool replacing = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--accumulating") == 0) {
+      replacing = false;
+    } else {
+      std::fprintf(stderr, "orbivane-fastpath-bench: unknown argument '%s' (usage: [--accumulating])\n", argv[i]);
+      return 2;
+    }
+  }
+  const bool avx2 = fastIsaSupported(FastIsa::kAvx2);
+  std::vector<Path> paths = {Path::kReference, Path::kSse2};
+  if (avx2) paths.push_back(Path::kAvx2);
+  std::printf("ns per stereo frame, %s, median of %d runs of %d blocks of %d frames\n",
+              replacing ? "replacing" : "accumulating", kRuns, kBlocks, fastpath::kBlockFrames);
+  std::printf("%-12s %10s %10s %10s\n", "scenario", "reference", "sse2", avx2 ? "avx2" : "(no avx2)");
+  const struct {
+    const char* name;
+    fastpath::Scenario scenario;
+  } rows[] = {{"early", fastpath::Scenario::kEarly},
+              {"late", fastpath::Scenario::kLate},
+              {"cancelling", fastpath::Scenario::kCancelling}};
+  for (const auto& row : rows) {
+    std::printf("%-12s", row.name);
+    for (double ns : nsPerFrame(row.scenario, paths, replacing)) std::printf(" %10.2f", ns);
+    std::printf("\n");
+  }
+  return 0;
+}

@@ -1,0 +1,269 @@
+// orbivane-fastpath-verify: runs the fast pan path beside the reference path on
+// random blocks (10^9 frames by default, on every core) and counts frames whose
+// bits differ and the fallbacks the fast path took; with --sine-error it
+// measures the vector sine's and the platform sine's errors against a
+// quadruple-precision sine instead, beside the bounds the fast path assumes.
+#include <quadmath.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fast_pan.h"
+#include "scenarios.h"
+#include "sine_variants.h"
+#include "vector_sine.h"
+
+namespace {
+
+struct Options {
+  uint64_t frames = 1000000000;
+  uint64_t seed = 1;
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<FastIsa> isas;
+  bool random = true;
+  fastpath::Scenario scenario = fastpath::Scenario::kEarly;
+  bool sineError = false;
+  uint64_t angles = 100000000;
+};
+
+const char* kUsage =
+    "usage: orbivane-fastpath-verify [--frames N] [--seed N] [--threads N] [--isa sse2|avx2]\n"
+    "                                [--scenario random|early|late|cancelling]\n"
+    "       orbivane-fastpath-verify --sine-error [--angles N] [--seed N] [--threads N]\n";
+
+bool parseCount(const char* text, uint64_t* value) {
+  char* end = nullptr;
+  const double parsed = std::strtod(text, &end);
+  if (end == text || *end || !(parsed >= 1.0 && parsed <= 1e15) || parsed != std::floor(parsed)) return false;
+  *value = static_cast<uint64_t>(parsed);
+  return true;
+}
+
+// One line naming the problem; false when the arguments are wrong.
+bool parse(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    uint64_t count = 0;
+    if (arg == "--sine-error") {
+      o->sineError = true;
+      continue;
+    }
+    if (!hasValue) {
+      std::fprintf(stderr, "orbivane-fastpath-verify: '%s' %s\n", arg.c_str(),
+                   arg.rfind("--", 0) == 0 ? "needs a value" : "is not an option");
+      return false;
+    }
+    const char* value = argv[++i];
+    if (arg == "--frames" || arg == "--angles" || arg == "--seed" || arg == "--threads") {
+      if (!parseCount(value, &count) || (arg == "--threads" && count > 1024)) {
+        std::fprintf(stderr, "orbivane-fastpath-verify: %s wants a whole number of at least 1, not '%s'\n",
+                     arg.c_str(), value);
+        return false;
+      }
+      if (arg == "--frames") o->frames = count;
+      if (arg == "--angles") o->angles = count;
+      if (arg == "--seed") o->seed = count;
+      if (arg == "--threads") o->threads = static_cast<unsigned>(count);
+    } else if (arg == "--isa") {
+      const std::string isa = value;
+      if (isa != "sse2" && isa != "avx2") {
+        std::fprintf(stderr, "orbivane-fastpath-verify: --isa is sse2 or avx2, not '%s'\n", value);
+        return false;
+      }
+      o->isas = {isa == "avx2" ? FastIsa::kAvx2 : FastIsa::kSse2};
+    } else if (arg == "--scenario") {
+      const std::string name = value;
+      o->random = name == "random";
+      if (name == "early") o->scenario = fastpath::Scenario::kEarly;
+      else if (name == "late") o->scenario = fastpath::Scenario::kLate;
+      else if (name == "cancelling") o->scenario = fastpath::Scenario::kCancelling;
+      else if (!o->random) {
+        std::fprintf(stderr, "orbivane-fastpath-verify: unknown scenario '%s'\n", value);
+        return false;
+      }
+    } else {
+      std::fprintf(stderr, "orbivane-fastpath-verify: '%s' is not an option\n", arg.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+uint32_t bitsOf(float x) {
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof(bits));
+  return bits;
+}
+
+struct Share {
+  FastPathStats stats;
+  uint64_t mismatches = 0;
+  std::string firstMismatch;
+};
+
+void verifyShare(const Options& o, FastIsa isa, uint64_t frames, uint64_t seed, Share* share) {
+  fastpath::Random random(seed);
+  std::vector<float> inL, inR, oldL, oldR, refL, refR, fastL, fastR;
+  for (uint64_t done = 0; done < frames;) {
+    float rate = fastpath::kRate;
+    const fastpath::ScenarioBlock b = o.random ? fastpath::randomBlock(random, &rate) : fastpath::scenarioBlock(o.scenario, random);
+    const int count = static_cast<int>(std::min<uint64_t>(frames - done, o.random ? 1 + random.next() % 1024 : fastpath::kBlockFrames));
+    const bool replacing = random.next() % 2, inPlace = random.next() % 4 == 0;
+    for (auto* channel : {&inL, &inR, &oldL, &oldR}) {
+      channel->resize(count);
+      for (float& x : *channel) x = random.sample();
+    }
+    refL = inPlace ? inL : oldL;
+    refR = inPlace ? inR : oldR;
+    fastL = refL;
+    fastR = refR;
+    int32_t refCounter = b.start, fastCounter = b.start;
+    const PanBlock reference = {inPlace ? refL.data() : inL.data(), inPlace ? refR.data() : inR.data(),
+                                refL.data(), refR.data(), count, replacing, &refCounter, &rate, &b.dryWet};
+    const PanBlock fast = {inPlace ? fastL.data() : inL.data(), inPlace ? fastR.data() : inR.data(),
+                           fastL.data(), fastR.data(), count, replacing, &fastCounter, &rate, &b.dryWet};
+    processBlockReference(b.settings, reference);
+    processBlockFast(b.settings, fast, isa, &share->stats);
+    for (int i = 0; i < count; ++i) {
+      if (bitsOf(refL[i]) == bitsOf(fastL[i]) && bitsOf(refR[i]) == bitsOf(fastR[i])) continue;
+      if (share->mismatches++ == 0) {
+        char text[256];
+        std::snprintf(text, sizeof(text), "n %" PRId32 ", rate %.9g Hz, amount %.9g, %s: %.9g %.9g, reference %.9g %.9g",
+                      static_cast<int32_t>(static_cast<uint32_t>(b.start) + static_cast<uint32_t>(i)), rate,
+                      b.dryWet, replacing ? "replacing" : "accumulating", fastL[i], fastR[i], refL[i], refR[i]);
+        share->firstMismatch = text;
+      }
+    }
+    if (refCounter != fastCounter && share->mismatches++ == 0) share->firstMismatch = "sample counts differ";
+    done += static_cast<uint64_t>(count);
+  }
+}
+
+double perMillion(uint64_t part, uint64_t whole) { return whole ? 1e6 * static_cast<double>(part) / static_cast<double>(whole) : 0.0; }
+
+int verify(const Options& o) {
+  bool clean = true;
+  for (FastIsa isa : o.isas) {
+    std::vector<Share> shares(o.threads);
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < o.threads; ++w) {
+      const uint64_t frames = o.frames / o.threads + (w < o.frames % o.threads);
+      workers.emplace_back(verifyShare, std::cref(o), isa, frames, o.seed * 1000003u + w, &shares[w]);
+    }
+    Share total;
+    for (unsigned w = 0; w < o.threads; ++w) {
+      workers[w].join();
+      const Share& s = shares[w];
+      total.stats.frames += s.stats.frames;
+      total.stats.positionsChecked += s.stats.positionsChecked;
+      total.stats.referencePositions += s.stats.referencePositions;
+      total.stats.referenceFrames += s.stats.referenceFrames;
+      if (s.mismatches && !total.mismatches) total.firstMismatch = s.firstMismatch;
+      total.mismatches += s.mismatches;
+    }
+    const FastPathStats& st = total.stats;
+    std::printf("%s: %" PRIu64 " frames, %" PRIu64 " differing from the reference\n",
+                isa == FastIsa::kAvx2 ? "avx2" : "sse2", st.frames, total.mismatches);
+    std::printf("  pan position left between two floats: %" PRIu64 " frames (%.3f per million)\n",
+                st.positionsChecked, perMillion(st.positionsChecked, st.frames));
+    std::printf("  pan position from the reference (angle beyond range): %" PRIu64 " (%.3f per million)\n",
+                st.referencePositions, perMillion(st.referencePositions, st.frames));
+    std::printf("  frames computed by the reference: %" PRIu64 " (%.3f per million)\n", st.referenceFrames,
+                perMillion(st.referenceFrames, st.frames));
+    if (total.mismatches) {
+      std::printf("  first difference: %s\n", total.firstMismatch.c_str());
+      clean = false;
+    }
+  }
+  return clean ? 0 : 1;
+}
+
+// Angles spread over every binade of the fast range, a quarter of them next
+// to a multiple of pi, where the platform's reduction loses most.
+constexpr int kBinades = 38;  // 2^-12 .. 2^26 rad
+constexpr double kPiRad = 3.14159265358979323846;
+
+struct SineErrors {
+  double vector[2][kBinades] = {};  // sse2, avx2: max |error|
+  double platform[kBinades] = {};
+  double platformPerRadian = 0.0;   // max |error| / |x| for |x| >= 1
+  double platformExcess = 0.0;      // max error / assumed bound
+};
+
+void measureShare(uint64_t angles, uint64_t seed, bool avx2, SineErrors* e) {
+  fastpath::Random random(seed);
+  for (uint64_t i = 0; i < angles; ++i) {
+    const int binade = static_cast<int>(random.next() % kBinades);
+    double x = std::ldexp(1.0 + random.unit(), binade - 12);
+    if (random.next() % 4 == 0) x = std::nearbyint(x / kPiRad) * kPiRad + std::ldexp(random.sample(), -20);
+    if (random.next() % 2) x = -x;
+    if (!(std::fabs(x) <= kVectorSineRange)) continue;
+    const __float128 exact = sinq(static_cast<__float128>(x));
+    const double platform = std::fabs(static_cast<double>(static_cast<__float128>(std::sin(x)) - exact));
+    const double sse2 = std::fabs(static_cast<double>(static_cast<__float128>(vectorSineSse2(x)) - exact));
+    e->vector[0][binade] = std::max(e->vector[0][binade], sse2);
+    if (avx2) {
+      const double fma = std::fabs(static_cast<double>(static_cast<__float128>(vectorSineAvx2(x)) - exact));
+      e->vector[1][binade] = std::max(e->vector[1][binade], fma);
+    }
+    e->platform[binade] = std::max(e->platform[binade], platform);
+    if (std::fabs(x) >= 1.0) e->platformPerRadian = std::max(e->platformPerRadian, platform / std::fabs(x));
+    e->platformExcess = std::max(e->platformExcess, platform / platformSineErrorBound(x));
+  }
+}
+
+int measureSines(const Options& o) {
+  const bool avx2 = fastIsaSupported(FastIsa::kAvx2);
+  std::vector<SineErrors> shares(o.threads);
+  std::vector<std::thread> workers;
+  for (unsigned w = 0; w < o.threads; ++w)
+    workers.emplace_back(measureShare, o.angles / o.threads, o.seed * 1000003u + w, avx2, &shares[w]);
+  SineErrors all;
+  for (unsigned w = 0; w < o.threads; ++w) {
+    workers[w].join();
+    for (int b = 0; b < kBinades; ++b) {
+      for (int v = 0; v < 2; ++v) all.vector[v][b] = std::max(all.vector[v][b], shares[w].vector[v][b]);
+      all.platform[b] = std::max(all.platform[b], shares[w].platform[b]);
+    }
+    all.platformPerRadian = std::max(all.platformPerRadian, shares[w].platformPerRadian);
+    all.platformExcess = std::max(all.platformExcess, shares[w].platformExcess);
+  }
+  double worstVector = 0.0;
+  std::printf("max |error| as log2, against a quadruple-precision sine\n");
+  std::printf("%-10s %10s %10s %10s\n", "|x| from", "sse2", avx2 ? "avx2" : "-", "platform");
+  for (int b = 0; b < kBinades; ++b) {
+    std::printf("2^%-8d %10.2f %10.2f %10.2f\n", b - 12, std::log2(all.vector[0][b]),
+                avx2 ? std::log2(all.vector[1][b]) : 0.0, std::log2(all.platform[b]));
+    worstVector = std::max({worstVector, all.vector[0][b], all.vector[1][b]});
+  }
+  std::printf("vector sine: worst 2^%.2f, bound 2^%.0f\n", std::log2(worstVector), std::log2(kVectorSineError));
+  std::printf("platform sine: worst 2^%.2f per rad beyond 1 rad; worst error / assumed bound %.3g\n",
+              std::log2(all.platformPerRadian), all.platformExcess);
+  return worstVector <= kVectorSineError && all.platformExcess <= 1.0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, &o)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  if (o.isas.empty()) {
+    o.isas = {FastIsa::kSse2};
+    if (fastIsaSupported(FastIsa::kAvx2)) o.isas.push_back(FastIsa::kAvx2);
+  } else if (!fastIsaSupported(o.isas[0])) {
+    std::fprintf(stderr, "orbivane-fastpath-verify: this processor has no AVX2 and FMA\n");
+    return 2;
+  }
+  return o.sineError ? measureSines(o) : verify(o);
+}

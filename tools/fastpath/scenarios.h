@@ -1,0 +1,91 @@
+// Runs of blocks for measuring and verifying the fast pan path: random
+// settings in range, all three LFOs "Sine", 512-frame blocks at 44.1 kHz.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "lfo.h"
+#include "pan_block.h"
+
+namespace fastpath {
+
+constexpr int kBlockFrames = 512;
+constexpr float kRate = 44100.0f;  // Hz
+
+enum class Scenario {
+  kEarly,       // the first two minutes of a run: every frame its own t
+  kLate,        // past 50 minutes: t advances once every 13 frames or more
+  kCancelling,  // three equal LFOs a third of a period apart: m is rounding noise
+};
+
+class Random {
+ public:
+  explicit Random(uint64_t seed) : state(seed ? seed : 1) {}
+  uint32_t next() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return static_cast<uint32_t>(state >> 32);
+  }
+  float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }  // [0, 1)
+  float sample() { return 2.0f * unit() - 1.0f; }
+
+ private:
+  uint64_t state;
+};
+
+struct ScenarioBlock {
+  LfoSettings settings;
+  int32_t start;
+  float dryWet;
+};
+
+inline ScenarioBlock scenarioBlock(Scenario scenario, Random& random) {
+  const float sine[kNumLfos] = {0.0f, 0.0f, 0.0f};
+  const bool cancelling = scenario == Scenario::kCancelling;
+  float frequency[kNumLfos], amplitude[kNumLfos], phase[kNumLfos];
+  for (int k = 0; k < kNumLfos; ++k) {
+    frequency[k] = cancelling && k ? frequency[0] : random.unit();
+    amplitude[k] = cancelling && k ? amplitude[0] : random.unit();
+    phase[k] = cancelling ? static_cast<float>(k) / 3.0f : random.unit();
+  }
+  const uint32_t early = 44100u * 120u, late = 44100u * 3000u;
+  const uint32_t start = scenario == Scenario::kLate ? late + random.next() % (2147483647u - late - kBlockFrames)
+                                                     : random.next() % early;
+  return {makeLfoSettings(frequency, amplitude, phase, sine), static_cast<int32_t>(start), random.unit()};
+}
+
+inline std::vector<ScenarioBlock> makeBlocks(Scenario scenario, int count, uint64_t seed) {
+  Random random(seed);
+  std::vector<ScenarioBlock> blocks;
+  for (int b = 0; b < count; ++b) blocks.push_back(scenarioBlock(scenario, random));
+  return blocks;
+}
+
+// Any settings in range, any count, common and uncommon rates, any amount;
+// one block in eight with cancelling LFOs, some amplitudes exactly 0 or 1.
+inline ScenarioBlock randomBlock(Random& random, float* rate) {
+  static const float kRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f, 22050.0f, 8000.0f};
+  const float sine[kNumLfos] = {0.0f, 0.0f, 0.0f};
+  const bool cancelling = random.next() % 8 == 0;
+  float frequency[kNumLfos], amplitude[kNumLfos], phase[kNumLfos];
+  for (int k = 0; k < kNumLfos; ++k) {
+    frequency[k] = cancelling && k ? frequency[0] : random.unit();
+    amplitude[k] = cancelling && k ? amplitude[0] : random.next() % 8 ? random.unit() : random.next() % 2;
+    phase[k] = cancelling ? static_cast<float>(k) / 3.0f : random.unit();
+  }
+  *rate = random.next() % 4 ? kRates[random.next() % 7] : 2000.0f + 198000.0f * random.unit();
+  const uint32_t amount = random.next() % 8;
+  return {makeLfoSettings(frequency, amplitude, phase, sine), static_cast<int32_t>(random.next()),
+          amount == 0 ? 0.0f : amount < 3 ? 1.0f : random.unit()};
+}
+
+inline std::vector<float> noise(int frames, uint64_t seed) {
+  Random random(seed);
+  std::vector<float> samples(static_cast<size_t>(frames));
+  for (float& s : samples) s = random.sample();
+  return samples;
+}
+
+}  // namespace fastpath
