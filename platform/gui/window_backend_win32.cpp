@@ -5,9 +5,9 @@
 #include <windowsx.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cwchar>
 
-#include "window_backend.h"
+#include "gui/window_backend.h"
 
 extern void* hInstance;
 

@@ -9,10 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
-#include "window_backend.h"
+#include "gui/window_backend.h"
 
 namespace gui {
 namespace {

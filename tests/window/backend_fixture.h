@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "real_window.h"
-#include "window_backend.h"
+#include "gui/window_backend.h"
 
 struct FakeToolkit : gui::WindowEvents {
   enum Kind { kDown, kMove, kUp, kWheel, kKey };
