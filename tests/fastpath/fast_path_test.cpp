@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "audio_blocks.h"
 #include "fast_pan.h"
 #include "pan_block.h"
-#include "random.h"
 
 namespace {
+
+// [0, 1) in steps of 2^-24.
+float unit(audio::Noise& random) { return static_cast<float>(random.next() >> 8) / 16777216.0f; }
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -34,12 +37,6 @@ const char* isaName(FastIsa isa) { return isa == FastIsa::kAvx2 ? "avx2" : "sse2
 LfoSettings lfos(const float (&frequency)[3], const float (&amplitude)[3], const float (&phase)[3]) {
   const float sine[3] = {0.0f, 0.0f, 0.0f};
   return makeLfoSettings(frequency, amplitude, phase, sine);
-}
-
-uint32_t bitsOf(float x) {
-  uint32_t bits;
-  std::memcpy(&bits, &x, sizeof(bits));
-  return bits;
 }
 
 // One block as a host hands it over, run through either path on copies.
@@ -78,7 +75,7 @@ struct Block {
   if (want.counter != got.counter)
     return ::testing::AssertionFailure() << "counter " << got.counter << ", reference " << want.counter;
   for (size_t i = 0; i < want.left.size(); ++i) {
-    if (bitsOf(want.left[i]) != bitsOf(got.left[i]) || bitsOf(want.right[i]) != bitsOf(got.right[i]))
+    if (audio::bitsOf(want.left[i]) != audio::bitsOf(got.left[i]) || audio::bitsOf(want.right[i]) != audio::bitsOf(got.right[i]))
       return ::testing::AssertionFailure()
              << isaName(isa) << " frame " << i << " (n " << block.start << " + " << i << ", rate " << block.rate
              << ", amount " << block.dryWet << ", " << (block.replacing ? "replacing" : "accumulating")
@@ -88,7 +85,7 @@ struct Block {
   return ::testing::AssertionSuccess();
 }
 
-void fillNoise(Random& random, Block& block, int frames) {
+void fillNoise(audio::Noise& random, Block& block, int frames) {
   for (auto* channel : {&block.inL, &block.inR, &block.oldL, &block.oldR}) {
     channel->resize(frames);
     for (float& x : *channel) x = random.sample();
@@ -98,17 +95,17 @@ void fillNoise(Random& random, Block& block, int frames) {
 TEST(FastPath, TenMillionRandomFramesMatchTheReference) {
   static const float kRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f, 22050.0f, 8000.0f};
   for (FastIsa isa : isas()) {
-    Random random(0x5eed0fa57ull);
+    audio::Noise random(0x5eed0fa57ull);
     Block block;
     for (int64_t frames = 0; frames < 10000000;) {
       float values[3][3];
       for (auto& lfo : values)
-        for (float& v : lfo) v = random.below(8) == 0 ? static_cast<float>(random.below(2)) : random.unit();
+        for (float& v : lfo) v = random.below(8) == 0 ? static_cast<float>(random.below(2)) : unit(random);
       block.settings = lfos(values[0], values[1], values[2]);
       block.start = static_cast<int32_t>(random.next());
-      block.rate = random.below(4) ? kRates[random.below(7)] : 2000.0f + 198000.0f * random.unit();
+      block.rate = random.below(4) ? kRates[random.below(7)] : 2000.0f + 198000.0f * unit(random);
       const uint32_t amount = random.below(8);
-      block.dryWet = amount == 0 ? 0.0f : amount < 3 ? 1.0f : random.unit();
+      block.dryWet = amount == 0 ? 0.0f : amount < 3 ? 1.0f : unit(random);
       block.replacing = random.below(2) != 0;
       block.inPlace = random.below(4) == 0;
       fillNoise(random, block, 1 + static_cast<int>(random.below(1024)));
@@ -188,7 +185,7 @@ std::vector<Case> stressCases() {
   };
 }
 
-void fillSpecial(Random& random, Block& block, int frames) {
+void fillSpecial(audio::Noise& random, Block& block, int frames) {
   static const float kValues[] = {0.0f, -0.0f, kSubnormal, -kSubnormal, 3e38f, -3e38f, kInf, -kInf, kNaN, 1.0f};
   fillNoise(random, block, frames);
   for (auto* channel : {&block.inL, &block.inR, &block.oldL, &block.oldR})
@@ -197,7 +194,7 @@ void fillSpecial(Random& random, Block& block, int frames) {
 }
 
 TEST(FastPath, StressCasesMatchTheReference) {
-  Random random(42);
+  audio::Noise random(42);
   for (const Case& c : stressCases()) {
     SCOPED_TRACE(c.name);
     Block block;
@@ -223,7 +220,7 @@ TEST(FastPath, RateChangesBetweenBlocksMatchTheReference) {
   const float mixed[3] = {0.1f, 0.6f, 0.9f};
   const float amplitudes[3] = {0.4f, 0.3f, 0.2f};
   const float phases[3] = {0.1f, 0.45f, 0.8f};
-  Random random(7);
+  audio::Noise random(7);
   for (FastIsa isa : isas()) {
     Block block;
     block.settings = lfos(mixed, amplitudes, phases);

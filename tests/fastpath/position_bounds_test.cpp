@@ -6,10 +6,13 @@
 
 #include <cstdint>
 
+#include "audio_blocks.h"
 #include "fast_pan.h"
-#include "random.h"
 
 namespace {
+
+// [0, 1) in steps of 2^-24.
+float unit(audio::Noise& random) { return static_cast<float>(random.next() >> 8) / 16777216.0f; }
 
 struct Tally {
   int64_t times = 0;
@@ -18,9 +21,9 @@ struct Tally {
 
 // Checks one setting over 64 random times; false at the first time whose
 // bounds miss the reference.
-::testing::AssertionResult enclose(const LfoSettings& settings, Random& random, FastIsa isa, Tally& tally) {
+::testing::AssertionResult enclose(const LfoSettings& settings, audio::Noise& random, FastIsa isa, Tally& tally) {
   float t[64], low[64], high[64];
-  const float rate = random.next() % 2 ? 44100.0f : 8000.0f + 184000.0f * random.unit();
+  const float rate = random.next() % 2 ? 44100.0f : 8000.0f + 184000.0f * unit(random);
   for (float& x : t) x = lfoTime(static_cast<int32_t>(random.next()), rate);
   fastPanPositions(settings, t, 64, low, high, isa);
   for (int i = 0; i < 64; ++i) {
@@ -39,14 +42,14 @@ TEST(PositionBounds, EncloseTheReferenceAndMostlySettleIt) {
   if (fastIsaSupported(FastIsa::kAvx2)) isas.push_back(FastIsa::kAvx2);
   const float sine[3] = {0.0f, 0.0f, 0.0f};
   for (FastIsa isa : isas) {
-    Random random(isa == FastIsa::kAvx2 ? 2 : 1);
+    audio::Noise random(isa == FastIsa::kAvx2 ? 2 : 1);
     Tally spread, cancelling;
     for (int round = 0; round < 8000; ++round) {
       float frequency[3], amplitude[3], phase[3];
       for (int k = 0; k < 3; ++k) {
-        frequency[k] = random.unit();
-        amplitude[k] = random.unit();
-        phase[k] = random.unit();
+        frequency[k] = unit(random);
+        amplitude[k] = unit(random);
+        phase[k] = unit(random);
       }
       ASSERT_TRUE(enclose(makeLfoSettings(frequency, amplitude, phase, sine), random, isa, spread));
       // Equal frequencies and amplitudes a third of a period apart: m is rounding noise.
