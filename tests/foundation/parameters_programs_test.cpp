@@ -105,3 +105,25 @@ TEST_F(PluginTest, SampleRateChangesTouchNoValue) {
   EXPECT_EQ(plugin->getParameter(3), 0.3f);
   EXPECT_EQ(plugin->getParameter(0), 0.09f);
 }
+
+TEST_F(PluginTest, UnusableSampleRatesKeepThePreviousRate) {
+  auto reference = createPlugin();
+  ASSERT_TRUE(reference);
+  reference->setSampleRate(48000.0f);
+  plugin->setSampleRate(48000.0f);
+  for (float bad : {0.0f, -44100.0f, __builtin_inff(), -__builtin_inff(), __builtin_nanf("")})
+    plugin->setSampleRate(bad);
+  float inL[64], inR[64], outL[64], outR[64], refL[64], refR[64];
+  for (int i = 0; i < 64; ++i) inL[i] = inR[i] = 0.5f;
+  float* in[] = {inL, inR};
+  float* out[] = {outL, outR};
+  float* ref[] = {refL, refR};
+  for (int block = 0; block < 4; ++block) {
+    plugin->processReplacing(in, out, 64);
+    reference->processReplacing(in, ref, 64);
+    for (int i = 0; i < 64; ++i) {
+      ASSERT_EQ(outL[i], refL[i]) << block << ":" << i;
+      ASSERT_EQ(outR[i], refR[i]) << block << ":" << i;
+    }
+  }
+}
