@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -21,6 +23,15 @@ void appendBytes(void* context, void* data, int size) {
 bool fail(std::string* error, const std::string& reason) {
   if (error) *error = reason;
   return false;
+}
+
+// rename replaces a file atomically on POSIX but refuses to on Windows; only an
+// existing regular file is removed for the retry, never a directory.
+bool moveIntoPlace(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  struct stat target;
+  if (stat(to.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+  return std::remove(to.c_str()) == 0 && std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace
@@ -48,8 +59,7 @@ bool writePng(const std::string& path, const PixelView& pixels, std::string* err
     std::remove(temporary.c_str());
     return fail(error, path + ": cannot write");
   }
-  std::remove(path.c_str());  // rename does not replace a file on Windows
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (!moveIntoPlace(temporary, path)) {
     std::remove(temporary.c_str());
     return fail(error, path + ": cannot rename the finished file into place");
   }
