@@ -51,8 +51,8 @@ done
 # the plug-in has by design are listed in the suppressions.
 cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON \
   -DORBIVANE_SANITIZE=thread -DORBIVANE_BENCHMARKS=OFF
-cmake --build "$root/build/tsan" -j "$jobs" --target thread_tests
-(cd "$root/build/tsan" && TSAN_OPTIONS="suppressions=$root/tests/threads/tsan.supp" ctest -R '^thread_tests$' --timeout 900)
+cmake --build "$root/build/tsan" -j "$jobs" --target thread_tests editor_thread_tests
+(cd "$root/build/tsan" && TSAN_OPTIONS="suppressions=$root/tests/threads/tsan.supp" ctest -R '^(editor_)?thread_tests$' --timeout 900)
 
 # The dispatcher fuzzer (clang's libFuzzer) for a bounded time, starting from
 # the corpus in the repo; new inputs stay in the build folder.
