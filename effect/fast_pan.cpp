@@ -1,5 +1,6 @@
 #include "fast_pan.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -94,25 +95,20 @@ class FastLfos {
   double reachPerTime = 0.0;  // per rad/Hz
 };
 
-// Pan position bounds for count times (at most 64, padded to whole vectors)
-// whose largest |t| is given; where an angle could leave the vector sine's
-// range the reference's own values instead. Returns whether it had to.
-bool settlePositions(const FastKernels& kernels, FastLfos& lfos, const LfoSettings& settings, const float* times,
-                     int count, double largest, float* lows, float* highs) {
-  if (lfos.prepare(largest)) {
-    kernels.panPositions(lfos.settings(), times, roundUpToLanes(count), lows, highs);
-    return false;
-  }
+// Where an angle could leave the vector sine's range: the reference's own
+// pan positions, for count times padded to whole vectors.
+void referencePositions(const LfoSettings& settings, const float* times, int count, float* lows, float* highs) {
   for (int i = 0; i < count; ++i) lows[i] = highs[i] = panPosition(settings, times[i]);
   for (int i = count; i < roundUpToLanes(count); ++i) lows[i] = highs[i] = 0.0f;
-  return true;
 }
+
+int32_t countAt(int32_t n0, int i) { return static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i)); }
 
 // Far into a run t's float spacing exceeds a frame and consecutive frames share
 // it (a guess from the ends; either answer gives the same output).
-bool sharesTimes(const float* t, int count) {
-  const uint32_t first = bitsOf(t[0]);
-  const uint32_t last = bitsOf(t[count - 1]);
+bool sharesTimes(float firstTime, float lastTime, int count) {
+  const uint32_t first = bitsOf(firstTime);
+  const uint32_t last = bitsOf(lastTime);
   if ((first ^ last) >> 31) return false;
   const uint32_t steps = first > last ? first - last : last - first;
   return 4 * steps < 3 * static_cast<uint32_t>(count - 1);
@@ -135,27 +131,36 @@ class FastBlock {
       const int32_t n0 = *block.sampleCounter;
       const float rate = *block.sampleRate;
       const float amount = *block.dryWet;
-      const double times = kernels.lfoTimes(n0, rate, roundUpToLanes(count), t);
-      // Only a rate of 0 (or a subnormal one, which may act as 0) or NaN
-      // gives NaN times, which the largest |t| would miss.
-      const double largest = std::isnormal(rate) ? times : kNaN;
-      if (sharesTimes(t, count))
-        positionsOfDistinctTimes(count, largest);
-      else
-        positions(t, count, largest, low, high);
+      positions(n0, count, rate);
       outputs(done, count, n0, rate, amount);
       done += count;
-      *block.sampleCounter = static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(count));
+      *block.sampleCounter = countAt(n0, count);
     }
   }
 
  private:
-  void positions(const float* times, int count, double largest, float* lows, float* highs) {
-    const bool reference = settlePositions(kernels, lfos, settings, times, count, largest, lows, highs);
-    if (stats && reference) stats->referencePositions += static_cast<uint64_t>(count);
-  }
-
-  void positionsOfDistinctTimes(int count, double largest) {
+  void positions(int32_t n0, int count, float rate) {
+    const int padded = roundUpToLanes(count);
+    const float firstTime = lfoTime(n0, rate), lastTime = lfoTime(countAt(n0, count - 1), rate);
+    // t is monotone in n for one rate, so its ends hold the largest |t|, unless
+    // the count wraps on the way. Only a rate of 0 (or a subnormal one, which
+    // may act as 0) or NaN gives NaN times, which the ends could miss.
+    const bool wraps = countAt(n0, count - 1) < n0;
+    const double largest = !std::isnormal(rate) ? kNaN
+                           : wraps ? std::fabs(static_cast<double>(lfoTime(INT32_MIN, rate)))
+                                   : std::fmax(std::fabs(static_cast<double>(firstTime)), std::fabs(static_cast<double>(lastTime)));
+    const bool fast = lfos.prepare(largest);
+    if (fast && !sharesTimes(firstTime, lastTime, count)) {
+      kernels.panPositionsAt(lfos.settings(), n0, rate, padded, t, low, high);
+      return;
+    }
+    kernels.lfoTimes(n0, rate, padded, t);
+    if (!fast) {
+      referencePositions(settings, t, count, low, high);
+      if (stats) stats->referencePositions += static_cast<uint64_t>(count);
+      return;
+    }
+    // One pan position per distinct t.
     float times[kChunk], lows[kChunk], highs[kChunk];
     uint8_t entry[kChunk];
     int last = 0;
@@ -168,12 +173,12 @@ class FastBlock {
     }
     const int distinct = last + 1;
     for (int i = distinct; i < roundUpToLanes(distinct); ++i) times[i] = times[last];
-    positions(times, distinct, largest, lows, highs);
+    kernels.panPositions(lfos.settings(), times, roundUpToLanes(distinct), lows, highs);
     for (int i = 0; i < count; ++i) {
       low[i] = lows[entry[i]];
       high[i] = highs[entry[i]];
     }
-    for (int i = count; i < roundUpToLanes(count); ++i) low[i] = high[i] = 0.0f;
+    for (int i = count; i < padded; ++i) low[i] = high[i] = 0.0f;
   }
 
   void outputs(int32_t done, int count, int32_t n0, float rate, float amount) {
@@ -272,7 +277,10 @@ void fastPanPositions(const LfoSettings& settings, const float* t, int count, fl
       nan |= std::isnan(times[i]);
       largest = std::fmax(largest, std::fabs(static_cast<double>(times[i])));
     }
-    settlePositions(kernelsFor(isa), lfos, settings, times, n, nan ? kNaN : largest, lows, highs);
+    if (!nan && lfos.prepare(largest))
+      kernelsFor(isa).panPositions(lfos.settings(), times, roundUpToLanes(n), lows, highs);
+    else
+      referencePositions(settings, times, n, lows, highs);
     std::memcpy(low + done, lows, sizeof(float) * static_cast<size_t>(n));
     std::memcpy(high + done, highs, sizeof(float) * static_cast<size_t>(n));
   }

@@ -30,11 +30,14 @@ struct FastFrames {
 // One instruction set's stages. Counts are multiples of 4 and at most 64, so a
 // mask has a bit per frame.
 struct FastKernels {
-  // t for the counts n0, n0 + 1, ... (wrapping); returns the largest |t|.
-  double (*lfoTimes)(int32_t n0, float sampleRate, int count, float* t);
+  // t for the counts n0, n0 + 1, ... (wrapping).
+  void (*lfoTimes)(int32_t n0, float sampleRate, int count, float* t);
   // For each t, two floats that enclose the reference's pan position, given
   // that every angle lies within the vector sine's range.
   void (*panPositions)(const FastSettings& settings, const float* t, int count, float* low, float* high);
+  // Both at once.
+  void (*panPositionsAt)(const FastSettings& settings, int32_t n0, float sampleRate, int count, float* t, float* low,
+                         float* high);
   // Writes the frames whose outputs are settled; returns the others, whose
   // outputs are left as they were.
   uint64_t (*panOutputs)(const FastFrames& frames, int count, const float* low, const float* high, float amount,
@@ -44,18 +47,16 @@ struct FastKernels {
 namespace {
 
 template <class V>
-double lfoTimes(int32_t n0, float sampleRate, int count, float* t) {
+__m128 lfoTimeVector(int32_t n0, int i, typename V::Vd rate) {
   using Vd = typename V::Vd;
-  const Vd rate = V::set(static_cast<double>(sampleRate));
-  const Vd pi = V::set(static_cast<double>(kPi));
-  Vd largest = V::set(0.0);
-  for (int i = 0; i < count; i += V::kLanes) {
-    const Vd n = V::counts(static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i)));
-    const __m128 time = V::toFloat(V::div(V::mul(V::mul(n, V::set(2.0)), pi), rate));
-    V::storeFloats(t + i, time);
-    largest = V::max(V::abs(V::toDouble(time)), largest);
-  }
-  return V::largest(largest);
+  const Vd n = V::counts(static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i)));
+  return V::toFloat(V::div(V::mul(V::mul(n, V::set(2.0)), V::set(static_cast<double>(kPi))), rate));
+}
+
+template <class V>
+void lfoTimes(int32_t n0, float sampleRate, int count, float* t) {
+  const typename V::Vd rate = V::set(static_cast<double>(sampleRate));
+  for (int i = 0; i < count; i += V::kLanes) V::storeFloats(t + i, lfoTimeVector<V>(n0, i, rate));
 }
 
 // The sum S = (A1 s1 + A2 s2) + A3 s3 is formed with the reference's
@@ -68,22 +69,36 @@ double lfoTimes(int32_t n0, float sampleRate, int count, float* t) {
 // u |S|/3 each: reach = R/3 (grown slightly) and 2^-51 |S| cover them all. The
 // rounding to float is monotone and keeps the two ends in order.
 template <class V>
-void panPositions(const FastSettings& s, const float* t, int count, float* low, float* high) {
+void panPosition(const FastSettings& s, __m128 t, float* low, float* high) {
   using Vd = typename V::Vd;
+  const Vd time = V::toDouble(t);
+  Vd sum = V::set(0.0);
+  for (int k = 0; k < kNumLfos; ++k) {
+    // F*t is a product of two floats and exact in double, so fusing it with
+    // the addition rounds once, as the reference does.
+    const Vd sine = vectorSine<V>(V::fma(V::load(s.frequency[k]), time, V::load(s.phase[k])));
+    const Vd weighted = V::mul(V::load(s.amplitude[k]), sine);
+    sum = k == 0 ? weighted : V::add(sum, weighted);
+  }
+  const Vd middle = V::mul(sum, V::set(1.0 / 3.0));
+  const Vd reach = V::fma(V::abs(sum), V::set(0x1p-51), V::load(s.reach));
+  V::storeFloats(low, V::toFloat(V::sub(middle, reach)));
+  V::storeFloats(high, V::toFloat(V::add(middle, reach)));
+}
+
+template <class V>
+void panPositions(const FastSettings& s, const float* t, int count, float* low, float* high) {
+  for (int i = 0; i < count; i += V::kLanes) panPosition<V>(s, V::loadFloats(t + i), low + i, high + i);
+}
+
+template <class V>
+void panPositionsAt(const FastSettings& s, int32_t n0, float sampleRate, int count, float* t, float* low,
+                    float* high) {
+  const typename V::Vd rate = V::set(static_cast<double>(sampleRate));
   for (int i = 0; i < count; i += V::kLanes) {
-    const Vd time = V::toDouble(V::loadFloats(t + i));
-    Vd sum = V::set(0.0);
-    for (int k = 0; k < kNumLfos; ++k) {
-      // F*t is a product of two floats and exact in double, so fusing it with
-      // the addition rounds once, as the reference does.
-      const Vd sine = vectorSine<V>(V::fma(V::load(s.frequency[k]), time, V::load(s.phase[k])));
-      const Vd weighted = V::mul(V::load(s.amplitude[k]), sine);
-      sum = k == 0 ? weighted : V::add(sum, weighted);
-    }
-    const Vd middle = V::mul(sum, V::set(1.0 / 3.0));
-    const Vd reach = V::fma(V::abs(sum), V::set(0x1p-51), V::load(s.reach));
-    V::storeFloats(low + i, V::toFloat(V::sub(middle, reach)));
-    V::storeFloats(high + i, V::toFloat(V::add(middle, reach)));
+    const __m128 time = lfoTimeVector<V>(n0, i, rate);
+    V::storeFloats(t + i, time);
+    panPosition<V>(s, time, low + i, high + i);
   }
 }
 
@@ -128,7 +143,7 @@ uint64_t panOutputs(const FastFrames& f, int count, const float* low, const floa
     const __m128 mLow = V::loadFloats(low + i);
     const __m128 mHigh = V::loadFloats(high + i);
     const FastOutput out = panChain<V>(mLow, dryL, dryR, oldL, oldR, a, rest, replacing);
-    int settled = finiteLanes(out.left) & finiteLanes(out.right) & V::kAllLanes;
+    int settled = finiteLanes(out.left, out.right) & V::kAllLanes;
     // Equal as numbers: +0 and -0 give the same 1 - m and m + 1.
     const int same = _mm_movemask_ps(_mm_cmpeq_ps(mLow, mHigh)) & V::kAllLanes;
     if (same != V::kAllLanes) {
@@ -156,7 +171,7 @@ uint64_t panOutputs(const FastFrames& f, int count, const float* low, const floa
 
 template <class V>
 constexpr FastKernels fastKernels() {
-  return {&lfoTimes<V>, &panPositions<V>, &panOutputs<V>};
+  return {&lfoTimes<V>, &panPositions<V>, &panPositionsAt<V>, &panOutputs<V>};
 }
 
 }  // namespace

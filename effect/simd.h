@@ -18,8 +18,6 @@ struct Sse2 {
 
   static Vd set(double x) { return _mm_set1_pd(x); }
   static Vd load(const double* p) { return _mm_load_pd(p); }  // 16-byte aligned
-  static double largest(Vd a) { return _mm_cvtsd_f64(_mm_max_pd(a, _mm_unpackhi_pd(a, a))); }
-  static Vd max(Vd a, Vd b) { return _mm_max_pd(a, b); }
   static Vd add(Vd a, Vd b) { return _mm_add_pd(a, b); }
   static Vd sub(Vd a, Vd b) { return _mm_sub_pd(a, b); }
   static Vd mul(Vd a, Vd b) { return _mm_mul_pd(a, b); }
@@ -49,8 +47,6 @@ struct Avx2 {
 
   static Vd set(double x) { return _mm256_set1_pd(x); }
   static Vd load(const double* p) { return _mm256_loadu_pd(p); }
-  static double largest(Vd a) { return Sse2::largest(_mm_max_pd(_mm256_castpd256_pd128(a), _mm256_extractf128_pd(a, 1))); }
-  static Vd max(Vd a, Vd b) { return _mm256_max_pd(a, b); }
   static Vd add(Vd a, Vd b) { return _mm256_add_pd(a, b); }
   static Vd sub(Vd a, Vd b) { return _mm256_sub_pd(a, b); }
   static Vd mul(Vd a, Vd b) { return _mm256_mul_pd(a, b); }
@@ -75,10 +71,11 @@ inline int sameBits(__m128 a, __m128 b) {
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b))));
 }
 
-// Lanes holding neither an infinity nor a NaN.
-inline int finiteLanes(__m128 a) {
-  const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), a);
-  return _mm_movemask_ps(_mm_cmple_ps(size, _mm_set1_ps(3.40282347e38f)));
+// Lanes where neither holds an infinity or a NaN.
+inline int finiteLanes(__m128 a, __m128 b) {
+  const __m128 sign = _mm_set1_ps(-0.0f), largest = _mm_set1_ps(3.40282347e38f);
+  return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(_mm_andnot_ps(sign, a), largest),
+                                    _mm_cmple_ps(_mm_andnot_ps(sign, b), largest)));
 }
 
 }  // namespace

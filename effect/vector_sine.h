@@ -12,22 +12,23 @@
 //     2^-53 (|r| < 2); the constant's own error adds k*2^-84 < 2^-59.
 //   So r is within 1.1*2^-53 of x - k*pi, and |r| <= pi/2 + 2^-26 (x/pi is
 //   rounded once before k is taken).
-// Polynomial: sin(r) ~ r + r^3 P(r^2), P of degree 6, fitted by minimax on
-// [0, pi/2 + 2^-20]; with the coefficients as rounded here, |error| < 1.45*2^-53
+// Polynomial: sin(r) ~ r + r^3 P(r^2), P of degree 5, fitted by minimax on
+// [0, pi/2 + 2^-20]; with the coefficients as rounded here, |error| < 2^-44.19
 // (evaluated in 50 digits on 40001 points, the error curve equioscillating).
 // Evaluation, with u = 2^-53, z = r^2 <= 2.47, |P| <= 1/6, sum |c_j| z^j <= 0.19:
-//   z carries u relative, moving P by under 0.03u; Horner's 6 steps of at most
-//   two roundings each stay within 12u * 0.19 = 2.3u of P; r*z adds u relative;
-//   so r*z*P lands within 3.9 * (2u/6 + 2.3u) = 10.3u of r^3 P, the product's
+//   z carries u relative, moving P by under 0.03u; Horner's 5 steps of at most
+//   two roundings each stay within 10u * 0.19 = 1.9u of P; r*z adds u relative;
+//   so r*z*P lands within 3.9 * (2u/6 + 1.9u) = 8.7u of r^3 P, the product's
 //   rounding adds 0.5u and the final sum u.
-// Total: 1.45u + 1.1u + 10.3u + 1.5u < 15u < 2^-49. kVectorSineError doubles
-// that. The sign flip is exact.
+// Total: 2^-44.19 + (1.1 + 8.7 + 1.5)u < 2^-44. kVectorSineError doubles that.
+// The sign flip is exact. The degree is a trade: a wider bound leaves more pan
+// positions unsettled, and a higher degree costs every frame.
 #pragma once
 
 #include "simd.h"
 
 constexpr double kVectorSineRange = 67108864.0;      // rad, 2^26
-constexpr double kVectorSineError = 0x1p-48;         // absolute
+constexpr double kVectorSineError = 0x1p-43;         // absolute
 
 namespace {
 
@@ -38,9 +39,10 @@ constexpr double kPiLow = 0x1.10b4611a62633p-29;
 // mantissa bits, where the parity of k is the lowest bit.
 constexpr double kRoundShift = 6755399441055744.0;
 constexpr double kSineCoefficients[] = {
-    -0x1.5555555555421p-3, 0x1.111111110726bp-7,  -0x1.a01a0198a6aa2p-13, 0x1.71de3790c8b6ep-19,
-    -0x1.ae63354409358p-26, 0x1.60e24643666d9p-33, -0x1.9e97bc8002e5fp-41,
+    -0x1.555555553e14dp-3, 0x1.11111107d2863p-7, -0x1.a019fc5c683dcp-13, 0x1.71dccadb89027p-19,
+    -0x1.adfc5757491d7p-26, 0x1.525f8aadd0906p-33,
 };
+constexpr int kSineTerms = sizeof(kSineCoefficients) / sizeof(kSineCoefficients[0]);
 
 template <class V>
 typename V::Vd vectorSine(typename V::Vd x) {
@@ -50,8 +52,8 @@ typename V::Vd vectorSine(typename V::Vd x) {
   Vd r = V::fnma(k, V::set(kPiHigh), x);
   r = V::fnma(k, V::set(kPiLow), r);
   const Vd z = V::mul(r, r);
-  Vd p = V::set(kSineCoefficients[6]);
-  for (int j = 5; j >= 0; --j) p = V::fma(p, z, V::set(kSineCoefficients[j]));
+  Vd p = V::set(kSineCoefficients[kSineTerms - 1]);
+  for (int j = kSineTerms - 2; j >= 0; --j) p = V::fma(p, z, V::set(kSineCoefficients[j]));
   const Vd s = V::fma(V::mul(r, z), p, r);
   return V::bitXor(s, V::lowBitToSign(shifted));
 }

@@ -194,7 +194,7 @@ constexpr double kPiRad = 3.14159265358979323846;
 struct SineErrors {
   double vector[2][kBinades] = {};  // sse2, avx2: max |error|
   double platform[kBinades] = {};
-  double platformPerRadian = 0.0;   // max |error| / |x| for |x| >= 1
+  double platformPerRadian = 0.0;   // max |error| / |x| for |x| >= 2^16, where the reduction's error shows
   double platformExcess = 0.0;      // max error / assumed bound
 };
 
@@ -215,7 +215,7 @@ void measureShare(uint64_t angles, uint64_t seed, bool avx2, SineErrors* e) {
       e->vector[1][binade] = std::max(e->vector[1][binade], fma);
     }
     e->platform[binade] = std::max(e->platform[binade], platform);
-    if (std::fabs(x) >= 1.0) e->platformPerRadian = std::max(e->platformPerRadian, platform / std::fabs(x));
+    if (std::fabs(x) >= 65536.0) e->platformPerRadian = std::max(e->platformPerRadian, platform / std::fabs(x));
     e->platformExcess = std::max(e->platformExcess, platform / platformSineErrorBound(x));
   }
 }
@@ -245,7 +245,7 @@ int measureSines(const Options& o) {
     worstVector = std::max({worstVector, all.vector[0][b], all.vector[1][b]});
   }
   std::printf("vector sine: worst 2^%.2f, bound 2^%.0f\n", std::log2(worstVector), std::log2(kVectorSineError));
-  std::printf("platform sine: worst 2^%.2f per rad beyond 1 rad; worst error / assumed bound %.3g\n",
+  std::printf("platform sine: worst 2^%.2f per rad beyond 2^16 rad; worst error / assumed bound %.3g\n",
               std::log2(all.platformPerRadian), all.platformExcess);
   return worstVector <= kVectorSineError && all.platformExcess <= 1.0 ? 0 : 1;
 }
