@@ -57,7 +57,8 @@ cmake --build "$root/build/tsan" -j "$jobs" --target thread_tests editor_thread_
 # The dispatcher fuzzer (clang's libFuzzer) for a bounded time, starting from
 # the corpus in the repo; new inputs stay in the build folder.
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_FUZZ=ON \
-  -DORBIVANE_SANITIZE=fuzzer-no-link,address,undefined -DORBIVANE_BENCHMARKS=OFF
+  -DORBIVANE_SANITIZE=fuzzer-no-link,address,undefined -DORBIVANE_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$root/tests/fuzz/coverage_ignore.txt"
 cmake --build "$root/build/fuzz" -j "$jobs" --target dispatcher_fuzzer
 mkdir -p "$root/build/fuzz/corpus"
 "$root/build/fuzz/dispatcher_fuzzer" -max_total_time="${ORBIVANE_FUZZ_SECONDS:-60}" -print_final_stats=1 \

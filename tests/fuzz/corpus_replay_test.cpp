@@ -14,7 +14,8 @@ TEST_F(PluginTest, FuzzCorpusReplaysCleanly) {
   for (const auto& file : std::filesystem::directory_iterator(ORBIVANE_FUZZ_CORPUS)) {
     std::ifstream in(file.path(), std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(runSession(module().entry(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+    EXPECT_TRUE(
+        runSession(module().entry(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false))
         << file.path().filename().string();
     ++replayed;
   }

@@ -1,4 +1,5 @@
-// libFuzzer target: the effect linked in, one host session per input.
+// libFuzzer target: the effect linked in with the offscreen editor, one host
+// session per input.
 #include <cstdlib>
 
 #include "fuzz_session.h"
@@ -6,6 +7,6 @@
 extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!runSession(VSTPluginMain, data, size)) std::abort();
+  if (!runSession(VSTPluginMain, data, size, true)) std::abort();
   return 0;
 }

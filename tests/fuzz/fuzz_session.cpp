@@ -101,11 +101,11 @@ void processCall(AEffect* e, Bytes& b, Buffers& buffers) {
 }
 
 // False when an answer broke the interface.
-bool dispatchCall(AEffect* e, Bytes& b) {
+bool dispatchCall(AEffect* e, Bytes& b, bool mayOpenEditor) {
   const uint8_t pick = b.u8();
   VstInt32 opcode = pick < 240 ? static_cast<VstInt32>(pick % 80) : static_cast<VstInt32>(b.u32());
-  // Opening a window needs a real parent; closing ends the session.
-  if (opcode == effEditOpen || opcode == effClose) opcode = effEditIdle;
+  // Closing ends the session.
+  if ((opcode == effEditOpen && !mayOpenEditor) || opcode == effClose) opcode = effEditIdle;
   const VstInt32 index = pickIndex(b);
   VstIntPtr value = pickValue(b);
   const float opt = pickOpt(b);
@@ -118,7 +118,11 @@ bool dispatchCall(AEffect* e, Bytes& b) {
   void* chunk = nullptr;
   std::vector<char> block(kTextBuffer, 0);  // events, pin or parameter properties, arrangements
   void* ptr = text.data();
+  static char parentWindow;
   switch (opcode) {
+    case effEditOpen:
+      ptr = &parentWindow;
+      break;
     case effEditGetRect:
       ptr = &rect;
       break;
@@ -169,7 +173,7 @@ bool answersSane(AEffect* e) {
 
 }  // namespace
 
-bool runSession(EntryPoint entry, const uint8_t* data, size_t size) {
+bool runSession(EntryPoint entry, const uint8_t* data, size_t size, bool mayOpenEditor) {
   AEffect* e = entry(host);
   if (!e || e->magic != kEffectMagic) return false;
   bool sane = true;
@@ -187,7 +191,7 @@ bool runSession(EntryPoint entry, const uint8_t* data, size_t size) {
         processCall(e, b, buffers);
         break;
       default:
-        sane = dispatchCall(e, b) && sane;
+        sane = dispatchCall(e, b, mayOpenEditor) && sane;
         break;
     }
   }

@@ -10,5 +10,6 @@ typedef AEffect*(VSTCALLBACK* EntryPoint)(audioMasterCallback);
 
 // Creates an instance, drives it as the bytes say and closes it. False when
 // an answer broke the interface; crashes, overruns and leaks are left to the
-// sanitizers.
-bool runSession(EntryPoint entry, const uint8_t* data, size_t size);
+// sanitizers. Only an editor that draws offscreen may be opened: there is no
+// real parent window to give it, so otherwise an open becomes an idle call.
+bool runSession(EntryPoint entry, const uint8_t* data, size_t size, bool mayOpenEditor);
