@@ -1,10 +1,13 @@
 // The editor's window through the calls hosts really make: idle before any
 // open and after close does nothing; a second effEditOpen without effEditClose
 // replaces the window instead of leaving one behind; effClose with the window
-// open takes the window with it, so nothing is left to receive messages.
+// open takes the window with it, so nothing is left to receive messages; and
+// a parent that is no window at all harms nothing.
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "parameter_index.h"
 #include "plugin_fixture.h"
 #include "real_window.h"
 
@@ -88,6 +91,29 @@ TEST_F(EditorLifecycleTest, CloseWithTheWindowOpenTakesTheWindowAlong) {
   window->click(40, 60);
   window->pump(50, [] {});
   EXPECT_EQ(window->childCount(), 0);
+}
+
+TEST_F(EditorLifecycleTest, ParentThatIsNoWindowHarmsNothing) {
+  if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
+  auto window = openHostWindow();
+  ASSERT_TRUE(window);
+  for (void* parent : {static_cast<void*>(nullptr), reinterpret_cast<void*>(static_cast<uintptr_t>(0x7fff0123))}) {
+    plugin->dispatch(effEditOpen, 0, 0, parent);
+    for (int i = 0; i < 3; ++i) plugin->idleEditor();
+    plugin->setParameter(kDryWet, 0.5f);
+    plugin->setProgram(2);
+    ERect* rect = nullptr;
+    EXPECT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 1);
+    plugin->closeEditor();
+  }
+  // The editor still opens into a real window afterwards, and effClose ends it all.
+  ASSERT_TRUE(plugin->openEditor(window->handle()));
+  idle(*window);
+  EXPECT_EQ(window->childCount(), 1);
+  plugin->dispatch(effEditOpen, 0, 0, nullptr);  // replaces the real window
+  idle(*window);
+  EXPECT_EQ(window->childCount(), 0);
+  plugin->close();
 }
 
 }  // namespace
