@@ -1,6 +1,6 @@
 // The audio-thread entry points (both processing routines, and setParameter
-// and getParameter as automation sends them) allocate nothing, take no lock
-// and make no system call. This test binary replaces the allocator and the
+// and getParameter as automation sends them, with the editor's window closed
+// or open) allocate nothing, take no lock and make no system call. This test binary replaces the allocator and the
 // lock functions with counting ones, and runs each block on a thread that
 // traps every system call.
 #include <gtest/gtest.h>
@@ -18,11 +18,13 @@
 #include <cerrno>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "audio_blocks.h"
 #include "parameter_index.h"
 #include "plugin_fixture.h"
+#include "real_window.h"
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -194,6 +196,26 @@ TEST_F(RealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
     trappedCases += counts.trapped ? 1 : 0;
   }
   if (trappedCases == 0) GTEST_SKIP() << "seccomp is not available here; system calls were not watched";
+}
+
+// Automation on the audio thread while the editor's window is open: the
+// controls take the values, and drawing waits for the UI thread.
+TEST_F(RealtimeTest, AutomationWithTheWindowOpenStaysOffTheSystem) {
+  if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
+  std::string why;
+  auto window = realwindow::HostWindow::open(800, 300, &why);
+  ASSERT_TRUE(window) << why;
+  ASSERT_TRUE(plugin->openEditor(window->handle()));
+  window->pump(30, [this] { plugin->idleEditor(); });
+  const Counts counts = watch([&] {
+    for (int round = 0; round < 8; ++round)
+      for (VstInt32 i = 0; i < kNumParams; ++i) plugin->setParameter(i, static_cast<float>(round) / 8.0f);
+  });
+  window->pump(30, [this] { plugin->idleEditor(); });
+  plugin->closeEditor();
+  EXPECT_EQ(counts.allocations, 0);
+  EXPECT_EQ(counts.locks, 0);
+  EXPECT_EQ(counts.systemCalls, 0) << "last system call " << lastSystemCall.load();
 }
 
 // The counters see what they should, or a pass above would mean nothing.
