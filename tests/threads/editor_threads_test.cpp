@@ -2,10 +2,12 @@
 // threads work: 500 open/close cycles in a real window while a second thread
 // sets every parameter and switches programs all the while, and an editor
 // opened, idled and closed again and again while the audio thread processes.
-// Nothing crashes, no window is left behind, the audio stays sane, and the
-// host's own changes are never reported back to it as automation.
+// Nothing crashes, no window (nor, on Linux, a display connection) is left
+// behind, the audio stays sane, and the host's own changes are never reported
+// back to it as automation.
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,6 +18,21 @@
 #include "real_window.h"
 
 namespace {
+
+// Open file descriptors of this process, each display connection among them;
+// -1 where the system does not tell.
+int openDescriptors() {
+#ifdef __linux__
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+#else
+  return -1;
+#endif
+}
 
 class EditorThreadsTest : public PluginTest {
  protected:
@@ -47,6 +64,7 @@ TEST_F(EditorThreadsTest, OpenCloseCyclesWhileAnotherThreadSetsParametersAndProg
   });
 
   constexpr int kCycles = 500;
+  const int descriptorsBefore = openDescriptors();
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     if (!plugin->openEditor(window->handle())) {
       ADD_FAILURE() << "open failed in cycle " << cycle;
@@ -62,6 +80,7 @@ TEST_F(EditorThreadsTest, OpenCloseCyclesWhileAnotherThreadSetsParametersAndProg
 
   EXPECT_GT(sweepsDuringCycles, kCycles);
   EXPECT_EQ(window->childCount(), 0);
+  EXPECT_EQ(openDescriptors(), descriptorsBefore);
   EXPECT_TRUE(plugin->callsOf(audioMasterAutomate).empty());
   // The editor still works afterwards.
   ASSERT_TRUE(plugin->openEditor(window->handle()));
