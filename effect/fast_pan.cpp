@@ -1,5 +1,6 @@
 #include "fast_pan.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -11,7 +12,7 @@ extern const FastKernels kAvx2FastKernels;
 namespace {
 
 constexpr int kChunk = 64;    // frames per pass: one bit each in a mask
-constexpr int kMaxLanes = 4;  // counts handed to the stages are multiples of this
+constexpr int kMaxLanes = 4;
 
 // How far the platform's sin can be from sin(x), absolute: errorAtZero +
 // errorPerRadian * |x|.
@@ -38,7 +39,7 @@ uint32_t bitsOf(float x) {
 
 uint64_t firstFrames(int count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 
-int roundUpToLanes(int count) { return (count + kMaxLanes - 1) & ~(kMaxLanes - 1); }
+int roundUpToStep(int count) { return (count + kPositionStep - 1) & ~(kPositionStep - 1); }
 
 bool overlapsPartly(const float* a, const float* b, int32_t frames) {
   const uintptr_t x = reinterpret_cast<uintptr_t>(a);
@@ -59,12 +60,12 @@ class FastLfos {
       for (int lane = 0; lane < 4; ++lane) {
         fast.frequency[k][lane] = frequency;
         fast.phase[k][lane] = phase;
-        fast.amplitude[k][lane] = static_cast<double>(s.amplitude[k]);
+        fast.amplitudeThird[k][lane] = static_cast<double>(s.amplitude[k]) / 3.0;
       }
       // |F t + P| <= |F| |t| + |P| stays within the vector sine's range.
       const double room = kVectorSineRange - std::fabs(phase);
       if (frequency != 0.0 || room < 0.0)
-        timeLimit = std::fmin(timeLimit, room / std::fabs(frequency) * (1.0 - kSlack));
+        timeLimit = std::min(timeLimit, room / std::fabs(frequency) * (1.0 - kSlack));
       const double amplitude = std::fabs(static_cast<double>(s.amplitude[k]));
       reachAtZero += amplitude * (kVectorSineError + kPlatformSineErrorAtZero +
                                   kPlatformSineErrorPerRadian * std::fabs(phase) + kSumRounding);
@@ -76,7 +77,7 @@ class FastLfos {
   // vector sine's range (NaN included).
   bool prepare(double largest) {
     if (!(largest <= timeLimit)) return false;
-    const double reach = (reachAtZero + reachPerTime * largest) / 3.0 * (1.0 + kSlack);
+    const double reach = (reachAtZero + reachPerTime * largest) / 3.0 * (1.0 + kSlack);  // see panPositions
     for (double& lane : fast.reach) lane = reach;
     return true;
   }
@@ -86,8 +87,8 @@ class FastLfos {
  private:
   // Room for the roundings of the limit, of the angles and of the reach.
   static constexpr double kSlack = 0x1p-40;
-  // Five roundings of the sum on either side, 2^-53 of sum |A_k| each.
-  static constexpr double kSumRounding = 10.0 * 0x1p-53;
+  // The roundings on either side, in units of sum |A_k| (see panPositions).
+  static constexpr double kSumRounding = 9.0 * 0x1p-53;
 
   FastSettings fast;
   double timeLimit;  // rad/Hz
@@ -99,19 +100,20 @@ class FastLfos {
 // pan positions, for count times padded to whole vectors.
 void referencePositions(const LfoSettings& settings, const float* times, int count, float* lows, float* highs) {
   for (int i = 0; i < count; ++i) lows[i] = highs[i] = panPosition(settings, times[i]);
-  for (int i = count; i < roundUpToLanes(count); ++i) lows[i] = highs[i] = 0.0f;
+  for (int i = count; i < roundUpToStep(count); ++i) lows[i] = highs[i] = 0.0f;
 }
 
 int32_t countAt(int32_t n0, int i) { return static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i)); }
 
 // Far into a run t's float spacing exceeds a frame and consecutive frames share
-// it (a guess from the ends; either answer gives the same output).
+// it. Where they share it four times or more (a guess from the ends; either
+// answer gives the same output), computing each pan position once pays.
 bool sharesTimes(float firstTime, float lastTime, int count) {
   const uint32_t first = bitsOf(firstTime);
   const uint32_t last = bitsOf(lastTime);
   if ((first ^ last) >> 31) return false;
   const uint32_t steps = first > last ? first - last : last - first;
-  return 4 * steps < 3 * static_cast<uint32_t>(count - 1);
+  return 4 * steps < static_cast<uint32_t>(count - 1);
 }
 
 const FastKernels& kernelsFor(FastIsa isa) { return isa == FastIsa::kAvx2 ? kAvx2FastKernels : kSse2FastKernels; }
@@ -140,7 +142,7 @@ class FastBlock {
 
  private:
   void positions(int32_t n0, int count, float rate) {
-    const int padded = roundUpToLanes(count);
+    const int padded = roundUpToStep(count);
     const float firstTime = lfoTime(n0, rate), lastTime = lfoTime(countAt(n0, count - 1), rate);
     // t is monotone in n for one rate, so its ends hold the largest |t|, unless
     // the count wraps on the way. Only a rate of 0 (or a subnormal one, which
@@ -148,7 +150,7 @@ class FastBlock {
     const bool wraps = countAt(n0, count - 1) < n0;
     const double largest = !std::isnormal(rate) ? kNaN
                            : wraps ? std::fabs(static_cast<double>(lfoTime(INT32_MIN, rate)))
-                                   : std::fmax(std::fabs(static_cast<double>(firstTime)), std::fabs(static_cast<double>(lastTime)));
+                                   : std::max(std::fabs(static_cast<double>(firstTime)), std::fabs(static_cast<double>(lastTime)));
     const bool fast = lfos.prepare(largest);
     if (fast && !sharesTimes(firstTime, lastTime, count)) {
       kernels.panPositionsAt(lfos.settings(), n0, rate, padded, t, low, high);
@@ -160,25 +162,34 @@ class FastBlock {
       if (stats) stats->referencePositions += static_cast<uint64_t>(count);
       return;
     }
-    // One pan position per distinct t.
+    // One pan position per run of equal t, which is one run per few dozen
+    // frames by then.
+    const uint64_t starts = runStarts(count);
     float times[kChunk], lows[kChunk], highs[kChunk];
-    uint8_t entry[kChunk];
-    int last = 0;
-    times[0] = t[0];
-    entry[0] = 0;
-    for (int i = 1; i < count; ++i) {
-      last += bitsOf(t[i]) != bitsOf(times[last]);
-      times[last] = t[i];
-      entry[i] = static_cast<uint8_t>(last);
-    }
-    const int distinct = last + 1;
-    for (int i = distinct; i < roundUpToLanes(distinct); ++i) times[i] = times[last];
-    kernels.panPositions(lfos.settings(), times, roundUpToLanes(distinct), lows, highs);
-    for (int i = 0; i < count; ++i) {
-      low[i] = lows[entry[i]];
-      high[i] = highs[entry[i]];
+    int distinct = 0;
+    for (uint64_t rest = starts; rest; rest &= rest - 1) times[distinct++] = t[__builtin_ctzll(rest)];
+    for (int i = distinct; i < roundUpToStep(distinct); ++i) times[i] = times[distinct - 1];
+    kernels.panPositions(lfos.settings(), times, roundUpToStep(distinct), lows, highs);
+    int run = 0;
+    for (uint64_t rest = starts; rest; rest &= rest - 1, ++run) {
+      const uint64_t later = rest & (rest - 1);
+      const int begin = __builtin_ctzll(rest), end = later ? __builtin_ctzll(later) : count;
+      std::fill(low + begin, low + end, lows[run]);
+      std::fill(high + begin, high + end, highs[run]);
     }
     for (int i = count; i < padded; ++i) low[i] = high[i] = 0.0f;
+  }
+
+  // Bit i set where frame i's t differs from frame i - 1's.
+  uint64_t runStarts(int count) const {
+    uint64_t starts = 1;
+    for (int i = 1; i < count; i += 4) {
+      const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+      const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i - 1));
+      const int same = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(now, before)));
+      starts |= static_cast<uint64_t>(~same & 0xf) << i;
+    }
+    return starts & firstFrames(count);
   }
 
   void outputs(int32_t done, int count, int32_t n0, float rate, float amount) {
@@ -227,7 +238,7 @@ class FastBlock {
   const FastKernels& kernels;
   FastLfos lfos;
   FastPathStats* stats;
-  float t[kChunk];
+  float t[kChunk + 4] = {};  // read four at a time
   float low[kChunk];
   float high[kChunk];
 };
@@ -272,13 +283,13 @@ void fastPanPositions(const LfoSettings& settings, const float* t, int count, fl
     const int n = count - done < kChunk ? count - done : kChunk;
     double largest = 0.0;
     bool nan = false;
-    for (int i = 0; i < roundUpToLanes(n); ++i) {
+    for (int i = 0; i < roundUpToStep(n); ++i) {
       times[i] = t[done + (i < n ? i : n - 1)];
       nan |= std::isnan(times[i]);
-      largest = std::fmax(largest, std::fabs(static_cast<double>(times[i])));
+      largest = std::max(largest, std::fabs(static_cast<double>(times[i])));
     }
     if (!nan && lfos.prepare(largest))
-      kernelsFor(isa).panPositions(lfos.settings(), times, roundUpToLanes(n), lows, highs);
+      kernelsFor(isa).panPositions(lfos.settings(), times, roundUpToStep(n), lows, highs);
     else
       referencePositions(settings, times, n, lows, highs);
     std::memcpy(low + done, lows, sizeof(float) * static_cast<size_t>(n));

@@ -14,9 +14,9 @@
 struct FastSettings {
   alignas(16) double frequency[kNumLfos][4];  // Hz
   alignas(16) double phase[kNumLfos][4];      // rad
-  alignas(16) double amplitude[kNumLfos][4];
-  // For the times at hand, how far the reference's sum divided by 3 can be
-  // from the stage's (see panPositions), less its part proportional to |sum|.
+  alignas(16) double amplitudeThird[kNumLfos][4];  // A_k / 3
+  // For the times at hand, how far the reference's m before its rounding to
+  // float can be from the stage's (see panPositions).
   alignas(16) double reach[4];
 };
 
@@ -27,8 +27,12 @@ struct FastFrames {
   float* outR;
 };
 
-// One instruction set's stages. Counts are multiples of 4 and at most 64, so a
-// mask has a bit per frame.
+// Frames per step of the position stages, whose counts are multiples of it;
+// other counts are multiples of 4. All are at most 64, so a mask has a bit
+// per frame.
+constexpr int kPositionStep = 16;
+
+// One instruction set's stages.
 struct FastKernels {
   // t for the counts n0, n0 + 1, ... (wrapping).
   void (*lfoTimes)(int32_t n0, float sampleRate, int count, float* t);
@@ -50,7 +54,8 @@ template <class V>
 __m128 lfoTimeVector(int32_t n0, int i, typename V::Vd rate) {
   using Vd = typename V::Vd;
   const Vd n = V::counts(static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i)));
-  return V::toFloat(V::div(V::mul(V::mul(n, V::set(2.0)), V::set(static_cast<double>(kPi))), rate));
+  // n * 2 and 2 * pi are both exact, so (n * 2) * pi is one rounding of n * (2 pi).
+  return V::toFloat(V::div(V::mul(n, V::set(2.0 * static_cast<double>(kPi))), rate));
 }
 
 template <class V>
@@ -59,45 +64,56 @@ void lfoTimes(int32_t n0, float sampleRate, int count, float* t) {
   for (int i = 0; i < count; i += V::kLanes) V::storeFloats(t + i, lfoTimeVector<V>(n0, i, rate));
 }
 
-// The sum S = (A1 s1 + A2 s2) + A3 s3 is formed with the reference's
-// operations, from sines within E_k of the reference's. Each of the five
-// roundings on either side moves the sum by at most u = 2^-53 times
-// sum |A_k|, so the reference's S lies within
-//   R = sum |A_k| E_k + 10u sum |A_k|
-// of the stage's. Dividing by 3 through a product with 1/3 costs 2u |S|/3,
-// the reference's own division u |S|/3, and the rounding of the ends below
-// u |S|/3 each: reach = R/3 (grown slightly) and 2^-51 |S| cover them all. The
-// rounding to float is monotone and keeps the two ends in order.
-template <class V>
-void panPosition(const FastSettings& s, __m128 t, float* low, float* high) {
+// The reference forms D = ((A1 s1 + A2 s2) + A3 s3) / 3 in five roundings and
+// a division; the stage forms (A1/3) s'1 + (A2/3) s'2 + (A3/3) s'3 with
+// |s'k - sk| <= Ek, three roundings and the A_k/3 rounded. With u = 2^-53 and
+// every partial sum below sum |A_k| (|s| <= 1):
+//   reference's sum, rounded three ways: 3u sum|A|, its division: u sum|A| / 3;
+//   the sines: sum |A_k| E_k / 3;
+//   the stage's A_k/3: u sum|A| / 3, its three roundings: u sum|A|;
+//   rounding the two ends: u sum|A| / 3 each side.
+// So D lies within reach = (sum |A_k| E_k + 9u sum |A_k|) / 3 of the stage's
+// value, and as rounding to float is monotone, the reference's m lies between
+// the floats of the two ends. The products of floats and sines stay far above
+// the subnormal range, so these relative bounds hold.
+template <class V, int n>
+void panPosition(const FastSettings& s, const __m128 (&t)[n], float* low, float* high) {
   using Vd = typename V::Vd;
-  const Vd time = V::toDouble(t);
-  Vd sum = V::set(0.0);
-  for (int k = 0; k < kNumLfos; ++k) {
-    // F*t is a product of two floats and exact in double, so fusing it with
-    // the addition rounds once, as the reference does.
-    const Vd sine = vectorSine<V>(V::fma(V::load(s.frequency[k]), time, V::load(s.phase[k])));
-    const Vd weighted = V::mul(V::load(s.amplitude[k]), sine);
-    sum = k == 0 ? weighted : V::add(sum, weighted);
+  Vd time[n];
+  for (int j = 0; j < n; ++j) time[j] = V::toDouble(t[j]);
+  Vd sine[kNumLfos * n];
+  for (int k = 0; k < kNumLfos; ++k)
+    for (int j = 0; j < n; ++j) sine[k * n + j] = V::fma(V::load(s.frequency[k]), time[j], V::load(s.phase[k]));
+  vectorSines<V>(sine);
+  for (int j = 0; j < n; ++j) {
+    Vd sum = V::mul(V::load(s.amplitudeThird[0]), sine[j]);
+    for (int k = 1; k < kNumLfos; ++k) sum = V::fma(V::load(s.amplitudeThird[k]), sine[k * n + j], sum);
+    V::storeFloats(low + j * V::kLanes, V::toFloat(V::sub(sum, V::load(s.reach))));
+    V::storeFloats(high + j * V::kLanes, V::toFloat(V::add(sum, V::load(s.reach))));
   }
-  const Vd middle = V::mul(sum, V::set(1.0 / 3.0));
-  const Vd reach = V::fma(V::abs(sum), V::set(0x1p-51), V::load(s.reach));
-  V::storeFloats(low, V::toFloat(V::sub(middle, reach)));
-  V::storeFloats(high, V::toFloat(V::add(middle, reach)));
 }
 
 template <class V>
 void panPositions(const FastSettings& s, const float* t, int count, float* low, float* high) {
-  for (int i = 0; i < count; i += V::kLanes) panPosition<V>(s, V::loadFloats(t + i), low + i, high + i);
+  for (int i = 0; i < count; i += V::kLanes) {
+    const __m128 time[1] = {V::loadFloats(t + i)};
+    panPosition<V>(s, time, low + i, high + i);
+  }
 }
 
 template <class V>
 void panPositionsAt(const FastSettings& s, int32_t n0, float sampleRate, int count, float* t, float* low,
                     float* high) {
   const typename V::Vd rate = V::set(static_cast<double>(sampleRate));
-  for (int i = 0; i < count; i += V::kLanes) {
-    const __m128 time = lfoTimeVector<V>(n0, i, rate);
-    V::storeFloats(t + i, time);
+  // Four vectors at a time: twelve independent chains side by side.
+  constexpr int kStep = 4;
+  static_assert(kPositionStep % (kStep * V::kLanes) == 0, "steps must fit the counts");
+  for (int i = 0; i < count; i += kStep * V::kLanes) {
+    __m128 time[kStep];
+    for (int j = 0; j < kStep; ++j) {
+      time[j] = lfoTimeVector<V>(n0, i + j * V::kLanes, rate);
+      V::storeFloats(t + i + j * V::kLanes, time[j]);
+    }
     panPosition<V>(s, time, low + i, high + i);
   }
 }
@@ -116,8 +132,11 @@ FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename
   const Vd one = V::set(1.0);
   const Vd wetL = V::toDouble(V::toFloat(V::mul(dryL, V::sub(one, position))));
   const Vd wetR = V::toDouble(V::toFloat(V::mul(dryR, V::add(position, one))));
-  Vd left = V::add(V::mul(amount, wetL), V::mul(rest, dryL));
-  Vd right = V::add(V::mul(amount, wetR), V::mul(rest, dryR));
+  // amount * wet is a product of two floats and exact in double, so fusing it
+  // with the addition rounds once, as the reference does; (1 - amount) * dry
+  // is rounded on its own first, as there.
+  Vd left = V::fma(amount, wetL, V::mul(rest, dryL));
+  Vd right = V::fma(amount, wetR, V::mul(rest, dryR));
   if (!replacing) {
     left = V::add(oldL, left);
     right = V::add(oldR, right);

@@ -44,18 +44,22 @@ constexpr double kSineCoefficients[] = {
 };
 constexpr int kSineTerms = sizeof(kSineCoefficients) / sizeof(kSineCoefficients[0]);
 
-template <class V>
-typename V::Vd vectorSine(typename V::Vd x) {
+// The sines of n vectors in place, each step taken for all of them before the
+// next, so that the processor finds n independent chains side by side.
+template <class V, int n>
+void vectorSines(typename V::Vd (&x)[n]) {
   using Vd = typename V::Vd;
-  const Vd shifted = V::add(V::mul(x, V::set(kInvPi)), V::set(kRoundShift));
-  const Vd k = V::sub(shifted, V::set(kRoundShift));
-  Vd r = V::fnma(k, V::set(kPiHigh), x);
-  r = V::fnma(k, V::set(kPiLow), r);
-  const Vd z = V::mul(r, r);
-  Vd p = V::set(kSineCoefficients[kSineTerms - 1]);
-  for (int j = kSineTerms - 2; j >= 0; --j) p = V::fma(p, z, V::set(kSineCoefficients[j]));
-  const Vd s = V::fma(V::mul(r, z), p, r);
-  return V::bitXor(s, V::lowBitToSign(shifted));
+  Vd shifted[n], r[n], z[n], p[n];
+  for (int i = 0; i < n; ++i) shifted[i] = V::add(V::mul(x[i], V::set(kInvPi)), V::set(kRoundShift));
+  for (int i = 0; i < n; ++i) {
+    const Vd k = V::sub(shifted[i], V::set(kRoundShift));
+    r[i] = V::fnma(k, V::set(kPiLow), V::fnma(k, V::set(kPiHigh), x[i]));
+  }
+  for (int i = 0; i < n; ++i) z[i] = V::mul(r[i], r[i]);
+  for (int i = 0; i < n; ++i) p[i] = V::set(kSineCoefficients[kSineTerms - 1]);
+  for (int j = kSineTerms - 2; j >= 0; --j)
+    for (int i = 0; i < n; ++i) p[i] = V::fma(p[i], z[i], V::set(kSineCoefficients[j]));
+  for (int i = 0; i < n; ++i) x[i] = V::bitXor(V::fma(V::mul(r[i], z[i]), p[i], r[i]), V::lowBitToSign(shifted[i]));
 }
 
 }  // namespace
