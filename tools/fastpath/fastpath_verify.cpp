@@ -46,52 +46,44 @@ bool parseCount(const char* text, uint64_t* value) {
   return true;
 }
 
-// One line naming the problem; false when the arguments are wrong.
+bool fail(const std::string& problem) {
+  std::fprintf(stderr, "orbivane-fastpath-verify: %s\n", problem.c_str());
+  return false;
+}
+
+// One line naming the problem and false when the arguments are wrong.
 bool parse(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    uint64_t count = 0;
     if (arg == "--sine-error") {
       o->sineError = true;
       continue;
     }
-    if (!hasValue) {
-      std::fprintf(stderr, "orbivane-fastpath-verify: '%s' %s\n", arg.c_str(),
-                   arg.rfind("--", 0) == 0 ? "needs a value" : "is not an option");
-      return false;
-    }
-    const char* value = argv[++i];
-    if (arg == "--frames" || arg == "--angles" || arg == "--seed" || arg == "--threads") {
-      if (!parseCount(value, &count) || (arg == "--threads" && count > 1024)) {
-        std::fprintf(stderr, "orbivane-fastpath-verify: %s wants a whole number of at least 1, not '%s'\n",
-                     arg.c_str(), value);
-        return false;
-      }
+    const bool counted = arg == "--frames" || arg == "--angles" || arg == "--seed" || arg == "--threads";
+    if (!counted && arg != "--isa" && arg != "--scenario") return fail("'" + arg + "' is not an option");
+    if (i + 1 == argc) return fail("'" + arg + "' needs a value");
+    const std::string value = argv[++i];
+    uint64_t count = 0;
+    if (counted) {
+      if (!parseCount(value.c_str(), &count) || (arg == "--threads" && count > 1024))
+        return fail(arg + " wants a whole number of at least 1, not '" + value + "'");
       if (arg == "--frames") o->frames = count;
       if (arg == "--angles") o->angles = count;
       if (arg == "--seed") o->seed = count;
       if (arg == "--threads") o->threads = static_cast<unsigned>(count);
     } else if (arg == "--isa") {
-      const std::string isa = value;
-      if (isa != "sse2" && isa != "avx2") {
-        std::fprintf(stderr, "orbivane-fastpath-verify: --isa is sse2 or avx2, not '%s'\n", value);
-        return false;
-      }
-      o->isas = {isa == "avx2" ? FastIsa::kAvx2 : FastIsa::kSse2};
-    } else if (arg == "--scenario") {
-      const std::string name = value;
-      o->random = name == "random";
-      if (name == "early") o->scenario = fastpath::Scenario::kEarly;
-      else if (name == "late") o->scenario = fastpath::Scenario::kLate;
-      else if (name == "cancelling") o->scenario = fastpath::Scenario::kCancelling;
-      else if (!o->random) {
-        std::fprintf(stderr, "orbivane-fastpath-verify: unknown scenario '%s'\n", value);
-        return false;
-      }
+      if (value != "sse2" && value != "avx2") return fail("--isa is sse2 or avx2, not '" + value + "'");
+      o->isas = {value == "avx2" ? FastIsa::kAvx2 : FastIsa::kSse2};
     } else {
-      std::fprintf(stderr, "orbivane-fastpath-verify: '%s' is not an option\n", arg.c_str());
-      return false;
+      o->random = value == "random";
+      if (value == "early")
+        o->scenario = fastpath::Scenario::kEarly;
+      else if (value == "late")
+        o->scenario = fastpath::Scenario::kLate;
+      else if (value == "cancelling")
+        o->scenario = fastpath::Scenario::kCancelling;
+      else if (!o->random)
+        return fail("unknown scenario '" + value + "'");
     }
   }
   return true;
@@ -254,15 +246,16 @@ int measureSines(const Options& o) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!parse(argc, argv, &o)) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  if (!parse(argc, argv, &o)) return 2;
   if (o.isas.empty()) {
     o.isas = {FastIsa::kSse2};
     if (fastIsaSupported(FastIsa::kAvx2)) o.isas.push_back(FastIsa::kAvx2);
   } else if (!fastIsaSupported(o.isas[0])) {
-    std::fprintf(stderr, "orbivane-fastpath-verify: this processor has no AVX2 and FMA\n");
+    fail("this processor has no AVX2 and FMA");
     return 2;
   }
   return o.sineError ? measureSines(o) : verify(o);

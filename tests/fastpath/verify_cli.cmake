@@ -1,0 +1,27 @@
+# orbivane-fastpath-verify with a person's mistakes: each gets exit code 2 and
+# one line naming the problem; a short correct run exits 0.
+# Called with -DTOOL=<path>.
+set(cases
+  "--frames 0|--frames wants a whole number of at least 1, not '0'"
+  "--frames 1.5|--frames wants a whole number of at least 1, not '1.5'"
+  "--threads many|--threads wants a whole number of at least 1, not 'many'"
+  "--isa neon|--isa is sse2 or avx2, not 'neon'"
+  "--scenario sometimes|unknown scenario 'sometimes'"
+  "--frames|'--frames' needs a value"
+  "--fast 1|'--fast' is not an option"
+  "extra|'extra' is not an option")
+foreach(case IN LISTS cases)
+  string(FIND "${case}" "|" bar)
+  string(SUBSTRING "${case}" 0 ${bar} arguments)
+  math(EXPR bar "${bar} + 1")
+  string(SUBSTRING "${case}" ${bar} -1 expected)
+  separate_arguments(arguments)
+  execute_process(COMMAND ${TOOL} ${arguments} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT code EQUAL 2 OR NOT err STREQUAL "orbivane-fastpath-verify: ${expected}\n" OR NOT out STREQUAL "")
+    message(FATAL_ERROR "${arguments}: exit ${code}, error '${err}', output '${out}'")
+  endif()
+endforeach()
+execute_process(COMMAND ${TOOL} --frames 20000 --threads 2 RESULT_VARIABLE code OUTPUT_VARIABLE out)
+if(NOT code EQUAL 0 OR NOT out MATCHES "20000 frames, 0 differing")
+  message(FATAL_ERROR "short run: exit ${code}, output '${out}'")
+endif()
