@@ -56,8 +56,7 @@ void registerAll() {
   } paths[] = {{"reference", kReference}, {"sse2", kSse2}, {"avx2", kAvx2}};
   for (const auto& s : scenarios)
     for (const auto& p : paths)
-      benchmark::RegisterBenchmark((std::string("pan/") + s.name + "/" + p.name).c_str(), panBlocks, s.scenario,
-                                   p.path)
+      benchmark::RegisterBenchmark((std::string("pan/") + s.name + "/" + p.name).c_str(), panBlocks, s.scenario, p.path)
           ->Repetitions(9)
           ->ReportAggregatesOnly(true);
 }

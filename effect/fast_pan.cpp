@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "fast_pan_kernel.h"
 
@@ -11,20 +12,22 @@ extern const FastKernels kAvx2FastKernels;
 
 namespace {
 
-constexpr int kChunk = 64;    // frames per pass: one bit each in a mask
+constexpr int kChunk = 64;  // frames per pass: one bit each in a mask
 constexpr int kMaxLanes = 4;
 
 // How far the platform's sin can be from sin(x), absolute: errorAtZero +
 // errorPerRadian * |x|.
 #if defined(_WIN32)
-// mingw's sin is the x87 fsin, whose reduction uses a pi of 66 bits: its
-// error grows with the angle (2^-69.4 per rad measured). Allowing for a pi
-// held to only 64 bits keeps a wide margin.
+// mingw's sin (both targets) is the x87 fsin, whose reduction uses a pi of
+// 66 bits: its error grows with the angle, by about 2^-69 per rad as measured.
+// Allowing for a pi held to only 64 bits keeps a wide margin.
 constexpr double kPlatformSineErrorPerRadian = 0x1p-63;
 #else
-// glibc's sin is within 1 ulp, and an ulp of a value in [-1, 1] is at most 2^-53.
+// glibc's sin is within 1 ulp.
 constexpr double kPlatformSineErrorPerRadian = 0.0;
 #endif
+// An ulp of a value in [-1, 1] is at most 2^-53; x87's result is rounded to
+// double once more.
 constexpr double kPlatformSineErrorAtZero = 0x1p-52;
 
 const FastKernels kSse2FastKernels = fastKernels<Sse2>();
@@ -53,7 +56,7 @@ bool overlapsPartly(const float* a, const float* b, int32_t frames) {
 class FastLfos {
  public:
   explicit FastLfos(const LfoSettings& s) {
-    timeLimit = 3.40282347e38;
+    timeLimit = std::numeric_limits<float>::max();
     for (int k = 0; k < kNumLfos; ++k) {
       const double frequency = static_cast<double>(s.frequency[k]);
       const double phase = static_cast<double>(s.phase[k]);
@@ -64,8 +67,7 @@ class FastLfos {
       }
       // |F t + P| <= |F| |t| + |P| stays within the vector sine's range.
       const double room = kVectorSineRange - std::fabs(phase);
-      if (frequency != 0.0 || room < 0.0)
-        timeLimit = std::min(timeLimit, room / std::fabs(frequency) * (1.0 - kSlack));
+      if (frequency != 0.0 || room < 0.0) timeLimit = std::min(timeLimit, room / std::fabs(frequency) * (1.0 - kSlack));
       const double amplitude = std::fabs(static_cast<double>(s.amplitude[k]));
       reachAtZero += amplitude * (kVectorSineError + kPlatformSineErrorAtZero +
                                   kPlatformSineErrorPerRadian * std::fabs(phase) + kSumRounding);
@@ -103,7 +105,10 @@ void referencePositions(const LfoSettings& settings, const float* times, int cou
   for (int i = count; i < roundUpToStep(count); ++i) lows[i] = highs[i] = 0.0f;
 }
 
-int32_t countAt(int32_t n0, int i) { return static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i)); }
+// The count i frames after n0, wrapping.
+int32_t countAt(int32_t n0, int i) {
+  return static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i));
+}
 
 // Far into a run t's float spacing exceeds a frame and consecutive frames share
 // it. Where they share it four times or more (a guess from the ends; either
@@ -121,11 +126,7 @@ const FastKernels& kernelsFor(FastIsa isa) { return isa == FastIsa::kAvx2 ? kAvx
 class FastBlock {
  public:
   FastBlock(const LfoSettings& settings, const PanBlock& block, FastIsa isa, FastPathStats* stats)
-      : settings(settings),
-        block(block),
-        kernels(kernelsFor(isa)),
-        lfos(settings),
-        stats(stats) {}
+      : settings(settings), block(block), kernels(kernelsFor(isa)), lfos(settings), stats(stats) {}
 
   void run() {
     for (int32_t done = 0; done < block.frames;) {
@@ -148,9 +149,10 @@ class FastBlock {
     // the count wraps on the way. Only a rate of 0 (or a subnormal one, which
     // may act as 0) or NaN gives NaN times, which the ends could miss.
     const bool wraps = countAt(n0, count - 1) < n0;
-    const double largest = !std::isnormal(rate) ? kNaN
-                           : wraps ? std::fabs(static_cast<double>(lfoTime(INT32_MIN, rate)))
-                                   : std::max(std::fabs(static_cast<double>(firstTime)), std::fabs(static_cast<double>(lastTime)));
+    const double largest =
+        !std::isnormal(rate) ? kNaN
+        : wraps              ? std::fabs(static_cast<double>(lfoTime(INT32_MIN, rate)))
+                : std::max(std::fabs(static_cast<double>(firstTime)), std::fabs(static_cast<double>(lastTime)));
     const bool fast = lfos.prepare(largest);
     if (fast && !sharesTimes(firstTime, lastTime, count)) {
       kernels.panPositionsAt(lfos.settings(), n0, rate, padded, t, low, high);
@@ -198,12 +200,13 @@ class FastBlock {
     uint64_t unsettled = whole ? kernels.panOutputs(frames, whole, low, high, amount, block.replacing) : 0;
     if (whole < count) unsettled |= tailOutputs(frames, whole, count - whole, amount) << whole;
     // The reference's own code for these frames: a NaN's bits depend on how
-    // the compiler ordered the operands, so only the same code gives the same bits.
+    // the compiler ordered the operands, so only the same code gives the same
+    // bits.
     for (uint64_t rest = unsettled; rest; rest &= rest - 1) {
       const int i = __builtin_ctzll(rest);
-      int32_t n = static_cast<int32_t>(static_cast<uint32_t>(n0) + static_cast<uint32_t>(i));
-      const PanBlock frame = {frames.inL + i, frames.inR + i, frames.outL + i, frames.outR + i, 1,
-                              block.replacing, &n, &rate, &amount};
+      int32_t n = countAt(n0, i);
+      const PanBlock frame = {frames.inL + i, frames.inR + i, frames.outL + i, frames.outR + i, 1, block.replacing, &n,
+                              &rate,          &amount};
       processBlockReference(settings, frame);
     }
     if (stats) {

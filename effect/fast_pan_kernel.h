@@ -12,8 +12,8 @@
 // The block's LFO settings as the stages use them: each value four times
 // over, to be loaded as a vector.
 struct FastSettings {
-  alignas(16) double frequency[kNumLfos][4];  // Hz
-  alignas(16) double phase[kNumLfos][4];      // rad
+  alignas(16) double frequency[kNumLfos][4];       // Hz
+  alignas(16) double phase[kNumLfos][4];           // rad
   alignas(16) double amplitudeThird[kNumLfos][4];  // A_k / 3
   // For the times at hand, how far the reference's m before its rounding to
   // float can be from the stage's (see panPositions).
@@ -102,8 +102,7 @@ void panPositions(const FastSettings& s, const float* t, int count, float* low, 
 }
 
 template <class V>
-void panPositionsAt(const FastSettings& s, int32_t n0, float sampleRate, int count, float* t, float* low,
-                    float* high) {
+void panPositionsAt(const FastSettings& s, int32_t n0, float sampleRate, int count, float* t, float* low, float* high) {
   const typename V::Vd rate = V::set(static_cast<double>(sampleRate));
   // Four vectors at a time: twelve independent chains side by side.
   constexpr int kStep = 4;
@@ -125,8 +124,8 @@ struct FastOutput {
 
 // The reference's output chain for pan position m.
 template <class V>
-FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename V::Vd oldL,
-                       typename V::Vd oldR, typename V::Vd amount, typename V::Vd rest, bool replacing) {
+FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename V::Vd oldL, typename V::Vd oldR,
+                    typename V::Vd amount, typename V::Vd rest, bool replacing) {
   using Vd = typename V::Vd;
   const Vd position = V::toDouble(m);
   const Vd one = V::set(1.0);
@@ -148,8 +147,7 @@ FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename
 // m's interval give the same output bits, so does the reference's m. A
 // non-finite output is left to the reference, which also fixes NaN payloads.
 template <class V>
-uint64_t panOutputs(const FastFrames& f, int count, const float* low, const float* high, float amount,
-                    bool replacing) {
+uint64_t panOutputs(const FastFrames& f, int count, const float* low, const float* high, float amount, bool replacing) {
   using Vd = typename V::Vd;
   const Vd a = V::set(static_cast<double>(amount));
   const Vd rest = V::set(1.0 - static_cast<double>(amount));

@@ -34,7 +34,9 @@ struct Sse2 {
   }
   static __m128 toFloat(Vd a) { return _mm_cvtpd_ps(a); }
   static Vd toDouble(__m128 a) { return _mm_cvtps_pd(a); }
-  static __m128 loadFloats(const float* p) { return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))); }
+  static __m128 loadFloats(const float* p) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+  }
   static void storeFloats(float* p, __m128 a) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_castps_si128(a)); }
 };
 
@@ -74,8 +76,8 @@ inline int sameBits(__m128 a, __m128 b) {
 // Lanes where neither holds an infinity or a NaN.
 inline int finiteLanes(__m128 a, __m128 b) {
   const __m128 sign = _mm_set1_ps(-0.0f), largest = _mm_set1_ps(3.40282347e38f);
-  return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(_mm_andnot_ps(sign, a), largest),
-                                    _mm_cmple_ps(_mm_andnot_ps(sign, b), largest)));
+  return _mm_movemask_ps(
+      _mm_and_ps(_mm_cmple_ps(_mm_andnot_ps(sign, a), largest), _mm_cmple_ps(_mm_andnot_ps(sign, b), largest)));
 }
 
 }  // namespace

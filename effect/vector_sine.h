@@ -27,8 +27,8 @@
 
 #include "simd.h"
 
-constexpr double kVectorSineRange = 67108864.0;      // rad, 2^26
-constexpr double kVectorSineError = 0x1p-43;         // absolute
+constexpr double kVectorSineRange = 67108864.0;  // rad, 2^26
+constexpr double kVectorSineError = 0x1p-43;     // absolute
 
 namespace {
 
@@ -39,8 +39,8 @@ constexpr double kPiLow = 0x1.10b4611a62633p-29;
 // mantissa bits, where the parity of k is the lowest bit.
 constexpr double kRoundShift = 6755399441055744.0;
 constexpr double kSineCoefficients[] = {
-    -0x1.555555553e14dp-3, 0x1.11111107d2863p-7, -0x1.a019fc5c683dcp-13, 0x1.71dccadb89027p-19,
-    -0x1.adfc5757491d7p-26, 0x1.525f8aadd0906p-33,
+    -0x1.555555553e14dp-3, 0x1.11111107d2863p-7,   -0x1.a019fc5c683dcp-13,
+    0x1.71dccadb89027p-19, -0x1.adfc5757491d7p-26, 0x1.525f8aadd0906p-33,
 };
 constexpr int kSineTerms = sizeof(kSineCoefficients) / sizeof(kSineCoefficients[0]);
 

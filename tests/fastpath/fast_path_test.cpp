@@ -5,6 +5,7 @@
 // and inputs, the staircase of t, the counter's wrap, rate changes).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,7 +26,6 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kSubnormal = 1e-40f;
 
-
 std::vector<FastIsa> isas() {
   std::vector<FastIsa> all = {FastIsa::kSse2};
   if (fastIsaSupported(FastIsa::kAvx2)) all.push_back(FastIsa::kAvx2);
@@ -34,9 +34,11 @@ std::vector<FastIsa> isas() {
 
 const char* isaName(FastIsa isa) { return isa == FastIsa::kAvx2 ? "avx2" : "sse2"; }
 
-LfoSettings lfos(const float (&frequency)[3], const float (&amplitude)[3], const float (&phase)[3]) {
-  const float sine[3] = {0.0f, 0.0f, 0.0f};
-  return makeLfoSettings(frequency, amplitude, phase, sine);
+using Values = std::array<float, kNumLfos>;
+
+LfoSettings lfos(const Values& frequency, const Values& amplitude, const Values& phase) {
+  const float sine[kNumLfos] = {0.0f, 0.0f, 0.0f};
+  return makeLfoSettings(frequency.data(), amplitude.data(), phase.data(), sine);
 }
 
 // One block as a host hands it over, run through either path on copies.
@@ -59,8 +61,8 @@ struct Block {
     std::vector<float> copyL = inL, copyR = inR;
     const float* sourceL = inPlace ? r.left.data() : copyL.data();
     const float* sourceR = inPlace ? r.right.data() : copyR.data();
-    const PanBlock block = {sourceL,  sourceR,   r.left.data(), r.right.data(), static_cast<int32_t>(inL.size()),
-                            replacing, &r.counter, &rate,        &dryWet};
+    const PanBlock block = {sourceL,   sourceR,    r.left.data(), r.right.data(), static_cast<int32_t>(inL.size()),
+                            replacing, &r.counter, &rate,         &dryWet};
     if (fast)
       processBlockFast(settings, block, isa);
     else
@@ -75,12 +77,13 @@ struct Block {
   if (want.counter != got.counter)
     return ::testing::AssertionFailure() << "counter " << got.counter << ", reference " << want.counter;
   for (size_t i = 0; i < want.left.size(); ++i) {
-    if (audio::bitsOf(want.left[i]) != audio::bitsOf(got.left[i]) || audio::bitsOf(want.right[i]) != audio::bitsOf(got.right[i]))
+    if (audio::bitsOf(want.left[i]) != audio::bitsOf(got.left[i]) ||
+        audio::bitsOf(want.right[i]) != audio::bitsOf(got.right[i]))
       return ::testing::AssertionFailure()
              << isaName(isa) << " frame " << i << " (n " << block.start << " + " << i << ", rate " << block.rate
-             << ", amount " << block.dryWet << ", " << (block.replacing ? "replacing" : "accumulating")
-             << "): in " << block.inL[i] << " " << block.inR[i] << ", out " << got.left[i] << " " << got.right[i]
-             << ", reference " << want.left[i] << " " << want.right[i];
+             << ", amount " << block.dryWet << ", " << (block.replacing ? "replacing" : "accumulating") << "): in "
+             << block.inL[i] << " " << block.inR[i] << ", out " << got.left[i] << " " << got.right[i] << ", reference "
+             << want.left[i] << " " << want.right[i];
   }
   return ::testing::AssertionSuccess();
 }
@@ -98,8 +101,8 @@ TEST(FastPath, TenMillionRandomFramesMatchTheReference) {
     audio::Noise random(0x5eed0fa57ull);
     Block block;
     for (int64_t frames = 0; frames < 10000000;) {
-      float values[3][3];
-      for (auto& lfo : values)
+      Values values[3];
+      for (Values& lfo : values)
         for (float& v : lfo) v = random.below(8) == 0 ? static_cast<float>(random.below(2)) : unit(random);
       block.settings = lfos(values[0], values[1], values[2]);
       block.start = static_cast<int32_t>(random.next());
@@ -127,16 +130,10 @@ struct Case {
 };
 
 std::vector<Case> stressCases() {
-  const float same[3] = {0.3f, 0.3f, 0.3f};
-  const float thirds[3] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f};
-  const float equal[3] = {0.7f, 0.7f, 0.7f};
-  const float ones[3] = {1.0f, 1.0f, 1.0f};
-  const float zeros[3] = {0.0f, 0.0f, 0.0f};
-  const float quarters[3] = {0.25f, 0.25f, 0.25f};
-  const float mixed[3] = {0.1f, 0.6f, 0.9f};
-  const float phases[3] = {0.1f, 0.45f, 0.8f};
-  const float opposite[3] = {0.0f, 0.5f, 0.0f};
-  const float pair[3] = {1.0f, 1.0f, 0.0f};
+  const Values same = {0.3f, 0.3f, 0.3f}, thirds = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f}, equal = {0.7f, 0.7f, 0.7f};
+  const Values ones = {1.0f, 1.0f, 1.0f}, zeros = {0.0f, 0.0f, 0.0f}, quarters = {0.25f, 0.25f, 0.25f};
+  const Values mixed = {0.1f, 0.6f, 0.9f}, phases = {0.1f, 0.45f, 0.8f};
+  const Values opposite = {0.0f, 0.5f, 0.0f}, pair = {1.0f, 1.0f, 0.0f};
   return {
       {"three LFOs cancelling", lfos(same, equal, thirds), 123456789, 44100.0f, 1.0f, Inputs::kNoise},
       {"three LFOs cancelling, late", lfos(same, equal, thirds), 2000000000, 48000.0f, 0.5f, Inputs::kNoise},
@@ -144,20 +141,17 @@ std::vector<Case> stressCases() {
       {"amplitudes 0", lfos(mixed, zeros, phases), 777, 44100.0f, 0.8f, Inputs::kNoise},
       {"amplitudes 1 in phase, m reaching 1", lfos(same, ones, quarters), 0, 44100.0f, 1.0f, Inputs::kNoise},
       {"amplitudes 1, far into a run", lfos(mixed, ones, phases), -1500000000, 96000.0f, 1.0f, Inputs::kNoise},
-      {"negative and large amplitudes", lfos(mixed, (const float[3]){-0.5f, 3.0f, -1e6f}, phases), 99999, 44100.0f,
-       1.0f, Inputs::kNoise},
-      {"amplitudes overflowing m", lfos(mixed, (const float[3]){3e38f, 3e38f, 3e38f}, zeros), 1000, 44100.0f, 1.0f,
+      {"negative and large amplitudes", lfos(mixed, Values{-0.5f, 3.0f, -1e6f}, phases), 99999, 44100.0f, 1.0f,
        Inputs::kNoise},
-      {"frequencies far out of range", lfos((const float[3]){2e4f, -3e4f, 0.5f}, equal, phases), 1500000000,
-       44100.0f, 1.0f, Inputs::kNoise},
-      {"phases far out of range", lfos(mixed, equal, (const float[3]){3e6f, -1e7f, 0.5f}), 4000, 44100.0f, 1.0f,
+      {"amplitudes overflowing m", lfos(mixed, Values{3e38f, 3e38f, 3e38f}, zeros), 1000, 44100.0f, 1.0f,
        Inputs::kNoise},
-      {"non-finite frequency", lfos((const float[3]){kNaN, 0.2f, kInf}, equal, phases), 4000, 44100.0f, 1.0f,
+      {"frequencies far out of range", lfos(Values{2e4f, -3e4f, 0.5f}, equal, phases), 1500000000, 44100.0f, 1.0f,
        Inputs::kNoise},
-      {"non-finite amplitude", lfos(mixed, (const float[3]){kInf, 0.5f, -kInf}, phases), 4000, 44100.0f, 1.0f,
+      {"phases far out of range", lfos(mixed, equal, Values{3e6f, -1e7f, 0.5f}), 4000, 44100.0f, 1.0f, Inputs::kNoise},
+      {"non-finite frequency", lfos(Values{kNaN, 0.2f, kInf}, equal, phases), 4000, 44100.0f, 1.0f, Inputs::kNoise},
+      {"non-finite amplitude", lfos(mixed, Values{kInf, 0.5f, -kInf}, phases), 4000, 44100.0f, 1.0f, Inputs::kNoise},
+      {"NaN amplitude and phase", lfos(mixed, Values{kNaN, 0.5f, 0.5f}, Values{0.1f, kNaN, 0.2f}), 4000, 44100.0f, 1.0f,
        Inputs::kNoise},
-      {"NaN amplitude and phase", lfos(mixed, (const float[3]){kNaN, 0.5f, 0.5f}, (const float[3]){0.1f, kNaN, 0.2f}),
-       4000, 44100.0f, 1.0f, Inputs::kNoise},
       {"rate 0", lfos(mixed, equal, phases), -2, 0.0f, 1.0f, Inputs::kNoise},
       {"negative rate", lfos(mixed, equal, phases), 300000, -44100.0f, 1.0f, Inputs::kNoise},
       {"infinite rate", lfos(mixed, equal, phases), 300000, kInf, 1.0f, Inputs::kNoise},
@@ -173,12 +167,10 @@ std::vector<Case> stressCases() {
       {"zero, subnormal, huge and non-finite inputs", lfos(mixed, equal, phases), 1234, 44100.0f, 0.7f,
        Inputs::kSpecial},
       {"special inputs, LFOs cancelling", lfos(same, equal, thirds), 1234, 44100.0f, 1.0f, Inputs::kSpecial},
-      {"t passing 2048: frames begin to share t", lfos(mixed, equal, phases), 14374000, 44100.0f, 1.0f,
-       Inputs::kNoise},
+      {"t passing 2048: frames begin to share t", lfos(mixed, equal, phases), 14374000, 44100.0f, 1.0f, Inputs::kNoise},
       {"t passing 16384: steps of 13 to 14 frames", lfos(mixed, equal, phases), 114995000, 44100.0f, 1.0f,
        Inputs::kNoise},
-      {"t near its end: steps of 200 frames", lfos(mixed, equal, phases), 2147000000, 44100.0f, 0.3f,
-       Inputs::kNoise},
+      {"t near its end: steps of 200 frames", lfos(mixed, equal, phases), 2147000000, 44100.0f, 0.3f, Inputs::kNoise},
       {"counter wrapping", lfos(mixed, equal, phases), 2147483647 - 300, 44100.0f, 1.0f, Inputs::kNoise},
       {"counter wrapping, LFOs cancelling", lfos(same, equal, thirds), 2147483647 - 300, 44100.0f, 1.0f,
        Inputs::kNoise},
@@ -217,9 +209,7 @@ TEST(FastPath, StressCasesMatchTheReference) {
 }
 
 TEST(FastPath, RateChangesBetweenBlocksMatchTheReference) {
-  const float mixed[3] = {0.1f, 0.6f, 0.9f};
-  const float amplitudes[3] = {0.4f, 0.3f, 0.2f};
-  const float phases[3] = {0.1f, 0.45f, 0.8f};
+  const Values mixed = {0.1f, 0.6f, 0.9f}, amplitudes = {0.4f, 0.3f, 0.2f}, phases = {0.1f, 0.45f, 0.8f};
   audio::Noise random(7);
   for (FastIsa isa : isas()) {
     Block block;

@@ -58,7 +58,8 @@ TEST_F(PluginTest, BothRoutinesMatchTheReferencePath) {
 
     Channel wantL(inL, oldL, layout), wantR(inR, oldR, layout);
     const int32_t start = counter;
-    const PanBlock block = {wantL.in, wantR.in, wantL.out, wantR.out, frames, replacing, &counter, &rate, &values[kDryWet]};
+    const PanBlock block = {wantL.in,  wantR.in, wantL.out, wantR.out,       frames,
+                            replacing, &counter, &rate,     &values[kDryWet]};
     processBlockReference(settings, block);
 
     Channel gotL(inL, oldL, layout), gotR(inR, oldR, layout);

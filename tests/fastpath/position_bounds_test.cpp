@@ -29,8 +29,7 @@ struct Tally {
   for (int i = 0; i < 64; ++i) {
     const float m = panPosition(settings, t[i]);
     if (!(low[i] <= m && m <= high[i]))
-      return ::testing::AssertionFailure() << "t " << t[i] << ": m " << m << " outside " << low[i] << " .. "
-                                           << high[i];
+      return ::testing::AssertionFailure() << "t " << t[i] << ": m " << m << " outside " << low[i] << " .. " << high[i];
     tally.settled += low[i] == high[i];
   }
   tally.times += 64;

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
               {"late", fastpath::Scenario::kLate},
               {"cancelling", fastpath::Scenario::kCancelling}};
   // The processor and the process settle first (wine's startup lingers).
-  for (const auto start = std::chrono::steady_clock::now(); std::chrono::steady_clock::now() - start < std::chrono::seconds(1);)
+  for (const auto start = std::chrono::steady_clock::now();
+       std::chrono::steady_clock::now() - start < std::chrono::seconds(1);)
     nsPerFrame(fastpath::Scenario::kEarly, paths, replacing);
   for (const auto& row : rows) {
     std::printf("%-12s", row.name);

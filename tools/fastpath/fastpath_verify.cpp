@@ -106,8 +106,10 @@ void verifyShare(const Options& o, FastIsa isa, uint64_t frames, uint64_t seed, 
   std::vector<float> inL, inR, oldL, oldR, refL, refR, fastL, fastR;
   for (uint64_t done = 0; done < frames;) {
     float rate = fastpath::kRate;
-    const fastpath::ScenarioBlock b = o.random ? fastpath::randomBlock(random, &rate) : fastpath::scenarioBlock(o.scenario, random);
-    const int count = static_cast<int>(std::min<uint64_t>(frames - done, o.random ? 1 + random.next() % 1024 : fastpath::kBlockFrames));
+    const fastpath::ScenarioBlock b =
+        o.random ? fastpath::randomBlock(random, &rate) : fastpath::scenarioBlock(o.scenario, random);
+    const int count = static_cast<int>(
+        std::min<uint64_t>(frames - done, o.random ? 1 + random.next() % 1024 : fastpath::kBlockFrames));
     const bool replacing = random.next() % 2, inPlace = random.next() % 4 == 0;
     for (auto* channel : {&inL, &inR, &oldL, &oldR}) {
       channel->resize(count);
@@ -118,19 +120,34 @@ void verifyShare(const Options& o, FastIsa isa, uint64_t frames, uint64_t seed, 
     fastL = refL;
     fastR = refR;
     int32_t refCounter = b.start, fastCounter = b.start;
-    const PanBlock reference = {inPlace ? refL.data() : inL.data(), inPlace ? refR.data() : inR.data(),
-                                refL.data(), refR.data(), count, replacing, &refCounter, &rate, &b.dryWet};
-    const PanBlock fast = {inPlace ? fastL.data() : inL.data(), inPlace ? fastR.data() : inR.data(),
-                           fastL.data(), fastR.data(), count, replacing, &fastCounter, &rate, &b.dryWet};
+    const PanBlock reference = {inPlace ? refL.data() : inL.data(),
+                                inPlace ? refR.data() : inR.data(),
+                                refL.data(),
+                                refR.data(),
+                                count,
+                                replacing,
+                                &refCounter,
+                                &rate,
+                                &b.dryWet};
+    const PanBlock fast = {inPlace ? fastL.data() : inL.data(),
+                           inPlace ? fastR.data() : inR.data(),
+                           fastL.data(),
+                           fastR.data(),
+                           count,
+                           replacing,
+                           &fastCounter,
+                           &rate,
+                           &b.dryWet};
     processBlockReference(b.settings, reference);
     processBlockFast(b.settings, fast, isa, &share->stats);
     for (int i = 0; i < count; ++i) {
       if (bitsOf(refL[i]) == bitsOf(fastL[i]) && bitsOf(refR[i]) == bitsOf(fastR[i])) continue;
       if (share->mismatches++ == 0) {
         char text[256];
-        std::snprintf(text, sizeof(text), "n %" PRId32 ", rate %.9g Hz, amount %.9g, %s: %.9g %.9g, reference %.9g %.9g",
-                      static_cast<int32_t>(static_cast<uint32_t>(b.start) + static_cast<uint32_t>(i)), rate,
-                      b.dryWet, replacing ? "replacing" : "accumulating", fastL[i], fastR[i], refL[i], refR[i]);
+        std::snprintf(text, sizeof(text),
+                      "n %" PRId32 ", rate %.9g Hz, amount %.9g, %s: %.9g %.9g, reference %.9g %.9g",
+                      static_cast<int32_t>(static_cast<uint32_t>(b.start) + static_cast<uint32_t>(i)), rate, b.dryWet,
+                      replacing ? "replacing" : "accumulating", fastL[i], fastR[i], refL[i], refR[i]);
         share->firstMismatch = text;
       }
     }
@@ -139,7 +156,9 @@ void verifyShare(const Options& o, FastIsa isa, uint64_t frames, uint64_t seed, 
   }
 }
 
-double perMillion(uint64_t part, uint64_t whole) { return whole ? 1e6 * static_cast<double>(part) / static_cast<double>(whole) : 0.0; }
+double perMillion(uint64_t part, uint64_t whole) {
+  return whole ? 1e6 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
 
 int verify(const Options& o) {
   bool clean = true;
@@ -164,8 +183,8 @@ int verify(const Options& o) {
     const FastPathStats& st = total.stats;
     std::printf("%s: %" PRIu64 " frames, %" PRIu64 " differing from the reference\n",
                 isa == FastIsa::kAvx2 ? "avx2" : "sse2", st.frames, total.mismatches);
-    std::printf("  pan position left between two floats: %" PRIu64 " frames (%.3f per million)\n",
-                st.positionsChecked, perMillion(st.positionsChecked, st.frames));
+    std::printf("  pan position left between two floats: %" PRIu64 " frames (%.3f per million)\n", st.positionsChecked,
+                perMillion(st.positionsChecked, st.frames));
     std::printf("  pan position from the reference (angle beyond range): %" PRIu64 " (%.3f per million)\n",
                 st.referencePositions, perMillion(st.referencePositions, st.frames));
     std::printf("  frames computed by the reference: %" PRIu64 " (%.3f per million)\n", st.referenceFrames,
@@ -186,8 +205,8 @@ constexpr double kPiRad = 3.14159265358979323846;
 struct SineErrors {
   double vector[2][kBinades] = {};  // sse2, avx2: max |error|
   double platform[kBinades] = {};
-  double platformPerRadian = 0.0;   // max |error| / |x| for |x| >= 2^16, where the reduction's error shows
-  double platformExcess = 0.0;      // max error / assumed bound
+  double platformPerRadian = 0.0;  // max |error| / |x| for |x| >= 2^16, where the reduction's error shows
+  double platformExcess = 0.0;     // max error / assumed bound
 };
 
 void measureShare(uint64_t angles, uint64_t seed, bool avx2, SineErrors* e) {

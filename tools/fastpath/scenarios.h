@@ -51,8 +51,8 @@ inline ScenarioBlock scenarioBlock(Scenario scenario, Random& random) {
     phase[k] = cancelling ? static_cast<float>(k) / 3.0f : random.unit();
   }
   const uint32_t early = 44100u * 120u, late = 44100u * 3000u;
-  const uint32_t start = scenario == Scenario::kLate ? late + random.next() % (2147483647u - late - kBlockFrames)
-                                                     : random.next() % early;
+  const uint32_t start =
+      scenario == Scenario::kLate ? late + random.next() % (2147483647u - late - kBlockFrames) : random.next() % early;
   return {makeLfoSettings(frequency, amplitude, phase, sine), static_cast<int32_t>(start), random.unit()};
 }
 
@@ -78,7 +78,9 @@ inline ScenarioBlock randomBlock(Random& random, float* rate) {
   *rate = random.next() % 4 ? kRates[random.next() % 7] : 2000.0f + 198000.0f * random.unit();
   const uint32_t amount = random.next() % 8;
   return {makeLfoSettings(frequency, amplitude, phase, sine), static_cast<int32_t>(random.next()),
-          amount == 0 ? 0.0f : amount < 3 ? 1.0f : random.unit()};
+          amount == 0  ? 0.0f
+          : amount < 3 ? 1.0f
+                       : random.unit()};
 }
 
 inline std::vector<float> noise(int frames, uint64_t seed) {
