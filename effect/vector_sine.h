@@ -13,8 +13,9 @@
 //   So r is within 1.1*2^-53 of x - k*pi, and |r| <= pi/2 + 2^-26 (x/pi is
 //   rounded once before k is taken).
 // Polynomial: sin(r) ~ r + r^3 P(r^2), P of degree 5, fitted by minimax on
-// [0, pi/2 + 2^-20]; with the coefficients as rounded here, |error| < 2^-44.19
-// (evaluated in 50 digits on 40001 points, the error curve equioscillating).
+// [0, pi/2 + 2^-20] (tools/fastpath/sine_coefficients.py); with the
+// coefficients as rounded here, |error| < 2^-44.19 (evaluated in 50 digits on
+// 40001 points, the error curve equioscillating).
 // Evaluation, with u = 2^-53, z = r^2 <= 2.47, |P| <= 1/6, sum |c_j| z^j <= 0.19:
 //   z carries u relative, moving P by under 0.03u; Horner's 5 steps of at most
 //   two roundings each stay within 10u * 0.19 = 1.9u of P; r*z adds u relative;
