@@ -1,5 +1,5 @@
 // orbivane-fastpath-bench: the reference pan path beside the fast path on each
-// instruction set this processor has, in ns per stereo frame (median of 41
+// instruction set this processor has, in ns per stereo frame (median of 42
 // runs of 64 random 512-frame blocks at 44.1 kHz, the paths taking turns),
 // for the three scenarios.
 // A plain program, so that it runs under wine as well.
@@ -15,13 +15,14 @@
 namespace {
 
 constexpr int kBlocks = 64;
-constexpr int kRuns = 41;
-constexpr int kWarmUp = 3;
+constexpr int kRounds = 14;
+constexpr int kRunsPerRound = 3;  // after one run that warms the path up
+constexpr int kRuns = kRounds * kRunsPerRound;
 
 enum class Path { kReference, kSse2, kAvx2 };
 
-// One run of every path in turn, so that a busy machine slows all alike; the
-// medians per path, in ns per frame.
+// The paths take turns, a few runs each, so that a busy machine slows all
+// alike; the medians per path, in ns per frame.
 std::vector<double> nsPerFrame(fastpath::Scenario scenario, const std::vector<Path>& paths, bool replacing) {
   const std::vector<fastpath::ScenarioBlock> blocks = fastpath::makeBlocks(scenario, kBlocks, 1);
   const std::vector<float> inL = fastpath::noise(fastpath::kBlockFrames, 2);
@@ -29,20 +30,22 @@ std::vector<double> nsPerFrame(fastpath::Scenario scenario, const std::vector<Pa
   std::vector<float> outL(fastpath::kBlockFrames), outR(fastpath::kBlockFrames);
   float rate = fastpath::kRate;
   std::vector<std::vector<double>> runs(paths.size());
-  for (int run = 0; run < kWarmUp + kRuns; ++run) {
+  for (int round = 0; round < kRounds; ++round) {
     for (size_t p = 0; p < paths.size(); ++p) {
-      const auto begin = std::chrono::steady_clock::now();
-      for (const fastpath::ScenarioBlock& b : blocks) {
-        int32_t counter = b.start;
-        const PanBlock block = {inL.data(), inR.data(), outL.data(), outR.data(), fastpath::kBlockFrames,
-                                replacing,  &counter,   &rate,       &b.dryWet};
-        if (paths[p] == Path::kReference)
-          processBlockReference(b.settings, block);
-        else
-          processBlockFast(b.settings, block, paths[p] == Path::kAvx2 ? FastIsa::kAvx2 : FastIsa::kSse2);
+      for (int run = 0; run <= kRunsPerRound; ++run) {
+        const auto begin = std::chrono::steady_clock::now();
+        for (const fastpath::ScenarioBlock& b : blocks) {
+          int32_t counter = b.start;
+          const PanBlock block = {inL.data(), inR.data(), outL.data(), outR.data(), fastpath::kBlockFrames,
+                                  replacing,  &counter,   &rate,       &b.dryWet};
+          if (paths[p] == Path::kReference)
+            processBlockReference(b.settings, block);
+          else
+            processBlockFast(b.settings, block, paths[p] == Path::kAvx2 ? FastIsa::kAvx2 : FastIsa::kSse2);
+        }
+        const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - begin;
+        if (run) runs[p].push_back(spent.count() / (kBlocks * fastpath::kBlockFrames));
       }
-      const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - begin;
-      if (run >= kWarmUp) runs[p].push_back(spent.count() / (kBlocks * fastpath::kBlockFrames));
     }
   }
   std::vector<double> medians;
