@@ -6,55 +6,35 @@
 // Benchmark is not built (under wine).
 #include <benchmark/benchmark.h>
 
-#include <vector>
+#include <string>
 
 #include "fast_pan.h"
 #include "scenarios.h"
 
 namespace {
 
-constexpr int kBlocks = 64;
-
-enum Path { kReference, kSse2, kAvx2 };
+using fastpath::Path;
 
 void panBlocks(benchmark::State& state, fastpath::Scenario scenario, Path path) {
-  if (path == kAvx2 && !fastIsaSupported(FastIsa::kAvx2)) {
+  if (path == Path::kAvx2 && !fastIsaSupported(FastIsa::kAvx2)) {
     state.SkipWithError("no AVX2 and FMA");
     return;
   }
-  const std::vector<fastpath::ScenarioBlock> blocks = fastpath::makeBlocks(scenario, kBlocks, 1);
-  const std::vector<float> inL = fastpath::noise(fastpath::kBlockFrames, 2);
-  const std::vector<float> inR = fastpath::noise(fastpath::kBlockFrames, 3);
-  std::vector<float> outL(fastpath::kBlockFrames), outR(fastpath::kBlockFrames);
-  float rate = fastpath::kRate;
+  fastpath::ScenarioRun blocks(scenario);
   for (auto _ : state) {
-    for (const fastpath::ScenarioBlock& b : blocks) {
-      int32_t counter = b.start;
-      const PanBlock block = {inL.data(), inR.data(), outL.data(), outR.data(), fastpath::kBlockFrames,
-                              true,       &counter,   &rate,       &b.dryWet};
-      if (path == kReference)
-        processBlockReference(b.settings, block);
-      else
-        processBlockFast(b.settings, block, path == kAvx2 ? FastIsa::kAvx2 : FastIsa::kSse2);
-    }
+    blocks.process(path, true);
     benchmark::ClobberMemory();
   }
-  const double frames = static_cast<double>(state.iterations()) * kBlocks * fastpath::kBlockFrames;
+  const double frames = static_cast<double>(state.iterations()) * fastpath::ScenarioRun::frames();
   state.counters["per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void registerAll() {
   const struct {
     const char* name;
-    fastpath::Scenario scenario;
-  } scenarios[] = {{"early", fastpath::Scenario::kEarly},
-                   {"late", fastpath::Scenario::kLate},
-                   {"cancelling", fastpath::Scenario::kCancelling}};
-  const struct {
-    const char* name;
     Path path;
-  } paths[] = {{"reference", kReference}, {"sse2", kSse2}, {"avx2", kAvx2}};
-  for (const auto& s : scenarios)
+  } paths[] = {{"reference", Path::kReference}, {"sse2", Path::kSse2}, {"avx2", Path::kAvx2}};
+  for (const fastpath::NamedScenario& s : fastpath::kScenarios)
     for (const auto& p : paths)
       benchmark::RegisterBenchmark((std::string("pan/") + s.name + "/" + p.name).c_str(), panBlocks, s.scenario, p.path)
           ->Repetitions(9)

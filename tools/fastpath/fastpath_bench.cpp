@@ -14,37 +14,24 @@
 
 namespace {
 
-constexpr int kBlocks = 64;
 constexpr int kRounds = 14;
 constexpr int kRunsPerRound = 3;  // after one run that warms the path up
 constexpr int kRuns = kRounds * kRunsPerRound;
 
-enum class Path { kReference, kSse2, kAvx2 };
+using fastpath::Path;
 
 // The paths take turns, a few runs each, so that a busy machine slows all
 // alike; the medians per path, in ns per frame.
 std::vector<double> nsPerFrame(fastpath::Scenario scenario, const std::vector<Path>& paths, bool replacing) {
-  const std::vector<fastpath::ScenarioBlock> blocks = fastpath::makeBlocks(scenario, kBlocks, 1);
-  const std::vector<float> inL = fastpath::noise(fastpath::kBlockFrames, 2);
-  const std::vector<float> inR = fastpath::noise(fastpath::kBlockFrames, 3);
-  std::vector<float> outL(fastpath::kBlockFrames), outR(fastpath::kBlockFrames);
-  float rate = fastpath::kRate;
+  fastpath::ScenarioRun blocks(scenario);
   std::vector<std::vector<double>> runs(paths.size());
   for (int round = 0; round < kRounds; ++round) {
     for (size_t p = 0; p < paths.size(); ++p) {
       for (int run = 0; run <= kRunsPerRound; ++run) {
         const auto begin = std::chrono::steady_clock::now();
-        for (const fastpath::ScenarioBlock& b : blocks) {
-          int32_t counter = b.start;
-          const PanBlock block = {inL.data(), inR.data(), outL.data(), outR.data(), fastpath::kBlockFrames,
-                                  replacing,  &counter,   &rate,       &b.dryWet};
-          if (paths[p] == Path::kReference)
-            processBlockReference(b.settings, block);
-          else
-            processBlockFast(b.settings, block, paths[p] == Path::kAvx2 ? FastIsa::kAvx2 : FastIsa::kSse2);
-        }
+        blocks.process(paths[p], replacing);
         const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - begin;
-        if (run) runs[p].push_back(spent.count() / (kBlocks * fastpath::kBlockFrames));
+        if (run) runs[p].push_back(spent.count() / fastpath::ScenarioRun::frames());
       }
     }
   }
@@ -72,19 +59,9 @@ int main(int argc, char** argv) {
   std::vector<Path> paths = {Path::kReference, Path::kSse2};
   if (avx2) paths.push_back(Path::kAvx2);
   std::printf("ns per stereo frame, %s, median of %d runs of %d blocks of %d frames\n",
-              replacing ? "replacing" : "accumulating", kRuns, kBlocks, fastpath::kBlockFrames);
+              replacing ? "replacing" : "accumulating", kRuns, fastpath::ScenarioRun::kBlocks, fastpath::kBlockFrames);
   std::printf("%-12s %10s %10s %10s\n", "scenario", "reference", "sse2", avx2 ? "avx2" : "(no avx2)");
-  const struct {
-    const char* name;
-    fastpath::Scenario scenario;
-  } rows[] = {{"early", fastpath::Scenario::kEarly},
-              {"late", fastpath::Scenario::kLate},
-              {"cancelling", fastpath::Scenario::kCancelling}};
-  // The processor and the process settle first (wine's startup lingers).
-  for (const auto start = std::chrono::steady_clock::now();
-       std::chrono::steady_clock::now() - start < std::chrono::seconds(1);)
-    nsPerFrame(fastpath::Scenario::kEarly, paths, replacing);
-  for (const auto& row : rows) {
+  for (const fastpath::NamedScenario& row : fastpath::kScenarios) {
     std::printf("%-12s", row.name);
     for (double ns : nsPerFrame(row.scenario, paths, replacing)) std::printf(" %10.2f", ns);
     std::printf("\n");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fast_pan.h"
 #include "lfo.h"
 #include "pan_block.h"
 
@@ -89,5 +90,47 @@ inline std::vector<float> noise(int frames, uint64_t seed) {
   for (float& s : samples) s = random.sample();
   return samples;
 }
+
+struct NamedScenario {
+  const char* name;
+  Scenario scenario;
+};
+constexpr NamedScenario kScenarios[] = {
+    {"early", Scenario::kEarly}, {"late", Scenario::kLate}, {"cancelling", Scenario::kCancelling}};
+
+enum class Path { kReference, kSse2, kAvx2 };
+
+// 64 blocks of one scenario and their input, processed by any path.
+class ScenarioRun {
+ public:
+  static constexpr int kBlocks = 64;
+
+  explicit ScenarioRun(Scenario scenario)
+      : blocks(makeBlocks(scenario, kBlocks, 1)),
+        inL(noise(kBlockFrames, 2)),
+        inR(noise(kBlockFrames, 3)),
+        outL(kBlockFrames),
+        outR(kBlockFrames) {}
+
+  // Every block once, each from its own start.
+  void process(Path path, bool replacing) {
+    float rate = kRate;
+    for (const ScenarioBlock& b : blocks) {
+      int32_t counter = b.start;
+      const PanBlock block = {inL.data(), inR.data(), outL.data(), outR.data(), kBlockFrames,
+                              replacing,  &counter,   &rate,       &b.dryWet};
+      if (path == Path::kReference)
+        processBlockReference(b.settings, block);
+      else
+        processBlockFast(b.settings, block, path == Path::kAvx2 ? FastIsa::kAvx2 : FastIsa::kSse2);
+    }
+  }
+
+  static constexpr int frames() { return kBlocks * kBlockFrames; }
+
+ private:
+  std::vector<ScenarioBlock> blocks;
+  std::vector<float> inL, inR, outL, outR;
+};
 
 }  // namespace fastpath
