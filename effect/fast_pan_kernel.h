@@ -1,6 +1,7 @@
 // The vector stages of the fast pan path, written once for every instruction
-// set. Each stage repeats the reference's own operations in the same order and
-// with the same roundings; only the sines differ, and those are bracketed.
+// set. The times and the output chain repeat the reference's own operations in
+// the same order and with the same roundings; the pan position in between is
+// bracketed instead, by proved bounds on the sines and on the sum.
 #pragma once
 
 #include <cstdint>
