@@ -38,18 +38,18 @@ std::vector<uint32_t> drive(vsthost::Plugin& p, const Schedule& schedule, bool p
   audio::StereoBlock block(kMaxFrames);
   audio::Noise noise(99);
   for (size_t b = 0; b < schedule.blocks.size(); ++b) {
-    const Block& spec = schedule.blocks[b];
-    const bool accumulate = !plain && spec.accumulate;
-    const bool inPlace = !plain && spec.inPlace && !accumulate;
-    if (spec.rate > 0.0f) p.setSampleRate(spec.rate);
-    block.prepare(spec.frames, inPlace);
+    const Block& step = schedule.blocks[b];
+    const bool accumulate = !plain && step.accumulate;
+    const bool inPlace = !plain && step.inPlace && !accumulate;
+    if (step.rate > 0.0f) p.setSampleRate(step.rate);
+    block.prepare(step.frames, inPlace);
     block.fillInputs(noise);
     if (accumulate)
-      p.process(block.inputs(), block.outputs(), spec.frames);
+      p.process(block.inputs(), block.outputs(), step.frames);
     else
-      p.processReplacing(block.inputs(), block.outputs(), spec.frames);
-    EXPECT_TRUE(block.guardsIntact()) << schedule.name << ": block " << b << " of " << spec.frames << " frames";
-    for (int i = 0; i < spec.frames; ++i) {
+      p.processReplacing(block.inputs(), block.outputs(), step.frames);
+    EXPECT_TRUE(block.guardsIntact()) << schedule.name << ": block " << b << " of " << step.frames << " frames";
+    for (int i = 0; i < step.frames; ++i) {
       for (const float* channel : {block.outLeft(), block.outRight()}) {
         const float v = channel[i];
         if (!std::isfinite(v) || audio::isSubnormal(v)) {
