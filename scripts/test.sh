@@ -19,8 +19,21 @@ build() {  # build NAME [cmake options...]
   cmake --build "$root/build/$name" -j "$jobs"
 }
 
-run_tests() {  # run_tests NAME
-  (cd "$root/build/$1" && ctest -j "$jobs" --timeout 900)
+passed=0
+failed=0
+run_tests() {  # run_tests NAME [ctest options...]
+  local name=$1
+  shift
+  local log="$root/build/$name/ctest-summary.log"
+  (cd "$root/build/$name" && ctest -j "$jobs" --timeout 900 "$@") 2>&1 | tee "$log"
+  local summary
+  summary=$(grep -oE '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -n "$summary" ]; then
+    local f t
+    read -r f _ _ _ _ t <<<"$summary"
+    failed=$((failed + f))
+    passed=$((passed + t - f))
+  fi
 }
 
 # Tests that open real windows share one X server.
@@ -52,7 +65,7 @@ done
 cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON \
   -DORBIVANE_SANITIZE=thread -DORBIVANE_BENCHMARKS=OFF
 cmake --build "$root/build/tsan" -j "$jobs" --target thread_tests editor_thread_tests
-(cd "$root/build/tsan" && TSAN_OPTIONS="suppressions=$root/tests/threads/tsan.supp" ctest -R '^(editor_)?thread_tests$' --timeout 900)
+TSAN_OPTIONS="suppressions=$root/tests/threads/tsan.supp" run_tests tsan -R '^(editor_)?thread_tests$'
 
 # The dispatcher fuzzer (clang's libFuzzer) for a bounded time, starting from
 # the corpus in the repo; new inputs stay in the build folder.
@@ -65,3 +78,4 @@ mkdir -p "$root/build/fuzz/corpus"
   "$root/build/fuzz/corpus" "$root/tests/fuzz/corpus"
 
 echo "all builds and tests passed"
+echo "$passed passed, $failed failed"
