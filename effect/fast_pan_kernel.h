@@ -124,9 +124,9 @@ struct FastOutput {
 };
 
 // The reference's output chain for pan position m.
-template <class V>
+template <class V, bool replacing>
 FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename V::Vd oldL, typename V::Vd oldR,
-                    typename V::Vd amount, typename V::Vd rest, bool replacing) {
+                    typename V::Vd amount, typename V::Vd rest) {
   using Vd = typename V::Vd;
   const Vd position = V::toDouble(m);
   const Vd one = V::set(1.0);
@@ -137,7 +137,7 @@ FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename
   // is rounded on its own first, as there.
   Vd left = V::fma(amount, wetL, V::mul(rest, dryL));
   Vd right = V::fma(amount, wetR, V::mul(rest, dryR));
-  if (!replacing) {
+  if constexpr (!replacing) {
     left = V::add(oldL, left);
     right = V::add(oldR, right);
   }
@@ -147,8 +147,8 @@ FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename
 // The output chain is monotone in m for a fixed frame, so where both ends of
 // m's interval give the same output bits, so does the reference's m. A
 // non-finite output is left to the reference, which also fixes NaN payloads.
-template <class V>
-uint64_t panOutputs(const FastFrames& f, int count, const float* low, const float* high, float amount, bool replacing) {
+template <class V, bool replacing>
+uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const float* high, float amount) {
   using Vd = typename V::Vd;
   const Vd a = V::set(static_cast<double>(amount));
   const Vd rest = V::set(1.0 - static_cast<double>(amount));
@@ -160,12 +160,12 @@ uint64_t panOutputs(const FastFrames& f, int count, const float* low, const floa
     const Vd oldR = replacing ? dryR : V::toDouble(V::loadFloats(f.outR + i));
     const __m128 mLow = V::loadFloats(low + i);
     const __m128 mHigh = V::loadFloats(high + i);
-    const FastOutput out = panChain<V>(mLow, dryL, dryR, oldL, oldR, a, rest, replacing);
+    const FastOutput out = panChain<V, replacing>(mLow, dryL, dryR, oldL, oldR, a, rest);
     int settled = finiteLanes(out.left, out.right) & V::kAllLanes;
     // Equal as numbers: +0 and -0 give the same 1 - m and m + 1.
     const int same = _mm_movemask_ps(_mm_cmpeq_ps(mLow, mHigh)) & V::kAllLanes;
     if (same != V::kAllLanes) {
-      const FastOutput other = panChain<V>(mHigh, dryL, dryR, oldL, oldR, a, rest, replacing);
+      const FastOutput other = panChain<V, replacing>(mHigh, dryL, dryR, oldL, oldR, a, rest);
       settled &= same | (sameBits(out.left, other.left) & sameBits(out.right, other.right));
     }
     if (settled == V::kAllLanes) {
@@ -185,6 +185,12 @@ uint64_t panOutputs(const FastFrames& f, int count, const float* low, const floa
     unsettled |= static_cast<uint64_t>(~settled & V::kAllLanes) << i;
   }
   return unsettled;
+}
+
+template <class V>
+uint64_t panOutputs(const FastFrames& f, int count, const float* low, const float* high, float amount, bool replacing) {
+  return replacing ? panOutputsIn<V, true>(f, count, low, high, amount)
+                   : panOutputsIn<V, false>(f, count, low, high, amount);
 }
 
 template <class V>
