@@ -2,8 +2,10 @@
 // every instruction set the processor has: over ten million random frames with
 // the count spread over the whole int32 range, and over the cases that stress
 // its checks (cancelling LFOs, extreme and non-finite settings, rates, amounts
-// and inputs, the staircase of t, the counter's wrap, rate changes).
+// and inputs, the staircase of t, the counter's wrap, rate changes, flushing
+// of subnormals).
 #include <gtest/gtest.h>
+#include <xmmintrin.h>
 
 #include <array>
 #include <cmath>
@@ -95,25 +97,53 @@ void fillNoise(audio::Noise& random, Block& block, int frames) {
   }
 }
 
-TEST(FastPath, TenMillionRandomFramesMatchTheReference) {
+// Settings in range (some exactly 0 or 1), a count anywhere in the int32 range,
+// common and uncommon rates, any amount, either mode and layout.
+void randomBlock(audio::Noise& random, Block& block) {
   static const float kRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f, 22050.0f, 8000.0f};
+  Values values[3];
+  for (Values& lfo : values)
+    for (float& v : lfo) v = random.below(8) == 0 ? static_cast<float>(random.below(2)) : unit(random);
+  block.settings = lfos(values[0], values[1], values[2]);
+  block.start = static_cast<int32_t>(random.next());
+  block.rate = random.below(4) ? kRates[random.below(7)] : 2000.0f + 198000.0f * unit(random);
+  const uint32_t amount = random.below(8);
+  block.dryWet = amount == 0 ? 0.0f : amount < 3 ? 1.0f : unit(random);
+  block.replacing = random.below(2) != 0;
+  block.inPlace = random.below(4) == 0;
+  fillNoise(random, block, 1 + static_cast<int>(random.below(1024)));
+}
+
+TEST(FastPath, TenMillionRandomFramesMatchTheReference) {
   for (FastIsa isa : isas()) {
     audio::Noise random(0x5eed0fa57ull);
     Block block;
-    for (int64_t frames = 0; frames < 10000000;) {
-      Values values[3];
-      for (Values& lfo : values)
-        for (float& v : lfo) v = random.below(8) == 0 ? static_cast<float>(random.below(2)) : unit(random);
-      block.settings = lfos(values[0], values[1], values[2]);
-      block.start = static_cast<int32_t>(random.next());
-      block.rate = random.below(4) ? kRates[random.below(7)] : 2000.0f + 198000.0f * unit(random);
-      const uint32_t amount = random.below(8);
-      block.dryWet = amount == 0 ? 0.0f : amount < 3 ? 1.0f : unit(random);
-      block.replacing = random.below(2) != 0;
-      block.inPlace = random.below(4) == 0;
-      fillNoise(random, block, 1 + static_cast<int>(random.below(1024)));
+    for (int64_t frames = 0; frames < 10000000; frames += static_cast<int64_t>(block.inL.size())) {
+      randomBlock(random, block);
       ASSERT_TRUE(sameAsReference(block, isa));
-      frames += static_cast<int64_t>(block.inL.size());
+    }
+  }
+}
+
+// Hosts often set flush-to-zero and denormals-are-zero on their audio thread;
+// both paths then see the same modes, here with inputs near and below the
+// smallest normal float.
+TEST(FastPath, FlushToZeroModesMatchTheReference) {
+  struct Restore {
+    unsigned modes = _mm_getcsr();
+    ~Restore() { _mm_setcsr(modes); }
+  } restore;
+  audio::Noise random(99);
+  for (unsigned modes : {0x8000u, 0x0040u, 0x8040u}) {  // FTZ, DAZ, both
+    _mm_setcsr(restore.modes | modes);
+    for (FastIsa isa : isas()) {
+      Block block;
+      for (int b = 0; b < 200; ++b) {
+        randomBlock(random, block);
+        for (auto* channel : {&block.inL, &block.inR, &block.oldL, &block.oldR})
+          for (float& x : *channel) x *= 0x1p-125f;
+        ASSERT_TRUE(sameAsReference(block, isa)) << "modes " << modes;
+      }
     }
   }
 }
