@@ -120,6 +120,15 @@ double CControl::normalizedValue() const {
   return range == 0.0 ? 0.0 : clamp01((value - static_cast<double>(vmin)) / range);
 }
 
+float CControl::valueAt(double f) const { return static_cast<float>(vmin + f * (static_cast<double>(vmax) - vmin)); }
+
+void CControl::drawBackgroundFrom(CDrawContext* context, const CPoint& source) {
+  if (transparency)
+    background->drawTransparent(context, size, source);
+  else
+    background->draw(context, size, source);
+}
+
 AudioEffectX* CControl::getEffect() const {
   if (!frame || !frame->getEditor()) return nullptr;
   return dynamic_cast<AudioEffectX*>(frame->getEditor()->getEffect());
@@ -145,23 +154,19 @@ CSlider::~CSlider() {
 
 bool CSlider::inverted() const { return (style & (horizontal() ? kRight : kBottom)) != 0; }
 
+double CSlider::trackFraction() const { return inverted() ? 1.0 - normalizedValue() : normalizedValue(); }
+
 int32_t CSlider::handleLength() const {
   if (!handle) return 0;
   return horizontal() ? handle->getWidth() : handle->getHeight();
 }
 
 int32_t CSlider::handlePosition() const {
-  const double f = inverted() ? 1.0 - normalizedValue() : normalizedValue();
-  return minPos + static_cast<int32_t>(f * (maxPos - minPos));
+  return minPos + static_cast<int32_t>(trackFraction() * (maxPos - minPos));
 }
 
 void CSlider::draw(CDrawContext* context) {
-  if (background) {
-    if (transparency)
-      background->drawTransparent(context, size, offset);
-    else
-      background->draw(context, size, offset);
-  }
+  if (background) drawBackgroundFrom(context, offset);
   if (!handle) return;
   const int32_t p = handlePosition();
   const CRect where = horizontal() ? CRect(p, size.top, p + handle->getWidth(), size.top + handle->getHeight())
@@ -180,15 +185,14 @@ float CSlider::valueFromMouse(const CPoint& where, unsigned modifiers, bool pres
     if (!fine) {
       fine = true;
       fineStart = p;
-      fineValue = inverted() ? 1.0 - normalizedValue() : normalizedValue();
+      fineValue = trackFraction();
     }
     t = fineValue + (p - fineStart) / (range * kFineFactor);
   } else {
     fine = false;
     t = static_cast<double>(p - minPos - handleLength() / 2 + 1) / range;
   }
-  const double f = clamp01(inverted() ? 1.0 - t : t);
-  return static_cast<float>(vmin + f * (static_cast<double>(vmax) - vmin));
+  return valueAt(clamp01(inverted() ? 1.0 - t : t));
 }
 
 bool CSlider::onWheel(CDrawContext* context, const CPoint& where, float distance, unsigned modifiers) {
@@ -247,19 +251,14 @@ int32_t CVerticalSwitch::currentImage() const {
 
 void CVerticalSwitch::draw(CDrawContext* context) {
   if (!background) return;
-  const CPoint source(offset.x, offset.y + heightOfOneImage * currentImage());
-  if (transparency)
-    background->drawTransparent(context, size, source);
-  else
-    background->draw(context, size, source);
+  drawBackgroundFrom(context, CPoint(offset.x, offset.y + heightOfOneImage * currentImage()));
 }
 
 float CVerticalSwitch::valueFromMouse(const CPoint& where, unsigned modifiers, bool press) {
   if (heightOfOneImage <= 0 || maxPositions <= 1) return value;
   // floor(y / (h / n)) in integers: floor(y * n / h).
   const int64_t image = floorDiv(static_cast<int64_t>(where.y - size.top) * maxPositions, heightOfOneImage);
-  const double f = clamp01(static_cast<double>(image) / (maxPositions - 1));
-  return static_cast<float>(vmin + f * (static_cast<double>(vmax) - vmin));
+  return valueAt(clamp01(static_cast<double>(image) / (maxPositions - 1)));
 }
 
 CParamDisplay::CParamDisplay(const CRect& size, CBitmap* background, int32_t style)

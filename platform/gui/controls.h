@@ -112,6 +112,11 @@ class CControl {
   float clampToRange(double v) const;
   // The value as 0..1 of min..max, clamped; 0 for NaN.
   double normalizedValue() const;
+  // The value at fraction f (0..1) of min..max.
+  float valueAt(double f) const;
+  // The background bitmap from `source` on over the control, colour-keyed
+  // when transparent; the bitmap must exist.
+  void drawBackgroundFrom(CDrawContext* context, const CPoint& source);
   AudioEffectX* getEffect() const;
 
   CRect size;
@@ -161,6 +166,8 @@ class CSlider : public CControl {
  private:
   bool horizontal() const { return (style & kHorizontal) != 0; }
   bool inverted() const;
+  // The handle's place for the current value: 0 at iMinPos, 1 at iMaxPos.
+  double trackFraction() const;
   int32_t handleLength() const;
   int32_t axis(const CPoint& p) const { return horizontal() ? p.x : p.y; }
 
