@@ -34,7 +34,6 @@ VstIntPtr VSTCALLBACK hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 in
   return plugin ? plugin->answer(opcode, index, value, ptr, opt) : 0;
 }
 
-
 }  // namespace
 
 std::unique_ptr<Module> Module::load(const std::string& path, std::string* error) {
@@ -161,14 +160,6 @@ void Plugin::setProgramName(const std::string& name) {
   dispatch(effSetProgramName, 0, 0, buffer.data());
 }
 
-bool Plugin::editorRect(ERect* rect) {
-  ERect* answer = nullptr;
-  dispatch(effEditGetRect, 0, 0, &answer);
-  if (!answer) return false;
-  *rect = *answer;
-  return true;
-}
-
 std::vector<HostCall> Plugin::calls() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return calls_;
@@ -200,37 +191,6 @@ VstIntPtr Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void*
       return 1;
     default:
       return 0;
-  }
-}
-
-const char* dispatcherOpcodeName(VstInt32 opcode) {
-  switch (opcode) {
-    case effOpen: return "effOpen";
-    case effClose: return "effClose";
-    case effSetProgram: return "effSetProgram";
-    case effGetProgram: return "effGetProgram";
-    case effSetProgramName: return "effSetProgramName";
-    case effGetProgramName: return "effGetProgramName";
-    case effGetParamLabel: return "effGetParamLabel";
-    case effGetParamDisplay: return "effGetParamDisplay";
-    case effGetParamName: return "effGetParamName";
-    case effSetSampleRate: return "effSetSampleRate";
-    case effSetBlockSize: return "effSetBlockSize";
-    case effMainsChanged: return "effMainsChanged";
-    case effEditGetRect: return "effEditGetRect";
-    case effEditOpen: return "effEditOpen";
-    case effEditClose: return "effEditClose";
-    case effEditIdle: return "effEditIdle";
-    case effGetProgramNameIndexed: return "effGetProgramNameIndexed";
-    case effGetPlugCategory: return "effGetPlugCategory";
-    case effSetBlockSizeAndSampleRate: return "effSetBlockSizeAndSampleRate";
-    case effGetEffectName: return "effGetEffectName";
-    case effGetVendorString: return "effGetVendorString";
-    case effGetProductString: return "effGetProductString";
-    case effGetVendorVersion: return "effGetVendorVersion";
-    case effCanDo: return "effCanDo";
-    case effGetVstVersion: return "effGetVstVersion";
-    default: return "unknown";
   }
 }
 

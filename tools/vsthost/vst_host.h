@@ -82,8 +82,6 @@ class Plugin {
     effect_->processReplacing(effect_, in, out, frames);
   }
   void process(float** in, float** out, VstInt32 frames) { effect_->process(effect_, in, out, frames); }
-  // The editor's rectangle, or false when the plug-in gives none.
-  bool editorRect(ERect* rect);
   bool openEditor(void* parent) { return dispatch(effEditOpen, 0, 0, parent) != 0; }
   void closeEditor() { dispatch(effEditClose); }
   void idleEditor() { dispatch(effEditIdle); }
@@ -107,7 +105,6 @@ class Plugin {
 };
 
 // Opcode names for tracing.
-const char* dispatcherOpcodeName(VstInt32 opcode);
 const char* hostOpcodeName(VstInt32 opcode);
 
 }  // namespace vsthost
