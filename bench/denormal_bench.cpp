@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "built_module.h"
 #include "vst_host.h"
 
 namespace {
@@ -20,18 +21,7 @@ constexpr int kFrames = 512;
 
 enum Input { kNormal, kSubnormal, kSubnormalDry };
 
-const vsthost::Module& module() {
-  static std::unique_ptr<vsthost::Module> loaded = [] {
-    std::string error;
-    auto m = vsthost::Module::load(vsthost::defaultModulePath(), &error);
-    if (!m) {
-      std::fprintf(stderr, "orbivane_denormal_bench: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return m;
-  }();
-  return *loaded;
-}
+const vsthost::Module& module() { return builtModule("orbivane_denormal_bench"); }
 
 // White noise in [-1, 1), or the same noise scaled down by 2^-140 into the
 // subnormal range.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "built_module.h"
 #include "lfo.h"
 #include "vst_host.h"
 
@@ -38,18 +39,7 @@ void reportFrames(benchmark::State& state, int frames) {
   state.counters["per_frame"] = benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-const vsthost::Module& module() {
-  static std::unique_ptr<vsthost::Module> loaded = [] {
-    std::string error;
-    auto m = vsthost::Module::load(vsthost::defaultModulePath(), &error);
-    if (!m) {
-      std::fprintf(stderr, "orbivane_bench: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return m;
-  }();
-  return *loaded;
-}
+const vsthost::Module& module() { return builtModule("orbivane_bench"); }
 
 // The fresh defaults: three sines of different frequencies, fully wet.
 void processReplacing(benchmark::State& state) {
