@@ -141,9 +141,7 @@ bool OrbivaneEditor::open(void* ptr) {
   phaseHandleBitmap = new CBitmap(kPhaseHandleBitmap);
   phaseHandleBitmap->setTransparentColor(kWhiteCColor);
 
-  const CRect size(0, 0, backgroundBitmap ? backgroundBitmap->getWidth() : 0,
-                   backgroundBitmap ? backgroundBitmap->getHeight() : 0);
-  frame = new CFrame(size, ptr, this);
+  frame = new CFrame(CRect(0, 0, rect.right, rect.bottom), ptr, this);
   frame->setBackground(backgroundBitmap);
   buildControls();
   setKnobMode(kLinearKnobMode);
@@ -201,8 +199,6 @@ void OrbivaneEditor::close() {
   while (settersRunning.load() != 0) std::this_thread::yield();
   AEffGUIEditor::close();
 }
-
-void OrbivaneEditor::idle() { AEffGUIEditor::idle(); }
 
 // Slider or switch first, then its read-out; null where there is none.
 void OrbivaneEditor::controlsOf(VstInt32 index, CControl* (&controls)[2]) const {

@@ -22,7 +22,6 @@ class OrbivaneEditor : public AEffGUIEditor, public CControlListener {
   // Waits for setParameter calls under way on other threads before the
   // controls go.
   void close() override;
-  void idle() override;
   // Any thread: sets the index's controls from the effect's value; never
   // blocks and never touches controls of a window being closed.
   void setParameter(VstInt32 index, float value) override;
