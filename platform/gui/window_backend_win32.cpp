@@ -20,7 +20,6 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 // with the last one: Windows keeps a DLL's classes after it is unloaded, and a
 // class left behind would point at code that is gone.
 int liveWindows = 0;
-ATOM windowClass = 0;
 
 HINSTANCE moduleInstance() {
   return hInstance ? static_cast<HINSTANCE>(hInstance) : GetModuleHandleW(nullptr);
@@ -42,18 +41,14 @@ bool acquireClass() {
     c.hInstance = moduleInstance();
     c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     c.lpszClassName = className();
-    windowClass = RegisterClassExW(&c);
-    if (!windowClass) return false;
+    if (!RegisterClassExW(&c)) return false;
   }
   ++liveWindows;
   return true;
 }
 
 void releaseClass() {
-  if (--liveWindows == 0) {
-    UnregisterClassW(className(), moduleInstance());
-    windowClass = 0;
-  }
+  if (--liveWindows == 0) UnregisterClassW(className(), moduleInstance());
 }
 
 // The key state as of the message being handled. Not the mouse message's own
