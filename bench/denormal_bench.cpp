@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "built_module.h"
+#include "parameter_index.h"
 #include "vst_host.h"
 
 namespace {
@@ -43,7 +44,7 @@ void processReplacing(benchmark::State& state, Input input) {
     return;
   }
   // Fully dry, every output sample is the subnormal input sample itself.
-  if (input == kSubnormalDry) plugin->setParameter(12, 0.0f);
+  if (input == kSubnormalDry) plugin->setParameter(kDryWet, 0.0f);
   std::vector<float> inL = noise(input != kNormal, 1), inR = noise(input != kNormal, 2);
   std::vector<float> outL(kFrames), outR(kFrames);
   float* in[2] = {inL.data(), inR.data()};
