@@ -289,21 +289,16 @@ Image background(const Skin& s, const Fonts& fonts) {
   return img;
 }
 
-// The panel as a fresh instance opens it: default values, Sin chosen.
+// The panel as a fresh instance opens it: default values, Sin chosen. The
+// background already holds the tracks.
 Image openPanel(const Skin& s, const Fonts& fonts) {
   Image img = s.background;
   const int longHandleX[6] = {41, 182, 59, 137, 123, 91};  // px right of the track's left edge
   const Rgb magenta{255, 0, 255};
-  for (int i = 0; i < 6; ++i) {
-    img.blit(s.longTrack, kLongSliders[i].left, kLongSliders[i].top);
+  for (int i = 0; i < 6; ++i)
     img.blit(s.handle, kLongSliders[i].left + longHandleX[i], kLongSliders[i].top, 0, 0, -1, -1, &magenta);
-  }
-  for (const Rect& r : kPhaseSliders) {
-    img.blit(s.phaseTrack, r.left, r.top);
-    img.blit(s.phaseHandle, r.left, r.top, 0, 0, -1, -1, &kWhite);
-  }
+  for (const Rect& r : kPhaseSliders) img.blit(s.phaseHandle, r.left, r.top, 0, 0, -1, -1, &kWhite);
   for (const Rect& r : kSwitches) img.blit(s.switchStrip, r.left, r.top, 0, 0, 34, kBandRows);
-  img.blit(s.dryWetTrack, kDryWetSlider.left, kDryWetSlider.top);
   img.blit(s.handle, kDryWetSlider.left, kDryWetSlider.top, 0, 0, -1, -1, &magenta);
   const char* texts[7] = {"0.46", "0.40", "0.66", "0.30", "1.36", "0.20", "1.00"};
   for (int i = 0; i < 7; ++i) {
