@@ -120,24 +120,12 @@ void verifyShare(const Options& o, FastIsa isa, uint64_t frames, uint64_t seed, 
     fastL = refL;
     fastR = refR;
     int32_t refCounter = b.start, fastCounter = b.start;
-    const PanBlock reference = {inPlace ? refL.data() : inL.data(),
-                                inPlace ? refR.data() : inR.data(),
-                                refL.data(),
-                                refR.data(),
-                                count,
-                                replacing,
-                                &refCounter,
-                                &rate,
-                                &b.dryWet};
-    const PanBlock fast = {inPlace ? fastL.data() : inL.data(),
-                           inPlace ? fastR.data() : inR.data(),
-                           fastL.data(),
-                           fastR.data(),
-                           count,
-                           replacing,
-                           &fastCounter,
-                           &rate,
-                           &b.dryWet};
+    auto panBlock = [&](std::vector<float>& outL, std::vector<float>& outR, int32_t* counter) {
+      return PanBlock{inPlace ? outL.data() : inL.data(), inPlace ? outR.data() : inR.data(), outL.data(), outR.data(),
+                      count, replacing, counter, &rate, &b.dryWet};
+    };
+    const PanBlock reference = panBlock(refL, refR, &refCounter);
+    const PanBlock fast = panBlock(fastL, fastR, &fastCounter);
     processBlockReference(b.settings, reference);
     processBlockFast(b.settings, fast, isa, &share->stats);
     for (int i = 0; i < count; ++i) {
