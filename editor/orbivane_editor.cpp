@@ -40,8 +40,6 @@ constexpr int32_t kDryWetDisplayLeft = 645;
 constexpr int32_t kDryWetDisplayTop = 209;
 constexpr VstInt32 kLinearKnobMode = 2;
 
-bool isParameter(VstInt32 index) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(kNumParams); }
-
 CRect sizedAt(int32_t left, int32_t top, int32_t width, int32_t height) {
   return CRect(left, top, left + width, top + height);
 }

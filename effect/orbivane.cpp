@@ -19,9 +19,6 @@ constexpr VstInt32 kVendorVersion = 1000;
 constexpr const char* kEffectName = "Orbivane";
 constexpr const char* kVendor = "harvelt";
 
-// Index from the host, compared as unsigned so negatives fall outside.
-bool isParameter(VstInt32 index) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(kNumParams); }
-
 }  // namespace
 
 Orbivane::Orbivane(audioMasterCallback audioMaster)

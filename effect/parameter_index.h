@@ -2,6 +2,8 @@
 // are these indices). Grouped by LFO.
 #pragma once
 
+#include <cstdint>
+
 enum ParameterIndex {
   kFrequency1 = 0,
   kAmplitude1,
@@ -25,3 +27,6 @@ constexpr int kNumLfos = 3;
 
 // Index of LFO k's parameter of the given kind (k = 0, 1, 2).
 constexpr int lfoParameter(int lfo, ParameterIndex firstLfoIndex) { return firstLfoIndex + 4 * lfo; }
+
+// An index from a host or a control tag, compared as unsigned so negatives fall outside.
+constexpr bool isParameter(int32_t index) { return static_cast<uint32_t>(index) < static_cast<uint32_t>(kNumParams); }
