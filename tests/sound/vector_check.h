@@ -4,21 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
-inline uint32_t floatBits(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof(bits));
-  return bits;
-}
+#include "audio_blocks.h"
 
 // Reports the first few frames that differ in either channel.
 inline void expectBits(const std::string& what, const float* left, const float* right, const uint32_t* wantLeft,
                        const uint32_t* wantRight, int frames) {
   int reported = 0;
   for (int i = 0; i < frames && reported < 4; ++i) {
-    if (floatBits(left[i]) != wantLeft[i] || floatBits(right[i]) != wantRight[i]) {
+    if (audio::bitsOf(left[i]) != wantLeft[i] || audio::bitsOf(right[i]) != wantRight[i]) {
       ++reported;
       ADD_FAILURE() << what << ": frame " << i << " gives " << left[i] << ", " << right[i];
     }
