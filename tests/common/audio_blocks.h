@@ -153,4 +153,22 @@ class StereoBlock {
   float* out[2] = {nullptr, nullptr};
 };
 
+// Lays out n frames of noise from `seed` with separate outputs.
+inline void fillNoise(StereoBlock& block, int n, uint64_t seed) {
+  Noise noise(seed);
+  block.prepare(n, false);
+  block.fillInputs(noise);
+}
+
+// The output bits of one replacing block of n frames of noise from `seed`.
+template <class Plugin>
+std::vector<uint32_t> noiseResponse(Plugin& plugin, int n, uint64_t seed) {
+  StereoBlock block(n);
+  fillNoise(block, n, seed);
+  plugin.processReplacing(block.inputs(), block.outputs(), n);
+  std::vector<uint32_t> bits;
+  block.appendOutputBits(bits);
+  return bits;
+}
+
 }  // namespace audio

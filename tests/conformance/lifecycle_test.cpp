@@ -87,12 +87,6 @@ void apply(vsthost::Plugin& p, const Settings& s) {
   p.setParameter(kDryWet, s.dryWet);
 }
 
-void fill(audio::StereoBlock& block, int frames, uint64_t seed) {
-  audio::Noise noise(seed);
-  block.prepare(frames, false);
-  block.fillInputs(noise);
-}
-
 TEST_F(PluginTest, SixtyFourInstancesKeepTheirOwnStateAndSound) {
   constexpr int kInstances = 64;
   constexpr int kBlocks = 8;
@@ -108,7 +102,7 @@ TEST_F(PluginTest, SixtyFourInstancesKeepTheirOwnStateAndSound) {
   audio::StereoBlock block(kFrames);
   for (int b = 0; b < kBlocks; ++b) {
     for (int i = 0; i < kInstances; ++i) {
-      fill(block, kFrames, 1000 * b + i + 1);
+      audio::fillNoise(block, kFrames, 1000 * b + i + 1);
       instances[i]->processReplacing(block.inputs(), block.outputs(), kFrames);
       block.appendOutputBits(heard[i]);
     }
@@ -126,7 +120,7 @@ TEST_F(PluginTest, SixtyFourInstancesKeepTheirOwnStateAndSound) {
     apply(*alone, s);
     std::vector<uint32_t> expected;
     for (int b = 0; b < kBlocks; ++b) {
-      fill(block, kFrames, 1000 * b + i + 1);
+      audio::fillNoise(block, kFrames, 1000 * b + i + 1);
       alone->processReplacing(block.inputs(), block.outputs(), kFrames);
       block.appendOutputBits(expected);
     }

@@ -45,16 +45,8 @@ std::string answers(vsthost::Plugin& p, VstInt32 program) {
 }
 
 std::vector<uint32_t> sound(vsthost::Plugin& p, VstInt32 program) {
-  constexpr int kFrames = 512;
   p.setProgram(program);
-  audio::StereoBlock block(kFrames);
-  block.prepare(kFrames, false);
-  audio::Noise noise(static_cast<uint64_t>(program) + 1);
-  block.fillInputs(noise);
-  p.processReplacing(block.inputs(), block.outputs(), kFrames);
-  std::vector<uint32_t> bits;
-  block.appendOutputBits(bits);
-  return bits;
+  return audio::noiseResponse(p, 512, static_cast<uint64_t>(program) + 1);
 }
 
 TEST_F(PluginTest, ProgramsCarriedThroughValuesAndNamesRecallExactly) {

@@ -55,15 +55,7 @@ std::string observe(vsthost::Plugin& p) {
 }
 
 std::vector<uint32_t> sound(vsthost::Plugin& p) {
-  constexpr int kFrames = 256;
-  audio::StereoBlock block(kFrames);
-  block.prepare(kFrames, false);
-  audio::Noise noise(7);
-  block.fillInputs(noise);
-  p.processReplacing(block.inputs(), block.outputs(), kFrames);
-  std::vector<uint32_t> bits;
-  block.appendOutputBits(bits);
-  return bits;
+  return audio::noiseResponse(p, 256, 7);
 }
 
 TEST_F(PluginTest, UnhandledOpcodesAnswerZeroAndTouchNothing) {

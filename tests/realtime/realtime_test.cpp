@@ -159,9 +159,7 @@ class RealtimeTest : public PluginTest {
 TEST_F(RealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
   constexpr int kFrames = 512;
   audio::StereoBlock block(kFrames);
-  block.prepare(kFrames, false);
-  audio::Noise noise(1);
-  block.fillInputs(noise);
+  audio::fillNoise(block, kFrames, 1);
   // Once beforehand, so that lazy symbol binding is done.
   plugin->processReplacing(block.inputs(), block.outputs(), kFrames);
   plugin->process(block.inputs(), block.outputs(), kFrames);
