@@ -1,29 +1,14 @@
 // A block of 0 or -5 frames, through either routine, writes no sample, not
 // even next to the buffers, and leaves the sample count where it was: the
 // next block sounds as a fresh instance's first.
-#include <cstring>
 #include <vector>
 
+#include "audio_blocks.h"
 #include "plugin_fixture.h"
 
 namespace {
 
-constexpr int kGuard = 16;    // frames on either side of the block
 constexpr int kFrames = 256;  // of the block that follows
-constexpr uint32_t kCanary = 0x7FA0C0DEu;  // a quiet NaN that no arithmetic produces
-
-struct GuardedBuffer {
-  explicit GuardedBuffer(int frames) : samples(frames + 2 * kGuard) {
-    for (float& s : samples) std::memcpy(&s, &kCanary, sizeof(s));
-  }
-  float* data() { return samples.data() + kGuard; }
-  bool untouched() const {
-    for (const float& s : samples)
-      if (std::memcmp(&s, &kCanary, sizeof(s)) != 0) return false;
-    return true;
-  }
-  std::vector<float> samples;
-};
 
 void firstBlock(vsthost::Plugin& p, std::vector<float>& left, std::vector<float>& right) {
   std::vector<float> inL(kFrames), inR(kFrames);
@@ -49,14 +34,14 @@ TEST_F(PluginTest, EmptyAndNegativeBlocksTouchNothing) {
       auto p = createPlugin();
       ASSERT_TRUE(p);
       for (int repeat = 0; repeat < 3; ++repeat) {
-        GuardedBuffer inL(0), inR(0), outL(0), outR(0);
+        audio::GuardedChannel inL(0), inR(0), outL(0), outR(0);
         float* in[2] = {inL.data(), inR.data()};
         float* out[2] = {outL.data(), outR.data()};
         if (accumulate)
           p->process(in, out, frames);
         else
           p->processReplacing(in, out, frames);
-        EXPECT_TRUE(inL.untouched() && inR.untouched() && outL.untouched() && outR.untouched())
+        EXPECT_TRUE(inL.guardsIntact() && inR.guardsIntact() && outL.guardsIntact() && outR.guardsIntact())
             << frames << (accumulate ? " frames added" : " frames replaced");
       }
       std::vector<float> left, right;
