@@ -1,6 +1,7 @@
 // The parameter table and the stored program record.
 #pragma once
 
+#include "mappings.h"
 #include "parameter_index.h"
 
 enum class ParameterKind { kFrequency, kAmplitude, kWaveform, kPhase, kDryWet };
@@ -12,7 +13,24 @@ struct ParameterInfo {
   float defaultValue;  // normalised, in a fresh program
 };
 
-extern const ParameterInfo kParameters[kNumParams];
+// In the header so that tables built on it (another edition's) are constant too.
+inline constexpr ParameterInfo kParameters[kNumParams] = {
+    {"Frequency 1", "Hz", ParameterKind::kFrequency, 0.09f},
+    {"Amplitude 1", "", ParameterKind::kAmplitude, 0.4f},
+    {"LFO 1", "", ParameterKind::kWaveform, 0.0f},
+    {"Phase 1", "Deg", ParameterKind::kPhase, 0.0f},
+    {"Frequency 2", "Hz", ParameterKind::kFrequency, 0.13f},
+    {"Amplitude 2", "", ParameterKind::kAmplitude, 0.3f},
+    {"LFO 2", "", ParameterKind::kWaveform, 0.0f},
+    {"Phase 2", "Deg", ParameterKind::kPhase, 0.0f},
+    {"Frequency 3", "Hz", ParameterKind::kFrequency, 0.27f},
+    {"Amplitude 3", "", ParameterKind::kAmplitude, 0.2f},
+    {"LFO 3", "", ParameterKind::kWaveform, 0.0f},
+    {"Phase 3", "Deg", ParameterKind::kPhase, 0.0f},
+    {"Dry/Wet", "", ParameterKind::kDryWet, 1.0f},
+};
+
+inline constexpr const char* kWaveformNames[kNumWaveforms] = {"Sine", "Rectangle", "Triangle", "Exponential"};
 
 // Writes the name of a waveform; writes nothing for an index outside the four.
 void waveformName(int waveform, char* text);

@@ -1,0 +1,62 @@
+#include "plus_parameters.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+double clampUnit(float value) {
+  const double v = static_cast<double>(value);
+  if (!(v > 0.0)) return 0.0;
+  return v < 1.0 ? v : 1.0;
+}
+
+// Our own digits rather than printf's, whose rounding differs between C runtimes.
+void writeTenths(double x, char* text) {
+  long tenths = static_cast<long>(std::floor(x * 10.0 + 0.5));
+  char digits[16];
+  int n = 0;
+  digits[n++] = static_cast<char>('0' + tenths % 10);
+  digits[n++] = '.';
+  tenths /= 10;
+  do {
+    digits[n++] = static_cast<char>('0' + tenths % 10);
+    tenths /= 10;
+  } while (tenths > 0);
+  for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
+  text[n] = '\0';
+}
+
+}  // namespace
+
+double depthFromValue(float value) { return clampUnit(value); }
+
+double smoothingSecondsFromValue(float value) { return clampUnit(value) * kMaxSmoothingSeconds; }
+
+const char* plusChoiceName(int index, int choice) {
+  if (!isPlusParameter(index) || choice < 0 || choice >= kPlusParameters[index].choiceCount) return nullptr;
+  switch (kPlusParameters[index].kind) {
+    case PlusParameterKind::kWaveform:
+      return kWaveformNames[choice];
+    case PlusParameterKind::kSync:
+      return choice == kSyncFree ? "Free" : kNoteDivisions[choice - 1].name;
+    case PlusParameterKind::kPanLaw:
+      return kPanLawNames[choice];
+    case PlusParameterKind::kInput:
+      return kInputModeNames[choice];
+    default:
+      return nullptr;
+  }
+}
+
+void plusParameterText(int index, float value, char* text) {
+  if (!isPlusParameter(index) || index < kNumParams) return;
+  const PlusParameterInfo& info = kPlusParameters[index];
+  if (info.choiceCount > 0) {
+    std::strcpy(text, plusChoiceName(index, choiceFromValue(value, info.choiceCount)));
+  } else if (info.kind == PlusParameterKind::kDepth) {
+    writeTenths(depthFromValue(value) * 100.0, text);
+  } else {
+    writeTenths(smoothingSecondsFromValue(value) * 1000.0, text);
+  }
+}

@@ -1,0 +1,128 @@
+// The Plus edition's parameter table: the thirteen classic parameters, unchanged,
+// then per-LFO tempo sync, depth, pan law, input mode and smoothing. The effect,
+// its editor and every format adapter read this one table.
+#pragma once
+
+#include <cstdint>
+
+#include "parameters.h"
+
+enum PlusParameterIndex {
+  kSync1 = kNumParams,  // 13; then 14, 15 for LFOs 2 and 3
+  kSync2,
+  kSync3,
+  kDepth,
+  kPanLaw,
+  kInput,
+  kSmoothing,
+  kNumPlusParams  // 20
+};
+
+constexpr bool isPlusParameter(int32_t index) {
+  return static_cast<uint32_t>(index) < static_cast<uint32_t>(kNumPlusParams);
+}
+
+// The classic five kinds keep their values, so a classic kind converts by a cast.
+enum class PlusParameterKind { kFrequency, kAmplitude, kWaveform, kPhase, kDryWet, kSync, kDepth, kPanLaw, kInput, kSmoothing };
+
+struct PlusParameterInfo {
+  const char* name;
+  const char* label;  // unit shown by hosts
+  PlusParameterKind kind;
+  float defaultValue;  // normalised, in a fresh program
+  int choiceCount;     // 0 for a continuous parameter
+};
+
+// A note value for a synced LFO: one LFO period lasts `beats` quarter notes.
+// A bar is four quarter notes whatever the host's time signature.
+struct NoteDivision {
+  const char* name;
+  double beats;
+};
+
+// Shortest first, so raising a sync value always slows the LFO.
+inline constexpr NoteDivision kNoteDivisions[] = {
+    {"1/64", 1.0 / 16.0}, {"1/32 T", 1.0 / 12.0}, {"1/64 D", 3.0 / 32.0}, {"1/32", 1.0 / 8.0},
+    {"1/16 T", 1.0 / 6.0}, {"1/32 D", 3.0 / 16.0}, {"1/16", 1.0 / 4.0},   {"1/8 T", 1.0 / 3.0},
+    {"1/16 D", 3.0 / 8.0}, {"1/8", 1.0 / 2.0},     {"1/4 T", 2.0 / 3.0},  {"1/8 D", 3.0 / 4.0},
+    {"1/4", 1.0},          {"1/2 T", 4.0 / 3.0},   {"1/4 D", 3.0 / 2.0},  {"1/2", 2.0},
+    {"1/1 T", 8.0 / 3.0},  {"1/2 D", 3.0},         {"1/1", 4.0},          {"1/1 D", 6.0},
+    {"2 bars", 8.0},       {"4 bars", 16.0},       {"8 bars", 32.0},
+};
+constexpr int kNumNoteDivisions = static_cast<int>(sizeof kNoteDivisions / sizeof kNoteDivisions[0]);
+
+// Sync choice 0 is "Free" (the LFO runs at its frequency in Hz); choice c >= 1
+// is kNoteDivisions[c - 1].
+constexpr int kSyncFree = 0;
+constexpr int kNumSyncChoices = 1 + kNumNoteDivisions;
+
+enum PanLaw { kPanLawLinear = 0, kPanLawBalance, kPanLawConstantPower, kPanLawConstantPowerUnity, kNumPanLaws };
+inline constexpr const char* kPanLawNames[kNumPanLaws] = {"Linear +6 dB", "Balance 0 dB", "Constant Power -3 dB",
+                                                          "Constant Power 0 dB"};
+
+enum InputMode { kInputStereo = 0, kInputMonoSum, kNumInputModes };
+inline constexpr const char* kInputModeNames[kNumInputModes] = {"Stereo", "Mono Sum"};
+
+constexpr double kMaxSmoothingSeconds = 0.5;  // s, at value 1
+
+// Choice parameters: a normalised value v selects round(v * (count - 1)), the
+// nearest of the evenly spaced positions 0, 1/(count-1), ... 1 (the classic
+// waveform rule). Values outside 0..1 select the nearest end; NaN selects 0.
+inline int choiceFromValue(float value, int count) {
+  const double position = static_cast<double>(value) * (count - 1) + 0.5;
+  if (!(position >= 1.0)) return 0;
+  if (position >= count - 1) return count - 1;
+  return static_cast<int>(position);
+}
+
+// The value a control or host writes for a choice: exactly c / (count - 1).
+inline float valueFromChoice(int choice, int count) {
+  return static_cast<float>(static_cast<double>(choice) / (count - 1));
+}
+
+constexpr PlusParameterInfo classicRow(int index) {
+  return {kParameters[index].name, kParameters[index].label, static_cast<PlusParameterKind>(kParameters[index].kind),
+          kParameters[index].defaultValue, kParameters[index].kind == ParameterKind::kWaveform ? kNumWaveforms : 0};
+}
+
+inline constexpr PlusParameterInfo kPlusParameters[kNumPlusParams] = {
+    classicRow(0),
+    classicRow(1),
+    classicRow(2),
+    classicRow(3),
+    classicRow(4),
+    classicRow(5),
+    classicRow(6),
+    classicRow(7),
+    classicRow(8),
+    classicRow(9),
+    classicRow(10),
+    classicRow(11),
+    classicRow(12),
+    {"Sync 1", "", PlusParameterKind::kSync, 0.0f, kNumSyncChoices},
+    {"Sync 2", "", PlusParameterKind::kSync, 0.0f, kNumSyncChoices},
+    {"Sync 3", "", PlusParameterKind::kSync, 0.0f, kNumSyncChoices},
+    {"Depth", "%", PlusParameterKind::kDepth, 1.0f, 0},
+    {"Pan Law", "", PlusParameterKind::kPanLaw, 2.0f / 3.0f, kNumPanLaws},  // "Constant Power -3 dB"
+    {"Input", "", PlusParameterKind::kInput, 0.0f, kNumInputModes},
+    {"Smoothing", "ms", PlusParameterKind::kSmoothing, 0.04f, 0},  // 20 ms
+};
+
+// The sync parameter of LFO k (k = 0, 1, 2).
+constexpr int syncParameter(int lfo) { return kSync1 + lfo; }
+
+// Physical values of the Plus-only continuous parameters, as the sound uses
+// them: the stored value clamped to 0..1 first (NaN counts as 0).
+double depthFromValue(float value);             // 0..1, shown as 0..100 %
+double smoothingSecondsFromValue(float value);  // s, 0..0.5
+
+// The name of choice `choice` of a choice parameter, or nullptr when the
+// parameter has no such choice.
+const char* plusChoiceName(int index, int choice);
+
+constexpr int kPlusTextSize = 24;  // room for the longest text and the zero
+
+// The value text of a Plus-only parameter (13 .. 19) as a host shows it: the
+// choice name, or the depth in % and the smoothing time in ms with one decimal.
+// Writes nothing for indices 0 .. 12, which keep the classic texts, or outside.
+void plusParameterText(int index, float value, char* text);

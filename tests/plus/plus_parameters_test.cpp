@@ -1,0 +1,129 @@
+// The Plus parameter table: the rows after the classic ones, the note divisions as their
+// names say, the choice rule, and the texts of the Plus-only parameters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "plus_parameters.h"
+
+namespace {
+
+// Beats (quarter notes) read from a division's name alone: "1/N" is 4/N beats,
+// "K bars" 4K, " D" adds half, " T" takes two thirds.
+double beatsFromName(const std::string& name) {
+  double beats;
+  if (name.find("bars") != std::string::npos) {
+    beats = 4.0 * std::atoi(name.c_str());
+  } else {
+    beats = 4.0 / std::atoi(name.c_str() + name.find('/') + 1);
+  }
+  if (name.size() > 2 && name.compare(name.size() - 2, 2, " D") == 0) beats *= 1.5;
+  if (name.size() > 2 && name.compare(name.size() - 2, 2, " T") == 0) beats *= 2.0 / 3.0;
+  return beats;
+}
+
+}  // namespace
+
+TEST(PlusParameters, PlusRows) {
+  struct Row {
+    int index;
+    const char* name;
+    const char* label;
+    float defaultValue;
+    int choices;
+    const char* defaultText;
+  };
+  const Row rows[] = {
+      {13, "Sync 1", "", 0.0f, 24, "Free"},  {14, "Sync 2", "", 0.0f, 24, "Free"},
+      {15, "Sync 3", "", 0.0f, 24, "Free"},  {16, "Depth", "%", 1.0f, 0, "100.0"},
+      {17, "Pan Law", "", 2.0f / 3.0f, 4, "Constant Power -3 dB"},
+      {18, "Input", "", 0.0f, 2, "Stereo"},  {19, "Smoothing", "ms", 0.04f, 0, "20.0"},
+  };
+  EXPECT_EQ(kNumPlusParams, 20);
+  std::set<std::string> names;
+  for (const PlusParameterInfo& info : kPlusParameters) names.insert(info.name);
+  EXPECT_EQ(names.size(), 20u);
+  for (const Row& r : rows) {
+    const PlusParameterInfo& info = kPlusParameters[r.index];
+    EXPECT_STREQ(info.name, r.name);
+    EXPECT_STREQ(info.label, r.label);
+    EXPECT_EQ(info.defaultValue, r.defaultValue) << r.name;
+    EXPECT_EQ(info.choiceCount, r.choices) << r.name;
+    char text[kPlusTextSize] = "";
+    plusParameterText(r.index, r.defaultValue, text);
+    EXPECT_STREQ(text, r.defaultText);
+  }
+}
+
+TEST(PlusParameters, NoteDivisionsRunFromOneSixtyFourthToEightBarsByLength) {
+  EXPECT_STREQ(kNoteDivisions[0].name, "1/64");
+  EXPECT_STREQ(kNoteDivisions[kNumNoteDivisions - 1].name, "8 bars");
+  std::set<std::string> names;
+  for (int i = 0; i < kNumNoteDivisions; ++i) {
+    const NoteDivision& d = kNoteDivisions[i];
+    names.insert(d.name);
+    EXPECT_NEAR(d.beats, beatsFromName(d.name), 1e-15 * d.beats) << d.name;
+    if (i > 0) {
+      EXPECT_GT(d.beats, kNoteDivisions[i - 1].beats) << d.name;
+    }
+    EXPECT_STREQ(plusChoiceName(kSync2, i + 1), d.name);
+  }
+  EXPECT_EQ(names.size(), static_cast<size_t>(kNumNoteDivisions));
+  for (const char* must : {"1/8", "1/8 D", "1/8 T", "1/4 D", "1/16 T", "1/1", "2 bars", "4 bars"})
+    EXPECT_EQ(names.count(must), 1u) << must;
+}
+
+TEST(PlusParameters, ChoiceRuleIsRoundingToTheNearestPosition) {
+  struct Case {
+    float value;
+    int count;
+    int choice;
+  };
+  const Case cases[] = {
+      {0.0f, 4, 0},       {1.0f / 6.0f - 1e-6f, 4, 0}, {1.0f / 6.0f + 1e-6f, 4, 1}, {0.5f, 4, 2},
+      {1.0f, 4, 3},       {0.24f, 2, 0},                {0.5f, 2, 1},                {-3.0f, 4, 0},
+      {7.0f, 4, 3},       {NAN, 24, 0},                 {INFINITY, 24, 23},          {-INFINITY, 24, 0},
+      {12.0f / 23, 24, 12}, {1e30f, 2, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(choiceFromValue(c.value, c.count), c.choice) << c.value << " of " << c.count;
+  for (int count : {2, 4, 24})
+    for (int c = 0; c < count; ++c) EXPECT_EQ(choiceFromValue(valueFromChoice(c, count), count), c);
+  EXPECT_EQ(valueFromChoice(2, 4), kPlusParameters[kPanLaw].defaultValue);
+}
+
+TEST(PlusParameters, Texts) {
+  struct Case {
+    int index;
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kSync1, 0.0f, "Free"},         {kSync1, 1.0f, "8 bars"},
+      {kSync3, 10.0f / 23, "1/8"},    {kSync3, 12.0f / 23, "1/8 D"},
+      {kPanLaw, 0.0f, "Linear +6 dB"}, {kPanLaw, 1.0f / 3, "Balance 0 dB"},
+      {kPanLaw, 1.0f, "Constant Power 0 dB"}, {kInput, 1.0f, "Mono Sum"},
+      {kDepth, 0.0f, "0.0"},          {kDepth, 0.5f, "50.0"},
+      {kDepth, 0.1234f, "12.3"},      {kDepth, 0.1236f, "12.4"},
+      {kDepth, 1.5f, "100.0"},        {kDepth, -1.0f, "0.0"},
+      {kSmoothing, 1.0f, "500.0"},    {kSmoothing, 0.0f, "0.0"},
+      {kSmoothing, 0.00025f, "0.1"},   {kSmoothing, NAN, "0.0"},
+  };
+  for (const Case& c : cases) {
+    char text[kPlusTextSize] = "";
+    plusParameterText(c.index, c.value, text);
+    EXPECT_STREQ(text, c.text) << c.index << " " << c.value;
+  }
+  for (int index : {0, 12, 20, -1}) {
+    char text[kPlusTextSize] = "keep";
+    plusParameterText(index, 0.5f, text);
+    EXPECT_STREQ(text, "keep") << index;
+  }
+  EXPECT_EQ(plusChoiceName(kDepth, 0), nullptr);
+  EXPECT_EQ(plusChoiceName(kPanLaw, 4), nullptr);
+  EXPECT_EQ(kPlusParameters[kWaveform2].choiceCount, 4);
+  EXPECT_STREQ(plusChoiceName(kWaveform2, 3), "Exponential");
+}
