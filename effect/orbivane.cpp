@@ -10,12 +10,14 @@
 #include "lfo.h"
 #include "mappings.h"
 #include "orbivane_editor.h"
+#include "orbivane_version.h"
 #include "pan_block.h"
 
 namespace {
 
 constexpr VstInt32 kUniqueId = fourCharCode('O', 'r', 'b', 'V');
-constexpr VstInt32 kVendorVersion = 1000;
+// The release number as hosts show it: 1.0.0 is 1000.
+constexpr VstInt32 kVendorVersion = kOrbivaneVersionMajor * 1000 + kOrbivaneVersionMinor * 100 + kOrbivaneVersionPatch;
 constexpr const char* kEffectName = "Orbivane";
 constexpr const char* kVendor = "harvelt";
 

@@ -1,7 +1,7 @@
 // The built orbivane-render itself: without files it renders the built-in
 // demo, an 8-second stereo file at 44.1 kHz and its plot, into the current
-// directory, the same on every run; --help renders nothing; a failure reaches
-// its exit status and stderr.
+// directory, the same on every run; --help and --version render nothing; a
+// failure reaches its exit status and stderr.
 #include <fstream>
 #include <iterator>
 
@@ -55,6 +55,8 @@ TEST(RenderDemo, HelpAndFailuresFromTheToolItself) {
   ScratchDir dir;
   EXPECT_EQ(runTool(dir, "--help"), 0);
   EXPECT_EQ(contents(dir / "stdout.txt").rfind("usage: orbivane-render [options] [IN OUT]\n", 0), 0u);
+  EXPECT_EQ(runTool(dir, "--version"), 0);
+  EXPECT_EQ(contents(dir / "stdout.txt"), "orbivane-render " PROJECT_VERSION "\n");
 
   EXPECT_NE(runTool(dir, "--block-size -3"), 0);
   EXPECT_EQ(contents(dir / "stderr.txt"), "orbivane-render: bad --block-size '-3': must be 1 to 1048576\n");

@@ -26,12 +26,13 @@ class Screenshot : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   int run(const std::vector<std::string>& args) {
+    out.str("");
     err.str("");
-    return screenshot::run(args, err);
+    return screenshot::run(args, out, err);
   }
 
   fs::path dir;
-  std::ostringstream err;
+  std::ostringstream out, err;
 };
 
 TEST_F(Screenshot, WritesTheOffscreenPicture) {
@@ -51,6 +52,12 @@ TEST_F(Screenshot, WritesTheOffscreenPicture) {
   stbi_image_free(rgb);
   EXPECT_TRUE(written == expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(Screenshot, VersionIsTheProjects) {
+  ASSERT_EQ(run({"--version"}), 0);
+  EXPECT_EQ(out.str(), "orbivane-screenshot " PROJECT_VERSION "\n");
+  EXPECT_EQ(err.str(), "");
 }
 
 struct Mistake {

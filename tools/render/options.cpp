@@ -62,7 +62,8 @@ std::string usage() {
          "  --plot FILE.svg    also draw the pan position and both channel gains over time\n"
          "  --list             print the parameters and programs after --program and --set;\n"
          "                     without IN and OUT nothing is rendered\n"
-         "  -h, --help         show this text\n";
+         "  -h, --help         show this text\n"
+         "  --version          print the version\n";
 }
 
 Options parseArguments(const std::vector<std::string>& args) {
@@ -97,10 +98,12 @@ Options parseArguments(const std::vector<std::string>& args) {
       return value;
     };
 
-    const bool flag = name == "-h" || name == "--help" || name == "--list";
+    const bool flag = name == "-h" || name == "--help" || name == "--list" || name == "--version";
     if (flag && hasValue) throw usageError("option '" + name + "' takes no value");
     if (name == "-h" || name == "--help") {
       options.help = true;
+    } else if (name == "--version") {
+      options.version = true;
     } else if (name == "--list") {
       options.list = true;
     } else if (name == "--plugin") {

@@ -12,6 +12,7 @@
 
 #include "audio_file.h"
 #include "demo_signal.h"
+#include "orbivane_version.h"
 #include "vst_host.h"
 
 namespace render {
@@ -389,6 +390,10 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const Options options = parseArguments(args);
     if (options.help) {
       out << usage();
+      return 0;
+    }
+    if (options.version) {
+      out << "orbivane-render " << kOrbivaneVersionString << "\n";
       return 0;
     }
     execute(options, out, err, progress);

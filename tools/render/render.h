@@ -23,6 +23,7 @@ struct Options {
   bool formatGiven = false;
   bool list = false;
   bool help = false;
+  bool version = false;
 };
 
 constexpr int kUsageExit = 2;

@@ -4,13 +4,18 @@
 
 #include "gui/png_writer.h"
 #include "gui/toolkit.h"
+#include "orbivane_version.h"
 #include "vst_host.h"
 
 extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
 
 namespace screenshot {
 
-int run(const std::vector<std::string>& args, std::ostream& err) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && args[0] == "--version") {
+    out << "orbivane-screenshot " << kOrbivaneVersionString << "\n";
+    return 0;
+  }
   std::string problem;
   if (args.empty() || args[0].empty())
     problem = "no output file given (usage: orbivane-screenshot FILE.png)";

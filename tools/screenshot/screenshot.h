@@ -9,7 +9,7 @@
 namespace screenshot {
 
 // args without the program name. 0 on success; otherwise one line on err and
-// no file written.
-int run(const std::vector<std::string>& args, std::ostream& err);
+// no file written. --version prints on out.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace screenshot
