@@ -2,12 +2,14 @@
 // module ends orbivane-render with a non-zero status and one line on stderr
 // naming the problem and the thing, and leaves no file behind.
 #include <fstream>
+#include <iterator>
 
 #include "render_support.h"
 
 namespace {
 
 using rendertest::ScratchDir;
+using rendertest::expand;
 
 struct ErrorCase {
   const char* what;
@@ -63,11 +65,40 @@ const ErrorCase kCases[] = {
     {"main that answers null", {"--plugin", NULL_MAIN_MODULE, "{dir}/in.wav", "{dir}/out.wav"},
      "main of " NULL_MAIN_MODULE " returned no effect"},
     {"demo with a bad setting", {"--set", "Dry/Wet=2"}, "value '2' for 'Dry/Wet' is outside 0 to 1"},
+    {"output that is the input", {"{dir}/in.wav", "{dir}/in.wav"},
+     "the output '{dir}/in.wav' is the input '{dir}/in.wav'"},
+    {"output that is the input, spelt another way", {"{dir}/in.wav", "{dir}/sub/../in.wav"},
+     "the output '{dir}/sub/../in.wav' is the input"},
+    {"output that is the input, relative", {"{dir}/in.wav", "./in.wav"}, "the output './in.wav' is the input"},
+    {"output through a symbolic link to the input", {"{dir}/in.wav", "{dir}/link.wav"},
+     "the output '{dir}/link.wav' is the input"},
+    {"output through a hard link to the input", {"{dir}/hard.wav", "{dir}/in.wav"},
+     "the output '{dir}/in.wav' is the input '{dir}/hard.wav'"},
+    {"plot that is the input", {"--plot", "{dir}/wave.svg", "{dir}/wave.svg", "{dir}/out.wav"},
+     "the plot '{dir}/wave.svg' is the input"},
+    {"output suffix no format has", {"{dir}/in.wav", "{dir}/out.mp3"},
+     "no format writes .mp3 files: '{dir}/out.mp3' (.wav, .flac, .aiff, .aif)"},
+    {"another suffix no format has", {"{dir}/in.wav", "{dir}/out.OGG"}, "no format writes .ogg files"},
+    {"--format against the suffix", {"--format", "flac", "{dir}/in.wav", "{dir}/out.wav"},
+     "--format flac writes .flac files, not '{dir}/out.wav'"},
+    {"float WAV asked for into an AIFF name", {"--format=wav32f", "{dir}/in.wav", "{dir}/out.aiff"},
+     "--format wav32f writes .wav files, not '{dir}/out.aiff'"},
+    {"plot not named .svg", {"--plot", "{dir}/pan.png", "{dir}/in.wav", "{dir}/out.wav"},
+     "the plot is an SVG picture: name it .svg, not '{dir}/pan.png'"},
+    {"plot without a suffix", {"--plot", "{dir}/pan", "{dir}/in.wav", "{dir}/out.wav"}, "name it .svg"},
+    {"audio file as the module, by a bare name", {"--plugin", "in.wav", "{dir}/in.wav", "{dir}/out.wav"},
+     "cannot load module in.wav: not a loadable module"},
+    {"text file as the module", {"--plugin", "{dir}/notes.txt", "{dir}/in.wav", "{dir}/out.wav"},
+     "cannot load module {dir}/notes.txt: not a loadable module"},
+    {"Windows module", {"--plugin", "{dir}/fake.dll", "{dir}/in.wav", "{dir}/out.wav"},
+     "cannot load module {dir}/fake.dll: a Windows module, not one for this system"},
+    {"module for another processor", {"--plugin", "{dir}/other.so", "{dir}/in.wav", "{dir}/out.wav"},
+     "cannot load module {dir}/other.so: a module for another architecture"},
 };
 
-std::string expand(std::string text, const std::string& dir) {
-  for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
-  return text;
+std::string fileContents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 TEST(RenderErrors, OneLineNonZeroExitNoFileLeft) {
@@ -86,7 +117,20 @@ TEST(RenderErrors, OneLineNonZeroExitNoFileLeft) {
   }
   std::ofstream(dir / "notes.txt") << "not audio\n";
   std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(dir / "in.wav", dir / "link.wav");
+  std::filesystem::create_hard_link(dir / "in.wav", dir / "hard.wav");
+  std::filesystem::copy_file(dir / "in.wav", dir / "wave.svg");
+  std::ofstream(dir / "fake.dll", std::ios::binary) << std::string("MZ\x90\0\3\0\0\0", 8) << std::string(120, '\0');
+  {
+    // A real module whose header names another processor (e_machine, offset 18: AArch64).
+    std::string module = fileContents(NULL_MAIN_MODULE);
+    ASSERT_GT(module.size(), 20u);
+    module[18] = static_cast<char>(183);
+    module[19] = 0;
+    std::ofstream(dir / "other.so", std::ios::binary) << module;
+  }
   const std::set<std::string> before = dir.contents();
+  const std::string input = fileContents(dir / "in.wav");
 
   // The demo case writes to the current directory.
   const auto previous = std::filesystem::current_path();
@@ -102,6 +146,7 @@ TEST(RenderErrors, OneLineNonZeroExitNoFileLeft) {
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
     EXPECT_NE(outcome.err.find(expand(c.message, dir.path())), std::string::npos) << outcome.err;
     EXPECT_EQ(dir.contents(), before);
+    EXPECT_TRUE(fileContents(dir / "in.wav") == input);
   }
   std::filesystem::current_path(previous);
 }

@@ -29,7 +29,8 @@ TEST(RenderDemo, WritesBothFilesInTheCurrentDirectory) {
   EXPECT_EQ(first.contents(), (std::set<std::string>{"orbivane-demo.svg", "orbivane-demo.wav", "stderr.txt",
                                                        "stdout.txt"}));
   EXPECT_EQ(contents(first / "stderr.txt"), "");
-  EXPECT_EQ(contents(first / "stdout.txt"), "wrote orbivane-demo.wav and orbivane-demo.svg\n");
+  EXPECT_EQ(contents(first / "stdout.txt"),
+            "wrote orbivane-demo.wav (352800 frames, 8.00 s at 44100 Hz, 32-bit float WAV) and orbivane-demo.svg\n");
 
   const rendertest::Audio demo = rendertest::readAudio(first / "orbivane-demo.wav");
   EXPECT_EQ(demo.channels, 2);

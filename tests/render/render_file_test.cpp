@@ -93,8 +93,10 @@ const FormatCase kFormats[] = {
      2.0f / 8388608},
     {"FLAC by the output's name", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}, "out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
      2.0f / 8388608},
-    {"float WAV asked for over the name", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {"--format", "wav32f"}, "out.aiff",
+    {"float WAV asked for, no suffix", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {"--format", "wav32f"}, "out",
      SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.0f},
+    {"AIFF by the output's short name, any case", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}, "out.AIF",
+     SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2.0f / 8388608},
 };
 
 TEST_F(RenderTest, FormatsInAndOut) {

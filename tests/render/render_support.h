@@ -73,6 +73,12 @@ inline Audio readAudio(const std::string& path) {
   return audio;
 }
 
+// `text` with each {dir} replaced by `dir`, for tables of paths in a scratch directory.
+inline std::string expand(std::string text, const std::string& dir) {
+  for (size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir);
+  return text;
+}
+
 struct Outcome {
   int status;
   std::string out, err;

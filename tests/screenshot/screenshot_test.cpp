@@ -1,7 +1,9 @@
-// orbivane-screenshot writes the editor of a fresh instance as a 695 x 249
-// PNG that holds exactly the offscreen picture; every mistake on its command
-// line or with its output path gives one line, a non-zero status and no file.
+// orbivane-screenshot writes the editor as a 695 x 249 PNG that holds exactly
+// the offscreen picture of an instance set up as --program and --set ask;
+// every mistake on its command line or with its output path gives one line,
+// a non-zero status and no file.
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #define STB_IMAGE_STATIC
@@ -9,6 +11,7 @@
 #include <stb_image.h>
 
 #include "editor_fixture.h"
+#include "parameter_index.h"
 #include "screenshot.h"
 
 namespace {
@@ -35,29 +38,75 @@ class Screenshot : public ::testing::Test {
   std::ostringstream out, err;
 };
 
+struct PictureCase {
+  const char* what;
+  std::vector<std::string> options;
+  std::function<void(vsthost::Plugin&)> setUp;  // the same, through the host calls
+  bool differsFromFresh;
+};
+
 TEST_F(Screenshot, WritesTheOffscreenPicture) {
-  const std::string path = (dir / "editor.png").string();
-  ASSERT_EQ(run({path}), 0) << err.str();
-  EXPECT_EQ(err.str(), "");
-  int width = 0, height = 0, channels = 0;
-  unsigned char* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
-  ASSERT_TRUE(rgb);
-  EXPECT_EQ(width, editortest::kWidth);
-  EXPECT_EQ(height, editortest::kHeight);
-  auto plugin = editortest::createLinkedPlugin();
-  const std::vector<uint32_t> expected = editortest::offscreenPicture(*plugin);
-  std::vector<uint32_t> written(expected.size());
-  for (size_t i = 0; i < written.size() && width * height == static_cast<int>(written.size()); ++i)
-    written[i] = (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
-  stbi_image_free(rgb);
-  EXPECT_TRUE(written == expected);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  auto fresh = editortest::createLinkedPlugin();
+  const std::vector<uint32_t> freshPicture = editortest::offscreenPicture(*fresh);
+  const PictureCase cases[] = {
+      {"fresh instance", {}, [](vsthost::Plugin&) {}, false},
+      {"settings by name and index",
+       {"--set", "Dry/Wet=0.25", "--set=6=1", "--set", "frequency 1=0.8"},
+       [](vsthost::Plugin& p) {
+         p.setParameter(kDryWet, 0.25f);
+         p.setParameter(kWaveform2, 1.0f);
+         p.setParameter(kFrequency1, 0.8f);
+       },
+       true},
+      {"a program, then a setting", {"--program", "2", "--set", "Phase 3=0.5"},
+       [](vsthost::Plugin& p) {
+         p.setProgram(2);
+         p.setParameter(kPhase3, 0.5f);
+       },
+       true},
+  };
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = (dir / "editor.png").string();
+    std::vector<std::string> args = c.options;
+    args.push_back(path);
+    ASSERT_EQ(run(args), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(out.str(), "");
+    int width = 0, height = 0, channels = 0;
+    unsigned char* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    ASSERT_TRUE(rgb);
+    EXPECT_EQ(width, editortest::kWidth);
+    EXPECT_EQ(height, editortest::kHeight);
+    auto plugin = editortest::createLinkedPlugin();
+    c.setUp(*plugin);
+    const std::vector<uint32_t> expected = editortest::offscreenPicture(*plugin);
+    std::vector<uint32_t> written(expected.size());
+    for (size_t i = 0; i < written.size() && width * height == static_cast<int>(written.size()); ++i)
+      written[i] = (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+    stbi_image_free(rgb);
+    EXPECT_TRUE(written == expected);
+    EXPECT_EQ(written != freshPicture, c.differsFromFresh);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove(path);
+  }
 }
 
 TEST_F(Screenshot, VersionIsTheProjects) {
   ASSERT_EQ(run({"--version"}), 0);
   EXPECT_EQ(out.str(), "orbivane-screenshot " PROJECT_VERSION "\n");
   EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(Screenshot, HelpNamesEveryOptionAndWritesNothing) {
+  ASSERT_EQ(run({"--help"}), 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(out.str(), screenshot::usage());
+  EXPECT_EQ(out.str().rfind("usage: orbivane-screenshot [options] FILE.png\n", 0), 0u);
+  for (const char* option : {"--program N", "--set NAME=VALUE", "-h, --help"})
+    EXPECT_NE(out.str().find(option), std::string::npos) << option;
+  ASSERT_EQ(run({"-h", (dir / "a.png").string()}), 0);
+  EXPECT_TRUE(fs::is_empty(dir));
 }
 
 struct Mistake {
@@ -73,6 +122,15 @@ TEST_F(Screenshot, MistakesGiveOneLineAndNoFile) {
       {{"{dir}/a.png", "{dir}/b.png"}, "unexpected argument '{dir}/b.png'"},
       {{"{dir}/missing/a.png"}, "{dir}/missing/a.png: cannot create"},
       {{"{dir}"}, "'{dir}' is a directory"},
+      {{"--program", "16", "{dir}/a.png"}, "program 16 does not exist (0 to 15)"},
+      {{"--program", "-1", "{dir}/a.png"}, "bad --program '-1'"},
+      {{"--program=two", "{dir}/a.png"}, "bad --program 'two'"},
+      {{"{dir}/a.png", "--program"}, "option '--program' needs a value"},
+      {{"--set", "Frequency 4=0.5", "{dir}/a.png"}, "unknown parameter 'Frequency 4'"},
+      {{"--set", "Dry/Wet=1.5", "{dir}/a.png"}, "value '1.5' for 'Dry/Wet' is outside 0 to 1"},
+      {{"--set", "Dry/Wet=half", "{dir}/a.png"}, "value 'half' for 'Dry/Wet' is not a number"},
+      {{"--set", "Dry/Wet", "{dir}/a.png"}, "bad --set 'Dry/Wet'"},
+      {{"--help=yes"}, "option '--help' takes no value"},
   };
   for (const Mistake& c : cases) {
     std::vector<std::string> args;

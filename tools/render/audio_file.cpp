@@ -1,5 +1,7 @@
 #include "audio_file.h"
 
+#include "output_formats.h"
+
 #include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -10,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 namespace render {
@@ -23,8 +26,8 @@ std::string withoutFinalPeriod(std::string text) {
 
 class SoundFileSource : public AudioSource {
  public:
-  SoundFileSource(const std::string& path, int descriptor, SNDFILE* sound, const SF_INFO& info)
-      : path_(path), descriptor_(descriptor), sound_(sound), info_(info) {}
+  SoundFileSource(const std::string& path, int descriptor, SNDFILE* sound, const SF_INFO& info, int64_t announced)
+      : path_(path), descriptor_(descriptor), sound_(sound), info_(info), announced_(announced) {}
   ~SoundFileSource() override {
     sf_close(sound_);
     ::close(descriptor_);
@@ -34,6 +37,7 @@ class SoundFileSource : public AudioSource {
   int sampleRate() const override { return info_.samplerate; }
   int64_t frames() const override { return info_.frames == SF_COUNT_MAX ? -1 : info_.frames; }
   std::string name() const override { return path_; }
+  int64_t announcedFrames() const override { return announced_ >= 0 ? announced_ : frames(); }
 
   int64_t read(float* interleaved, int64_t count) override {
     const sf_count_t got = sf_readf_float(sound_, interleaved, count);
@@ -47,6 +51,7 @@ class SoundFileSource : public AudioSource {
   int descriptor_;
   SNDFILE* sound_;
   SF_INFO info_;
+  int64_t announced_;
 };
 
 // Temporary files to remove when a signal ends the process; plain storage,
@@ -79,18 +84,60 @@ extern "C" void removePendingAndEnd(int signal) {
   std::raise(signal);
 }
 
-int formatCode(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::kWav16: return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    case OutputFormat::kWav24: return SF_FORMAT_WAV | SF_FORMAT_PCM_24;
-    case OutputFormat::kWav32f: return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    case OutputFormat::kFlac: return SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
-    case OutputFormat::kAiff: return SF_FORMAT_AIFF | SF_FORMAT_PCM_24;
+uint32_t littleEndian32(const unsigned char* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+uint32_t bigEndian32(const unsigned char* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+}
+
+// The frame count a WAV or AIFF header announces, which libsndfile quietly
+// shortens to what a cut file holds; -1 for other files, or where the header
+// leaves the length open (a streamed WAV's 0 or 0xffffffff).
+int64_t announcedFrames(int descriptor) {
+  unsigned char head[12];
+  if (pread(descriptor, head, sizeof(head), 0) != static_cast<ssize_t>(sizeof(head))) return -1;
+  const bool wav = std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+  const bool aiff = std::memcmp(head, "FORM", 4) == 0 &&
+                    (std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0);
+  if (!wav && !aiff) return -1;
+  uint32_t blockAlign = 0;  // bytes per WAV frame
+  off_t at = 12;
+  for (int chunk = 0; chunk < 64; ++chunk) {
+    unsigned char header[8 + 16];
+    const ssize_t got = pread(descriptor, header, sizeof(header), at);
+    if (got < 8) return -1;
+    const uint32_t size = wav ? littleEndian32(header + 4) : bigEndian32(header + 4);
+    if (wav && std::memcmp(header, "fmt ", 4) == 0 && got >= 8 + 14)
+      blockAlign = uint32_t{header[8 + 12]} | uint32_t{header[8 + 13]} << 8;
+    if (wav && std::memcmp(header, "data", 4) == 0)
+      return blockAlign == 0 || size == 0 || size == 0xffffffffu ? int64_t{-1} : int64_t{size / blockAlign};
+    if (aiff && std::memcmp(header, "COMM", 4) == 0 && got >= 8 + 6) return int64_t{bigEndian32(header + 8 + 2)};
+    at += 8 + static_cast<off_t>(size) + (size & 1);  // chunks are padded to even sizes
   }
-  return 0;
+  return -1;
+}
+
+// The directory entry a path names: its directory resolved, its name kept.
+std::string filePlace(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  char* real = realpath(directory.c_str(), nullptr);
+  if (!real) return path;
+  const std::string place = std::string(real) + "/" + name;
+  std::free(real);
+  return place;
 }
 
 }  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return filePlace(a) == filePlace(b);
+}
 
 std::unique_ptr<AudioSource> openAudioFile(const std::string& path) {
   auto failure = [&](const std::string& reason) {
@@ -111,7 +158,8 @@ std::unique_ptr<AudioSource> openAudioFile(const std::string& path) {
     ::close(descriptor);
     throw failure(reason);
   }
-  std::unique_ptr<AudioSource> source(new SoundFileSource(path, descriptor, sound, info));
+  const int64_t announced = announcedFrames(descriptor);
+  std::unique_ptr<AudioSource> source(new SoundFileSource(path, descriptor, sound, info, announced));
   if (info.channels != 1 && info.channels != 2)
     throw Failure("input '" + path + "' has " + std::to_string(info.channels) +
                   " channels; only mono and stereo are rendered");
@@ -206,7 +254,7 @@ AudioFileWriter::AudioFileWriter(PendingFile& file, OutputFormat format, int sam
   std::memset(&info, 0, sizeof(info));
   info.samplerate = sampleRate;
   info.channels = channels;
-  info.format = formatCode(format);
+  info.format = outputFormatRow(format).sndfileFormat;
   descriptor_ = file.takeDescriptor();
   sound_ = sf_open_fd(descriptor_, SFM_WRITE, &info, SF_FALSE);
   if (!sound_) throw file.writeError(sf_strerror(nullptr));

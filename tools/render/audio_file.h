@@ -20,9 +20,16 @@ class AudioSource {
   virtual int sampleRate() const = 0;  // Hz
   virtual int64_t frames() const = 0;  // -1 when unknown
   virtual std::string name() const = 0;
+  // What the file's header says it holds, which can be more than a cut file
+  // gives; -1 when unknown.
+  virtual int64_t announcedFrames() const { return frames(); }
   // Up to `count` frames; fewer only at the end.
   virtual int64_t read(float* interleaved, int64_t count) = 0;
 };
+
+// Whether two paths name the same file: through links and any spelling of
+// the path where both exist, by directory and name where one does not yet.
+bool sameFile(const std::string& a, const std::string& b);
 
 // Throws Failure "cannot read input ..." when the file cannot be opened or decoded.
 std::unique_ptr<AudioSource> openAudioFile(const std::string& path);

@@ -2,6 +2,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "arguments.h"
+#include "output_formats.h"
 #include "render.h"
 
 namespace render {
@@ -21,26 +23,30 @@ long wholeNumber(const std::string& option, const std::string& text) {
   return value;
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (size_t i = 0; i < suffix.size(); ++i) {
-    char c = text[text.size() - suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
+OutputFormat formatNamed(const std::string& name) {
+  const OutputFormatRow* row = outputFormatNamed(name);
+  if (!row) throw usageError("unknown --format '" + name + "' (" + outputFormatNames() + ")");
+  return row->format;
 }
 
-OutputFormat formatNamed(const std::string& name) {
-  static const struct {
-    const char* name;
-    OutputFormat format;
-  } kFormats[] = {{"wav16", OutputFormat::kWav16}, {"wav24", OutputFormat::kWav24},
-                  {"wav32f", OutputFormat::kWav32f}, {"flac", OutputFormat::kFlac},
-                  {"aiff", OutputFormat::kAiff}};
-  for (const auto& f : kFormats)
-    if (name == f.name) return f.format;
-  throw usageError("unknown --format '" + name + "' (wav16, wav24, wav32f, flac or aiff)");
+// OUT's suffix picks the format, or must agree with the one --format gives;
+// a name without a suffix takes the format as given.
+void checkOutputSuffix(Options& options) {
+  const std::string suffix = fileSuffix(options.output);
+  if (suffix.empty()) return;
+  if (options.formatGiven) {
+    const OutputFormatRow& row = outputFormatRow(options.format);
+    if (!formatTakesSuffix(row, suffix))
+      throw usageError("--format " + std::string(row.name) + " writes " + row.suffixes[0] + " files, not '" +
+                       options.output + "'");
+    return;
+  }
+  const OutputFormatRow* row = outputFormatForSuffix(suffix);
+  if (row) {
+    options.format = row->format;
+    return;
+  }
+  throw usageError("no format writes " + suffix + " files: '" + options.output + "' (" + outputSuffixes() + ")");
 }
 
 }  // namespace
@@ -57,80 +63,58 @@ std::string usage() {
          "  --set NAME=VALUE   set a parameter, named as --list shows it or by index, to a\n"
          "                     normalised value from 0 to 1; repeatable, applied in order\n"
          "  --block-size N     frames per processing call (default 512)\n"
-         "  --format F         OUT's format: wav16, wav24, wav32f (default; flac or aiff\n"
-         "                     when OUT ends in .flac or .aif/.aiff), flac, aiff\n"
+         "  --format F         OUT's format: wav16, wav24, wav32f, flac, aiff; by default\n"
+         "                     the one OUT's suffix names (.flac, .aif/.aiff; wav32f for\n"
+         "                     .wav or none), and it must agree with that suffix\n"
          "  --plot FILE.svg    also draw the pan position and both channel gains over time\n"
          "  --list             print the parameters and programs after --program and --set;\n"
          "                     without IN and OUT nothing is rendered\n"
+         "  -q, --quiet        print nothing but errors and warnings\n"
          "  -h, --help         show this text\n"
          "  --version          print the version\n";
 }
 
 Options parseArguments(const std::vector<std::string>& args) {
   Options options;
+  std::vector<cli::Argument> split;
+  const std::string problem = cli::splitArguments(
+      args, {"-h", "--help", "--version", "--list", "-q", "--quiet"},
+      {"--plugin", "--plot", "--set", "--program", "--block-size", "--format"}, &split);
+  if (!problem.empty()) throw usageError(problem);
   std::vector<std::string> files;
-  bool optionsEnded = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      files.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    std::string name = arg;
-    std::string value;
-    bool hasValue = false;
-    const size_t equals = arg.find('=');
-    if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-      name = arg.substr(0, equals);
-      value = arg.substr(equals + 1);
-      hasValue = true;
-    }
-    auto takeValue = [&]() -> const std::string& {
-      if (!hasValue) {
-        if (i + 1 >= args.size()) throw usageError("option '" + name + "' needs a value");
-        value = args[++i];
-        hasValue = true;
-      }
-      return value;
-    };
-
-    const bool flag = name == "-h" || name == "--help" || name == "--list" || name == "--version";
-    if (flag && hasValue) throw usageError("option '" + name + "' takes no value");
-    if (name == "-h" || name == "--help") {
+  for (const cli::Argument& argument : split) {
+    const std::string& name = argument.option;
+    const std::string& value = argument.value;
+    if (name.empty()) {
+      files.push_back(value);
+    } else if (name == "-h" || name == "--help") {
       options.help = true;
     } else if (name == "--version") {
       options.version = true;
     } else if (name == "--list") {
       options.list = true;
+    } else if (name == "-q" || name == "--quiet") {
+      options.quiet = true;
     } else if (name == "--plugin") {
-      options.plugin = takeValue();
+      options.plugin = value;
     } else if (name == "--plot") {
-      options.plot = takeValue();
+      options.plot = value;
     } else if (name == "--set") {
-      const std::string& setting = takeValue();
-      if (setting.find('=') == std::string::npos)
-        throw usageError("bad --set '" + setting + "': expected NAME=VALUE");
-      options.settings.push_back(setting);
+      if (value.find('=') == std::string::npos) throw usageError("bad --set '" + value + "': expected NAME=VALUE");
+      options.settings.push_back(value);
     } else if (name == "--program") {
-      const long program = wholeNumber(name, takeValue());
+      const long program = wholeNumber(name, value);
       if (program < 0) throw usageError("bad --program '" + value + "': programs count from 0");
       options.program = static_cast<int>(program);
     } else if (name == "--block-size") {
-      const long frames = wholeNumber(name, takeValue());
+      const long frames = wholeNumber(name, value);
       if (frames < 1 || frames > kMaxBlockSize)
         throw usageError("bad --block-size '" + value + "': must be 1 to " + std::to_string(kMaxBlockSize));
       options.blockSize = static_cast<int>(frames);
     } else if (name == "--format") {
-      options.format = formatNamed(takeValue());
+      options.format = formatNamed(value);
       options.formatGiven = true;
-    } else {
-      throw usageError("unknown option '" + name + "' (see --help)");
     }
-    if (!flag && value.empty()) throw usageError("option '" + name + "' needs a value");
   }
 
   if (files.size() > 2)
@@ -141,12 +125,11 @@ Options parseArguments(const std::vector<std::string>& args) {
     options.output = files[1];
     if (options.input.empty() || options.output.empty()) throw usageError("empty file name");
   }
-  if (!options.formatGiven) {
-    if (endsWith(options.output, ".flac")) options.format = OutputFormat::kFlac;
-    if (endsWith(options.output, ".aif") || endsWith(options.output, ".aiff")) options.format = OutputFormat::kAiff;
-  }
   if (!options.plot.empty() && options.plot == options.output)
     throw usageError("the plot and the output are the same file '" + options.plot + "'");
+  checkOutputSuffix(options);
+  if (!options.plot.empty() && fileSuffix(options.plot) != ".svg")
+    throw usageError("the plot is an SVG picture: name it .svg, not '" + options.plot + "'");
   return options;
 }
 

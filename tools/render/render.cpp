@@ -13,65 +13,29 @@
 #include "audio_file.h"
 #include "demo_signal.h"
 #include "orbivane_version.h"
+#include "output_formats.h"
 #include "vst_host.h"
 
 namespace render {
 
 namespace {
 
-struct Setting {
-  VstInt32 index;
-  float value;  // normalised
-};
+using Setting = vsthost::ParameterSetting;
 
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
-std::string lowerCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
 
 std::string baseName(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A parameter by the name the plug-in gives it, else by index, else by name in any case.
-VstInt32 parameterIndex(const std::vector<std::string>& names, const std::string& name) {
-  for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == name) return static_cast<VstInt32>(i);
-  if (!name.empty() && name.size() < 6 && name.find_first_not_of("0123456789") == std::string::npos) {
-    const size_t index = std::strtoul(name.c_str(), nullptr, 10);
-    if (index < names.size()) return static_cast<VstInt32>(index);
-  }
-  for (size_t i = 0; i < names.size(); ++i)
-    if (lowerCase(names[i]) == lowerCase(name)) return static_cast<VstInt32>(i);
-  return -1;
-}
-
-std::vector<std::string> parameterNames(vsthost::Plugin& plugin) {
-  std::vector<std::string> names;
-  for (VstInt32 i = 0; i < plugin.effect()->numParams; ++i) names.push_back(plugin.paramName(i));
-  return names;
-}
-
 std::vector<Setting> resolveSettings(vsthost::Plugin& plugin, const std::vector<std::string>& texts) {
-  const std::vector<std::string> names = parameterNames(plugin);
   std::vector<Setting> settings;
   for (const std::string& text : texts) {
-    const size_t equals = text.find_last_of('=');
-    const std::string name = text.substr(0, equals);
-    const std::string valueText = text.substr(equals + 1);
-    const VstInt32 index = parameterIndex(names, name);
-    if (index < 0) throw Failure("unknown parameter " + quoted(name) + " (--list shows them)", kUsageExit);
-    char* end = nullptr;
-    const double value = std::strtod(valueText.c_str(), &end);
-    if (valueText.empty() || *end != '\0' || !std::isfinite(value))
-      throw Failure("value " + quoted(valueText) + " for " + quoted(name) + " is not a number", kUsageExit);
-    if (value < 0.0 || value > 1.0)
-      throw Failure("value " + quoted(valueText) + " for " + quoted(name) + " is outside 0 to 1", kUsageExit);
-    settings.push_back({index, static_cast<float>(value)});
+    Setting setting;
+    std::string error;
+    if (!vsthost::parseSetting(plugin, text, &setting, &error)) throw Failure(error, kUsageExit);
+    settings.push_back(setting);
   }
   return settings;
 }
@@ -230,18 +194,32 @@ class Progress {
 };
 
 std::string demoOutputName(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::kFlac: return "orbivane-demo.flac";
-    case OutputFormat::kAiff: return "orbivane-demo.aiff";
-    default: return "orbivane-demo.wav";
-  }
+  return std::string("orbivane-demo") + outputFormatRow(format).suffixes[0];
+}
+
+// Checked before anything is written: a render must never replace its input.
+void refuseOverwritingInput(const std::string& input, const std::string& path, const char* what) {
+  if (!input.empty() && sameFile(input, path))
+    throw Failure(std::string("the ") + what + " " + quoted(path) + " is the input " + quoted(input) +
+                      "; choose another file",
+                  kUsageExit);
+}
+
+// "wrote out.wav (5000 frames, 0.11 s at 44100 Hz, 32-bit float WAV)".
+std::string writtenLine(const std::string& path, OutputFormat format, long long frames, int rate,
+                        const std::string& plotPath) {
+  char details[128];
+  std::snprintf(details, sizeof(details), " (%lld frames, %.2f s at %d Hz, %s)", frames,
+                static_cast<double>(frames) / rate, rate, outputFormatRow(format).description);
+  return "wrote " + path + details + (plotPath.empty() ? "" : " and " + plotPath) + "\n";
 }
 
 // Program names as a host shows each program once it is selected; a scratch
 // instance is switched through them so the rendering one keeps its state.
 void printListing(const vsthost::Module& module, vsthost::Plugin& plugin, std::ostream& out) {
   const AEffect* effect = plugin.effect();
-  const std::vector<std::string> names = parameterNames(plugin);
+  std::vector<std::string> names;
+  for (VstInt32 i = 0; i < effect->numParams; ++i) names.push_back(plugin.paramName(i));
   size_t nameWidth = 4;
   for (const std::string& n : names) nameWidth = std::max(nameWidth, n.size());
   char line[512];
@@ -285,6 +263,9 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   const std::string outputPath = demo ? demoOutputName(options.format) : options.output;
   const std::string plotPath = demo && options.plot.empty() ? "orbivane-demo.svg" : options.plot;
 
+  refuseOverwritingInput(options.input, outputPath, "output");
+  if (!plotPath.empty()) refuseOverwritingInput(options.input, plotPath, "plot");
+
   const std::string modulePath = options.plugin.empty() ? vsthost::defaultModulePath() : options.plugin;
   const std::unique_ptr<vsthost::Module> module = loadModule(modulePath);
   Instance renderer(*module);
@@ -321,7 +302,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
 
   std::unique_ptr<GainProbes> probes;
   if (plotFile) probes.reset(new GainProbes(*module, static_cast<float>(rate), block, options.program, settings,
-                                            parameterIndex(parameterNames(renderer.plugin()), "Dry/Wet")));
+                                            vsthost::parameterIndex(renderer.plugin(), "Dry/Wet")));
 
   std::vector<float> interleavedIn(static_cast<size_t>(block) * static_cast<size_t>(source->channels()));
   std::vector<float> interleavedOut(static_cast<size_t>(block) * 2);
@@ -329,7 +310,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
 
   renderer.start();
   if (probes) probes->start();
-  Progress progress(err, showProgress, source->frames(), rate);
+  Progress progress(err, showProgress && !options.quiet, source->frames(), rate);
   for (;;) {
     const int frames = static_cast<int>(source->read(interleavedIn.data(), block));
     if (frames <= 0) break;
@@ -379,7 +360,11 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   if (writer.clippedSamples() > 0)
     err << "orbivane-render: warning: " << writer.clippedSamples() << " samples beyond full scale were clipped in "
         << quoted(outputPath) << " (--format wav32f keeps them)\n";
-  if (demo) out << "wrote " << outputPath << " and " << plotPath << "\n";
+  const int64_t announced = source->announcedFrames();
+  if (announced > result.frames)
+    err << "orbivane-render: warning: input " << quoted(source->name()) << " ends early: " << result.frames
+        << " of the " << announced << " frames its header announces were read\n";
+  if (!options.quiet) out << writtenLine(outputPath, options.format, result.frames, rate, plotPath);
   return result;
 }
 

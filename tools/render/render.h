@@ -22,6 +22,7 @@ struct Options {
   OutputFormat format = OutputFormat::kWav32f;
   bool formatGiven = false;
   bool list = false;
+  bool quiet = false;  // nothing on the output streams but errors and warnings
   bool help = false;
   bool version = false;
 };

@@ -1,7 +1,11 @@
 #include "screenshot.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 
+#include "arguments.h"
 #include "gui/png_writer.h"
 #include "gui/toolkit.h"
 #include "orbivane_version.h"
@@ -11,23 +15,78 @@ extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
 
 namespace screenshot {
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() == 1 && args[0] == "--version") {
-    out << "orbivane-screenshot " << kOrbivaneVersionString << "\n";
-    return 0;
+namespace {
+
+struct Options {
+  std::string output;
+  int program = 0;
+  std::vector<std::string> settings;  // NAME=VALUE, applied in this order
+  bool help = false;
+  bool version = false;
+};
+
+// Empty on success, else the one-line problem.
+std::string parseArguments(const std::vector<std::string>& args, Options* options) {
+  std::vector<cli::Argument> split;
+  const std::string problem = cli::splitArguments(args, {"-h", "--help", "--version"}, {"--program", "--set"}, &split);
+  if (!problem.empty()) return problem;
+  std::vector<std::string> files;
+  for (const cli::Argument& argument : split) {
+    const std::string& value = argument.value;
+    if (argument.option.empty()) {
+      files.push_back(value);
+    } else if (argument.option == "--set") {
+      if (value.find('=') == std::string::npos) return "bad --set '" + value + "': expected NAME=VALUE";
+      options->settings.push_back(value);
+    } else if (argument.option == "--program") {
+      char* end = nullptr;
+      errno = 0;
+      const long program = std::strtol(value.c_str(), &end, 10);
+      if (*end != '\0' || errno == ERANGE || program < 0 || program > INT_MAX)
+        return "bad --program '" + value + "': programs count from 0";
+      options->program = static_cast<int>(program);
+    } else if (argument.option == "--version") {
+      options->version = true;
+    } else {
+      options->help = true;
+    }
   }
-  std::string problem;
-  if (args.empty() || args[0].empty())
-    problem = "no output file given (usage: orbivane-screenshot FILE.png)";
-  else if (args[0].size() > 1 && args[0][0] == '-')
-    problem = "unknown option '" + args[0] + "'";
-  else if (args.size() > 1)
-    problem = "unexpected argument '" + args[1] + "'";
-  else if (std::filesystem::is_directory(args[0]))
-    problem = "'" + args[0] + "' is a directory";
+  if (options->help || options->version) return "";
+  if (files.empty() || files[0].empty()) return "no output file given (usage: orbivane-screenshot [options] FILE.png)";
+  if (files.size() > 1) return "unexpected argument '" + files[1] + "'";
+  if (std::filesystem::is_directory(files[0])) return "'" + files[0] + "' is a directory";
+  options->output = files[0];
+  return "";
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: orbivane-screenshot [options] FILE.png\n"
+         "Writes the plug-in's editor, drawn offscreen, as a PNG picture.\n"
+         "\n"
+         "options:\n"
+         "  --program N        select program N first (0 is the first)\n"
+         "  --set NAME=VALUE   set a parameter, by name or index, to a normalised value\n"
+         "                     from 0 to 1; repeatable, applied in order after --program\n"
+         "  -h, --help         show this text\n"
+         "  --version          print the version\n";
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  const std::string problem = parseArguments(args, &options);
   if (!problem.empty()) {
     err << "orbivane-screenshot: " << problem << "\n";
     return 2;
+  }
+  if (options.help) {
+    out << usage();
+    return 0;
+  }
+  if (options.version) {
+    out << "orbivane-screenshot " << kOrbivaneVersionString << "\n";
+    return 0;
   }
   std::string error;
   auto module = vsthost::Module::linked(VSTPluginMain, "orbivane");
@@ -36,11 +95,28 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << "orbivane-screenshot: " << error << "\n";
     return 1;
   }
+  if (options.program >= plugin->effect()->numPrograms) {
+    err << "orbivane-screenshot: program " << options.program << " does not exist (0 to "
+        << plugin->effect()->numPrograms - 1 << ")\n";
+    return 2;
+  }
+  std::vector<vsthost::ParameterSetting> settings;
+  for (const std::string& text : options.settings) {
+    vsthost::ParameterSetting setting;
+    if (!vsthost::parseSetting(*plugin, text, &setting, &error)) {
+      err << "orbivane-screenshot: " << error << "\n";
+      return 2;
+    }
+    settings.push_back(setting);
+  }
+  plugin->setProgram(options.program);
+  for (const vsthost::ParameterSetting& s : settings) plugin->setParameter(s.index, s.value);
+
   int parent = 0;  // the offscreen window has none
   plugin->openEditor(&parent);
   plugin->idleEditor();
   auto* editor = static_cast<AEffGUIEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
-  const bool written = editor->getFrame() && gui::writePng(args[0], editor->getFrame()->pixels(), &error);
+  const bool written = editor->getFrame() && gui::writePng(options.output, editor->getFrame()->pixels(), &error);
   plugin->closeEditor();
   if (!written) {
     err << "orbivane-screenshot: " << (error.empty() ? "the editor did not open" : error) << "\n";

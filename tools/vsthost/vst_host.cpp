@@ -1,5 +1,8 @@
 #include "vst_host.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -34,13 +37,52 @@ VstIntPtr VSTCALLBACK hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 in
   return plugin ? plugin->answer(opcode, index, value, ptr, opt) : 0;
 }
 
+#ifndef _WIN32
+// The first bytes of a file, for telling the loader's failures apart.
+std::string fileStart(const std::string& path, size_t bytes) {
+  std::string start(bytes, '\0');
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::string();
+  start.resize(std::fread(&start[0], 1, bytes, file));
+  std::fclose(file);
+  return start;
+}
+
+// Why dlopen refused a file, in a user's words first and the loader's after.
+std::string loadFailure(const std::string& path, const char* loaderWords) {
+  std::string words = loaderWords ? loaderWords : "";
+  if (words.compare(0, path.size() + 2, path + ": ") == 0) words.erase(0, path.size() + 2);
+  constexpr size_t kClass = 4, kMachine = 18;  // offsets in an ELF header
+  const std::string start = fileStart(path, kMachine + 2);
+  const std::string own = fileStart("/proc/self/exe", kMachine + 2);
+  std::string reason;
+  if (start.compare(0, 2, "MZ") == 0)
+    reason = "a Windows module, not one for this system";
+  else if (start.compare(0, 4, "\x7f" "ELF") != 0)
+    reason = "not a loadable module";
+  else if (own.size() == start.size() &&
+           (start[kClass] != own[kClass] || start.compare(kMachine, 2, own, kMachine, 2) != 0))
+    reason = "a module for another architecture";
+  if (reason.empty()) return words;
+  return words.empty() ? reason : reason + " (" + words + ")";
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Module> Module::load(const std::string& path, std::string* error) {
 #ifdef _WIN32
   HMODULE handle = LoadLibraryA(path.c_str());
   if (!handle) {
-    *error = "cannot load module " + path + " (error " + std::to_string(GetLastError()) + ")";
+    const DWORD code = GetLastError();
+    char words[256] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, words,
+                   sizeof(words), nullptr);
+    std::string reason = words;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
+      reason.pop_back();
+    *error = "cannot load module " + path + ": " + (reason.empty() ? "" : reason + " ") + "(error " +
+             std::to_string(code) + ")";
     return nullptr;
   }
   auto entry = reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(handle, "main")));
@@ -51,10 +93,13 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string* error
   }
   return std::unique_ptr<Module>(new Module(handle, entry, path));
 #else
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A name without a slash would be looked for in the library search path
+  // rather than taken as the file it names.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    const char* why = dlerror();
-    *error = "cannot load module " + path + (why ? std::string(": ") + why : std::string());
+    const std::string reason = loadFailure(file, dlerror());
+    *error = "cannot load module " + path + (reason.empty() ? std::string() : ": " + reason);
     return nullptr;
   }
   auto entry = reinterpret_cast<EntryPoint>(dlsym(handle, "main"));
@@ -203,6 +248,59 @@ const char* hostOpcodeName(VstInt32 opcode) {
     case audioMasterEndEdit: return "audioMasterEndEdit";
     default: return "unknown";
   }
+}
+
+namespace {
+
+std::string lowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+}  // namespace
+
+VstInt32 parameterIndex(Plugin& plugin, const std::string& name) {
+  std::vector<std::string> names;
+  for (VstInt32 i = 0; i < plugin.effect()->numParams; ++i) names.push_back(plugin.paramName(i));
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<VstInt32>(i);
+  if (!name.empty() && name.size() < 6 && name.find_first_not_of("0123456789") == std::string::npos) {
+    const size_t index = std::strtoul(name.c_str(), nullptr, 10);
+    if (index < names.size()) return static_cast<VstInt32>(index);
+  }
+  for (size_t i = 0; i < names.size(); ++i)
+    if (lowerCase(names[i]) == lowerCase(name)) return static_cast<VstInt32>(i);
+  return -1;
+}
+
+bool parseSetting(Plugin& plugin, const std::string& text, ParameterSetting* setting, std::string* error) {
+  const size_t equals = text.find_last_of('=');
+  if (equals == std::string::npos) {
+    *error = "bad --set " + quoted(text) + ": expected NAME=VALUE";
+    return false;
+  }
+  const std::string name = text.substr(0, equals);
+  const std::string valueText = text.substr(equals + 1);
+  const VstInt32 index = parameterIndex(plugin, name);
+  if (index < 0) {
+    *error = "unknown parameter " + quoted(name) + " (--list shows them)";
+    return false;
+  }
+  char* end = nullptr;
+  const double value = std::strtod(valueText.c_str(), &end);
+  if (valueText.empty() || *end != '\0' || !std::isfinite(value)) {
+    *error = "value " + quoted(valueText) + " for " + quoted(name) + " is not a number";
+    return false;
+  }
+  if (value < 0.0 || value > 1.0) {
+    *error = "value " + quoted(valueText) + " for " + quoted(name) + " is outside 0 to 1";
+    return false;
+  }
+  *setting = {index, static_cast<float>(value)};
+  return true;
 }
 
 }  // namespace vsthost

@@ -104,6 +104,19 @@ class Plugin {
   std::vector<HostCall> calls_;
 };
 
+// A parameter as a person names it: by the plug-in's own name, else by its
+// index, else by the name in any letter case; -1 for none.
+VstInt32 parameterIndex(Plugin& plugin, const std::string& name);
+
+struct ParameterSetting {
+  VstInt32 index;
+  float value;  // normalised
+};
+
+// "NAME=VALUE" as typed on a command line, VALUE normalised 0 to 1; false,
+// with a one-line reason in *error, for anything else.
+bool parseSetting(Plugin& plugin, const std::string& text, ParameterSetting* setting, std::string* error);
+
 // Opcode names for tracing.
 const char* hostOpcodeName(VstInt32 opcode);
 
