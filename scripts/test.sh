@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test: the native Linux build, a native
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the i686 and x86_64
-# Windows DLLs under wine.
-set -euo pipefail
+# AddressSanitizer + UndefinedBehaviorSanitizer build, the i686 and x86_64
+# Windows DLLs under wine, ThreadSanitizer and the fuzzer. Every stage runs
+# whatever the others did; each counts its passed and failed tests (a build
+# that fails counts as one failure), and the script exits non-zero when
+# anything failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${ORBIVANE_JOBS:-$(nproc)}
 
-bash scripts/setup.sh
+bash scripts/setup.sh || { echo "scripts/setup.sh failed: nothing was built"; exit 1; }
 
 export WINEDEBUG=-all
 export CTEST_OUTPUT_ON_FAILURE=1
@@ -15,25 +18,91 @@ export CTEST_OUTPUT_ON_FAILURE=1
 build() {  # build NAME [cmake options...]
   local name=$1
   shift
-  cmake -S "$root" -B "$root/build/$name" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON "$@"
-  cmake --build "$root/build/$name" -j "$jobs"
+  cmake -S "$root" -B "$root/build/$name" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON "$@" &&
+    cmake --build "$root/build/$name" -j "$jobs"
 }
 
-passed=0
-failed=0
+# The counts of the stage that is running, kept by the functions below.
+stage_passed=0
+stage_failed=0
+
 run_tests() {  # run_tests NAME [ctest options...]
   local name=$1
   shift
   local log="$root/build/$name/ctest-summary.log"
   (cd "$root/build/$name" && ctest -j "$jobs" --timeout 900 "$@") 2>&1 | tee "$log"
-  local summary
-  summary=$(grep -oE '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
-  if [ -n "$summary" ]; then
-    local f t
-    read -r f _ _ _ _ t <<<"$summary"
-    failed=$((failed + f))
-    passed=$((passed + t - f))
+  local status=${PIPESTATUS[0]}
+  local summary f t
+  summary=$(grep -oE '[0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$summary" ]; then
+    echo "ctest in build/$name gave no summary"
+    stage_failed=$((stage_failed + 1))
+    return 0
   fi
+  read -r f _ _ _ _ t <<<"$summary"
+  stage_passed=$((stage_passed + t - f))
+  stage_failed=$((stage_failed + f))
+  # ctest failing with no test failed (none found, a bad option) is a failure too.
+  if [ "$status" -ne 0 ] && [ "$f" -eq 0 ]; then stage_failed=$((stage_failed + 1)); fi
+  return 0
+}
+
+build_and_test() {  # build_and_test NAME [cmake options...]
+  build "$@" && run_tests "$1"
+}
+
+wine_tests() {  # wine_tests ARCH
+  local name=win-$1
+  build "$name" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$1.cmake" -DORBIVANE_BENCHMARKS=OFF || return 1
+  export WINEPREFIX="$root/build/$name/wineprefix"
+  [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
+  run_tests "$name"
+  wineserver -k 2>/dev/null || true
+  unset WINEPREFIX
+}
+
+# ThreadSanitizer on the tests that run host threads at once; the races that
+# the plug-in has by design are listed in the suppressions.
+tsan_tests() {
+  cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON \
+    -DORBIVANE_SANITIZE=thread -DORBIVANE_BENCHMARKS=OFF &&
+    cmake --build "$root/build/tsan" -j "$jobs" --target thread_tests editor_thread_tests || return 1
+  TSAN_OPTIONS="suppressions=$root/tests/threads/tsan.supp" run_tests tsan -R '^(editor_)?thread_tests$'
+}
+
+# The dispatcher fuzzer (clang's libFuzzer) for a bounded time, starting from
+# the corpus in the repo; new inputs stay in the build folder. A crash or a
+# sanitizer report fails it.
+fuzz() {
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_FUZZ=ON \
+    -DORBIVANE_SANITIZE=fuzzer-no-link,address,undefined -DORBIVANE_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$root/tests/fuzz/coverage_ignore.txt" &&
+    cmake --build "$root/build/fuzz" -j "$jobs" --target dispatcher_fuzzer || return 1
+  mkdir -p "$root/build/fuzz/corpus"
+  if "$root/build/fuzz/dispatcher_fuzzer" -max_total_time="${ORBIVANE_FUZZ_SECONDS:-60}" -print_final_stats=1 \
+    "$root/build/fuzz/corpus" "$root/tests/fuzz/corpus"; then
+    stage_passed=$((stage_passed + 1))
+  else
+    stage_failed=$((stage_failed + 1))
+  fi
+}
+
+passed=0
+failed=0
+report=()
+stage() {  # stage NAME COMMAND [ARGS...]: runs one stage and keeps its counts
+  local name=$1
+  shift
+  stage_passed=0
+  stage_failed=0
+  echo "=== $name"
+  if ! "$@"; then
+    echo "=== $name: a build step failed"
+    stage_failed=$((stage_failed + 1))
+  fi
+  passed=$((passed + stage_passed))
+  failed=$((failed + stage_failed))
+  report+=("$(printf '%-12s %6d passed, %d failed' "$name" "$stage_passed" "$stage_failed")")
 }
 
 # Tests that open real windows share one X server.
@@ -45,37 +114,14 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 
-build native
-run_tests native
+stage native build_and_test native
+stage sanitize build_and_test sanitize -DORBIVANE_SANITIZE=address,undefined -DORBIVANE_BENCHMARKS=OFF
+stage win-i686 wine_tests i686
+stage win-x86_64 wine_tests x86_64
+stage tsan tsan_tests
+stage fuzz fuzz
 
-build sanitize -DORBIVANE_SANITIZE=address,undefined -DORBIVANE_BENCHMARKS=OFF
-run_tests sanitize
-
-for arch in i686 x86_64; do
-  name=win-$arch
-  build "$name" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" -DORBIVANE_BENCHMARKS=OFF
-  export WINEPREFIX="$root/build/$name/wineprefix"
-  [ -d "$WINEPREFIX" ] || wineboot -i >/dev/null 2>&1 || true
-  run_tests "$name"
-  wineserver -k 2>/dev/null || true
-done
-
-# ThreadSanitizer on the tests that run host threads at once; the races that
-# the plug-in has by design are listed in the suppressions.
-cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON \
-  -DORBIVANE_SANITIZE=thread -DORBIVANE_BENCHMARKS=OFF
-cmake --build "$root/build/tsan" -j "$jobs" --target thread_tests editor_thread_tests
-TSAN_OPTIONS="suppressions=$root/tests/threads/tsan.supp" run_tests tsan -R '^(editor_)?thread_tests$'
-
-# The dispatcher fuzzer (clang's libFuzzer) for a bounded time, starting from
-# the corpus in the repo; new inputs stay in the build folder.
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_FUZZ=ON \
-  -DORBIVANE_SANITIZE=fuzzer-no-link,address,undefined -DORBIVANE_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$root/tests/fuzz/coverage_ignore.txt"
-cmake --build "$root/build/fuzz" -j "$jobs" --target dispatcher_fuzzer
-mkdir -p "$root/build/fuzz/corpus"
-"$root/build/fuzz/dispatcher_fuzzer" -max_total_time="${ORBIVANE_FUZZ_SECONDS:-60}" -print_final_stats=1 \
-  "$root/build/fuzz/corpus" "$root/tests/fuzz/corpus"
-
-echo "all builds and tests passed"
+echo
+printf '%s\n' "${report[@]}"
 echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
