@@ -8,6 +8,7 @@
 
 #include "mappings.h"
 #include "parameter_index.h"
+#include "shapes.h"
 
 struct LfoSettings {
   float frequency[kNumLfos];  // Hz
@@ -47,26 +48,18 @@ inline float lfoTime(int32_t n, float sampleRate) {
                             static_cast<double>(sampleRate));
 }
 
-constexpr double kExpm1Of3 = 19.085536923187667741;  // e^3 - 1
-
 // One LFO's value for its angle (rad); every waveform shares the sine's period,
-// phase origin and peak of +-1, and each is a function of sin(angle) alone.
+// phase origin and peak of +-1. "Sine" is the platform's double sine; the
+// others are our own arithmetic (shapes.h), the same bits on every build.
 inline double lfoShape(int waveform, double angle, double rampHalfWidth) {
   switch (waveform) {
-    case kRectangle: {
-      // asin(sin) is the signed distance (rad) to the nearest zero crossing:
-      // positive on the first half period, negative on the second.
-      const double distance = std::asin(std::sin(angle));
-      if (distance >= rampHalfWidth) return 1.0;
-      if (distance <= -rampHalfWidth) return -1.0;
-      return distance / rampHalfWidth;
-    }
+    case kRectangle:
+      return rectangleShape<ScalarLane>(reduceAngle<ScalarLane>(angle), rampHalfWidth, -rampHalfWidth,
+                                        1.0 / rampHalfWidth);
     case kTriangle:
-      return std::asin(std::sin(angle)) / kHalfPi;
-    case kExponential: {
-      const double s = std::sin(angle);
-      return std::copysign(std::expm1(3.0 * std::fabs(s)) / kExpm1Of3, s);
-    }
+      return triangleShape<ScalarLane>(reduceAngle<ScalarLane>(angle));
+    case kExponential:
+      return exponentialShape<ScalarLane>(reduceAngle<ScalarLane>(angle));
     default:
       return std::sin(angle);
   }

@@ -2,7 +2,10 @@
 """Writes reference_vectors.h: output samples of the pan processor for chosen
 settings, worked out here from the rounding rules alone (IEEE doubles, the
 platform's correctly rounded sine, an explicit rounding to float wherever the
-plug-in stores or hands on a float), apart from the plug-in's own code.
+plug-in stores or hands on a float), apart from the plug-in's own code. The
+"Rectangle", "Triangle" and "Exponential" shapes follow their definition step
+by step: the reduction of the angle by a three-part pi/2 and the polynomials,
+every operation one IEEE double rounding, as written down below.
 
 Run: python3 make_reference_vectors.py > reference_vectors.h
 """
@@ -39,19 +42,103 @@ def wrap32(n):
     return (n + 2**31) % 2**32 - 2**31
 
 
+SINE, RECTANGLE, TRIANGLE, EXPONENTIAL = range(4)
+HALF_PI = 1.57079632679489661923  # rad, rounded to double
+EDGE_TIME = 0.003  # s, one whole Rectangle edge
+
+
+def waveform_of(value):
+    """Nearest of 0, 1/3, 2/3, 1; anything else sounds as the sine."""
+    position = value * 3.0 + 0.5
+    index = int(position) if -2.0 < position < 6.0 else -1
+    return index if 0 <= index < 4 else SINE
+
+
+def ramp_half_width(frequency):
+    half_width = HALF_PI * 2.0 * abs(frequency) * EDGE_TIME
+    return half_width if half_width < HALF_PI else HALF_PI
+
+
 def lfo_settings(v):
     freq = [f32(MIN_FREQUENCY + (MAX_FREQUENCY - MIN_FREQUENCY) * v[i]) for i in (0, 4, 8)]
     amp = [f32(0.0 + (1.0 - 0.0) * v[i]) for i in (1, 5, 9)]
     phase = [f32((v[i] + v[i]) * PI_F) for i in (3, 7, 11)]
-    return freq, amp, phase
+    waveform = [waveform_of(v[i]) for i in (2, 6, 10)]
+    return freq, amp, phase, waveform
+
+
+def bits64(x):
+    return struct.unpack('<Q', struct.pack('<d', x))[0]
+
+
+def negate(x):
+    """The sign bit flipped, as the bit operation does (NaN included)."""
+    return struct.unpack('<d', struct.pack('<Q', bits64(x) ^ 2**63))[0]
+
+
+TWO_OVER_PI = float.fromhex('0x1.45f306dc9c883p-1')
+HALF_PI_PARTS = [float.fromhex('0x1.921fp+0'), float.fromhex('0x1.6a88p-17'),
+                 float.fromhex('0x1.0b4611a626331p-34')]
+ROUND_SHIFT = 1.5 * 2**52
+REDUCED_BOUND = float.fromhex('0x1.929fb54442d18p-1')  # pi/4 + 2^-10
+SINE_TERMS = [float.fromhex(c) for c in (
+    '-0x1.555555553e14ep-3', '0x1.11111107d289ep-7', '-0x1.a019fc5c69e73p-13',
+    '0x1.71dccadbdfd7dp-19', '-0x1.adfc57679d15bp-26', '0x1.525f8bd4a325ep-33')]
+EXPONENTIAL_TERMS = [float.fromhex(c) for c in (
+    '0x1.41eb4e060653ep-3', '0x1.e2e0f4c33ebfap-3', '0x1.e2e0fc5049faep-3', '0x1.6a2853fadb56bp-3',
+    '0x1.b29d8d3eade53p-4', '0x1.b256325998321p-5', '0x1.7646a1f5fd249p-6', '0x1.0eddd0a6f012cp-7',
+    '0x1.ada3eebfe8800p-9', '0x1.6b6c4faa329f5p-12', '0x1.489ae692d3f71p-11', '-0x1.18e264b3216cap-13',
+    '0x1.0601e37228088p-14')]
+
+
+def reduced(angle):
+    """(d, negative): the signed distance to the nearest zero crossing and
+    whether the half period is the negative one."""
+    shifted = angle * TWO_OVER_PI + ROUND_SHIFT
+    j = shifted - ROUND_SHIFT
+    rho = (angle - j * HALF_PI_PARTS[0]) - j * HALF_PI_PARTS[1]
+    rho = rho - j * HALF_PI_PARTS[2]
+    # the vector max and min: the second operand where either is NaN
+    rho = -REDUCED_BOUND if -REDUCED_BOUND > rho else rho
+    rho = REDUCED_BOUND if REDUCED_BOUND < rho else rho
+    quadrant = bits64(shifted)
+    magnitude = negate(rho) if bits64(rho) >> 63 else rho
+    distance = HALF_PI - magnitude if quadrant & 1 else rho
+    return distance, bool(quadrant & 2)
+
+
+def shape(waveform, angle, half_width):
+    if waveform == SINE:
+        return math.sin(angle)
+    d, negative = reduced(angle)
+    if waveform == TRIANGLE:
+        value = d * TWO_OVER_PI
+    elif waveform == RECTANGLE:
+        slope = 1.0 / half_width if half_width else math.inf
+        value = 1.0 if d >= half_width else -1.0 if d <= -half_width else d * slope
+    else:
+        sign = bits64(d) >> 63
+        a = negate(d) if sign else d
+        z = a * a
+        p = SINE_TERMS[-1]
+        for c in reversed(SINE_TERMS[:-1]):
+            p = p * z + c
+        s = a + (a * z) * p
+        q = EXPONENTIAL_TERMS[-1]
+        for c in reversed(EXPONENTIAL_TERMS[:-1]):
+            q = q * s + c
+        value = s * q
+        negative ^= bool(sign)
+    return negate(value) if negative else value
 
 
 def pan_position(n, rate, settings):
-    freq, amp, phase = settings
+    freq, amp, phase, waveform = settings
     t = f32(n * 2.0 * PI_F / rate)
-    total = amp[0] * math.sin(freq[0] * t + phase[0])
-    total = total + amp[1] * math.sin(freq[1] * t + phase[1])
-    total = total + amp[2] * math.sin(freq[2] * t + phase[2])
+    values = [shape(waveform[k], freq[k] * t + phase[k], ramp_half_width(freq[k])) for k in range(3)]
+    total = amp[0] * values[0]
+    total = total + amp[1] * values[1]
+    total = total + amp[2] * values[2]
     return f32(total / 3.0)
 
 
@@ -102,6 +189,15 @@ SHORT_RUN = [
     ('rate 48000 Hz from n = 1000', values(), 48000.0, 1000, 128, False),
     ('rate 1000 Hz, fast full-depth LFOs, half dry',
      values(f1=1.0, f2=0.8, f3=0.6, a1=1.0, a2=1.0, a3=1.0, p2=0.3, dw=0.5), 1000.0, 5000, 128, False),
+    ('Rectangle at 5 Hz alone, across its first 3 ms edge',
+     values(w1=1 / 3, f1=1.0, a1=1.0, a2=0.0, a3=0.0), 44100.0, 0, 256, True),
+    ('Triangle, Exponential and Rectangle',
+     values(w1=2 / 3, w2=1.0, w3=1 / 3, f1=0.8, f2=0.35, f3=0.6, a1=0.9, a2=0.6, a3=0.35, p1=0.1, p2=0.55, p3=0.3,
+            dw=0.7), 44100.0, 0, 512, True),
+    ('Exponential between two sines, rate 48000 Hz', values(w2=1.0, a2=1.0), 48000.0, 1000, 128, False),
+    ('Rectangle and Triangle at the peaks of a fast Exponential, rate 1000 Hz',
+     values(w1=1 / 3, w2=2 / 3, w3=1.0, f1=1.0, f2=0.8, f3=0.6, a1=1.0, a2=1.0, a3=1.0, p2=0.25, dw=0.5), 1000.0,
+     5000, 128, False),
 ]
 
 LONG_RUN = [
@@ -109,6 +205,12 @@ LONG_RUN = [
     ('t beyond 16384 after 43.5 minutes', values(f1=1.0, a1=1.0), 44100.0, 115000000, 256, False),
     ('counter wraps from 2147483647 to -2147483648',
      values(f1=0.7, f2=0.2, f3=0.45, a1=1.0, a2=0.5, a3=0.8, p3=0.6), 44100.0, 2**31 - 128, 256, True),
+    ('Rectangle, Triangle and Exponential beyond t = 16384',
+     values(w1=1 / 3, w2=2 / 3, w3=1.0, f1=1.0, f2=0.6, f3=0.3, a1=1.0, a2=0.7, a3=0.9), 44100.0, 115000000, 256,
+     False),
+    ('Exponential, Rectangle and Triangle as the counter wraps, rate 8000 Hz',
+     values(w1=1.0, w2=1 / 3, w3=2 / 3, f1=0.7, f2=0.2, f3=0.45, a1=1.0, a2=0.5, a3=0.8, p3=0.6), 8000.0,
+     2**31 - 128, 256, True),
 ]
 
 

@@ -1,7 +1,7 @@
-// A "Rectangle" LFO at 5 Hz and 44100 Hz makes no click: m steps from one
-// sample to the next by no more than its 3 ms edge gives (from -1/3 to 1/3 in
-// 132.3 samples), holds +-1/3 between the edges, and passes through zero where
-// the sine of the same settings does.
+// A "Rectangle" LFO at 5 Hz makes no click at any sample rate: m steps from
+// one sample to the next by no more than its 3 ms edge gives (from -1/3 to
+// 1/3 in 0.003 fs samples), holds +-1/3 between the edges, and passes through
+// zero where the sine of the same settings does.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -9,36 +9,43 @@
 #include "parameter_index.h"
 #include "plugin_fixture.h"
 
-TEST_F(PluginTest, RectangleEdgesAreThreeMillisecondRamps) {
-  plugin->setParameter(kFrequency1, 1.0f);  // 5 Hz: 8820 samples a period
-  plugin->setParameter(kAmplitude1, 1.0f);
-  plugin->setParameter(kWaveform1, 1.0f / 3.0f);
-  plugin->setParameter(kAmplitude2, 0.0f);
-  plugin->setParameter(kAmplitude3, 0.0f);
+TEST_F(PluginTest, RectangleEdgesAreThreeMillisecondRampsAtEveryRate) {
+  for (float rate : {22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f}) {  // Hz
+    auto p = createPlugin();
+    ASSERT_TRUE(p);
+    p->setSampleRate(rate);
+    p->setParameter(kFrequency1, 1.0f);  // 5 Hz
+    p->setParameter(kAmplitude1, 1.0f);
+    p->setParameter(kWaveform1, 1.0f / 3.0f);
+    p->setParameter(kAmplitude2, 0.0f);
+    p->setParameter(kAmplitude3, 0.0f);
 
-  constexpr int kPeriod = 8820;  // samples
-  constexpr int kFrames = 2 * kPeriod + 1;
-  std::vector<float> ones(kFrames, 1.0f), outL(kFrames), outR(kFrames);
-  float* in[2] = {ones.data(), ones.data()};
-  float* out[2] = {outL.data(), outR.data()};
-  plugin->processReplacing(in, out, kFrames);
+    const int period = static_cast<int>(rate / 5.0f);  // samples
+    const int frames = 2 * period + 1;
+    std::vector<float> ones(frames, 1.0f), outL(frames), outR(frames);
+    float* in[2] = {ones.data(), ones.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    p->processReplacing(in, out, frames);
 
-  std::vector<double> m(kFrames);
-  for (int i = 0; i < kFrames; ++i) m[i] = (static_cast<double>(outR[i]) - outL[i]) / 2.0;
+    std::vector<double> m(frames);
+    for (int i = 0; i < frames; ++i) m[i] = (static_cast<double>(outR[i]) - outL[i]) / 2.0;
 
-  const double edgeSamples = 0.003 * 44100.0;
-  const double rampStep = (2.0 / 3.0) / edgeSamples;
-  double largestStep = 0.0;
-  int onEdge = 0;
-  for (int i = 1; i < kFrames; ++i) {
-    largestStep = std::max(largestStep, std::fabs(m[i] - m[i - 1]));
-    if (std::fabs(m[i]) < 1.0 / 3.0 - 1e-6) ++onEdge;
+    const double edgeSamples = 0.003 * rate;
+    const double rampStep = (2.0 / 3.0) / edgeSamples;
+    double largestStep = 0.0;
+    int onEdge = 0;
+    for (int i = 1; i < frames; ++i) {
+      largestStep = std::max(largestStep, std::fabs(m[i] - m[i - 1]));
+      if (std::fabs(m[i]) < 1.0 / 3.0 - 1e-6) ++onEdge;
+    }
+    // t held as a float moves each step by up to its spacing, 2^-22 rad/Hz
+    // below 4, against 2 pi / fs a sample.
+    const double timeJitter = 0x1p-22 / (2.0 * 3.14159265358979 / rate);
+    EXPECT_NEAR(largestStep, rampStep, rampStep * (timeJitter + 1e-4)) << rate;
+    EXPECT_NEAR(onEdge, 4 * edgeSamples, 4.0) << rate;
+    EXPECT_NEAR(*std::max_element(m.begin(), m.end()), 1.0 / 3.0, 1e-7) << rate;
+    EXPECT_NEAR(*std::min_element(m.begin(), m.end()), -1.0 / 3.0, 1e-7) << rate;
+    for (int crossing : {0, period / 2, period, 3 * period / 2, 2 * period})
+      EXPECT_LT(std::fabs(m[crossing]), rampStep) << rate << " at " << crossing;
   }
-  // t held as a float makes single steps vary by a few tenths of a percent.
-  EXPECT_NEAR(largestStep, rampStep, rampStep * 0.005);
-  EXPECT_NEAR(onEdge, 4 * edgeSamples, 4.0);
-  EXPECT_NEAR(*std::max_element(m.begin(), m.end()), 1.0 / 3.0, 1e-7);
-  EXPECT_NEAR(*std::min_element(m.begin(), m.end()), -1.0 / 3.0, 1e-7);
-  for (int crossing : {0, kPeriod / 2, kPeriod, 3 * kPeriod / 2, 2 * kPeriod})
-    EXPECT_LT(std::fabs(m[crossing]), rampStep) << crossing;
 }

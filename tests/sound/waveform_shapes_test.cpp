@@ -3,13 +3,17 @@
 // any index outside the four; "Triangle" is (2/pi) asin(sin); "Rectangle" is
 // +1 on the first half period and -1 on the second, each edge a linear ramp
 // of 3 ms centred on the switch point, or half a period if that is shorter;
-// "Exponential" is sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin.
+// "Exponential" is sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin. The three
+// are within 1e-12 of those forms, worked out in 40 digits, at every angle an
+// LFO reaches, and keep to their peaks beyond.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "lfo.h"
+#include "shape_values.h"
 
 namespace {
 
@@ -105,6 +109,30 @@ TEST(WaveformShapes, RectangleEdgeLastsThreeMillisecondsOrHalfAPeriod) {
   // A standing LFO (frequency 0 Hz) switches without an edge.
   EXPECT_EQ(lfoShape(kRectangle, 0.0, 0.0), 1.0);
   EXPECT_EQ(lfoShape(kRectangle, -1e-9, 0.0), -1.0);
+  EXPECT_EQ(lfoShape(kRectangle, kPiD + 1e-9, 0.0), -1.0);
+  EXPECT_EQ(lfoShape(kRectangle, kPiD - 1e-9, 0.0), 1.0);
+}
+
+TEST(WaveformShapes, WithinOneInATrillionOfTheExactForms) {
+  int checked = 0;
+  for (const shapevalues::Value& v : shapevalues::kValues) {
+    const double got = lfoShape(v.waveform, v.angle, rectangleRampHalfWidth(v.frequency));
+    EXPECT_NEAR(got, v.value, 1e-12) << v.waveform << " at " << v.angle << " rad, " << v.frequency << " Hz";
+    ++checked;
+  }
+  EXPECT_GT(checked, 600);
+}
+
+TEST(WaveformShapes, BeyondTheReachOfAnLfoTheShapesKeepToTheirPeaks) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double angles[] = {1.1e11, -3.3e13, 1e16, 2.5e19, -1e40, 1.7e77};
+  for (int waveform : {static_cast<int>(kRectangle), static_cast<int>(kTriangle), static_cast<int>(kExponential)}) {
+    for (double angle : angles) {
+      const double got = lfoShape(waveform, angle, halfEdge(5.0));
+      EXPECT_LE(std::fabs(got), 1.0 + 1e-12) << waveform << " at " << angle;
+    }
+    for (double angle : {inf, -inf, std::nan("")}) EXPECT_TRUE(std::isnan(lfoShape(waveform, angle, 0.05))) << waveform;
+  }
 }
 
 }  // namespace
