@@ -9,6 +9,7 @@
 #include <atomic>
 
 #include "gui/toolkit.h"
+#include "vst2/gui_editor.h"
 #include "parameter_index.h"
 
 class OrbivaneEditor : public AEffGUIEditor, public CControlListener {

@@ -6,12 +6,12 @@
 #include <new>
 
 #include "fast_pan.h"
-#include "globals.h"
 #include "lfo.h"
 #include "mappings.h"
 #include "orbivane_editor.h"
 #include "orbivane_version.h"
 #include "pan_block.h"
+#include "vst2_module.h"
 
 namespace {
 
@@ -22,6 +22,8 @@ constexpr const char* kEffectName = "Orbivane";
 constexpr const char* kVendor = "harvelt";
 
 }  // namespace
+
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster) { return new Orbivane(audioMaster); }
 
 Orbivane::Orbivane(audioMasterCallback audioMaster)
     : AudioEffectX(audioMaster, kNumPrograms, kNumParams),

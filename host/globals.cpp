@@ -1,4 +1,4 @@
-#include "globals.h"
+#include "vst2_module.h"
 
 void* hInstance = nullptr;
 bool outOfMemory = false;

@@ -1,10 +1,7 @@
 // Linux module glue: the exported `main` and the load hook.
 #include <dlfcn.h>
 
-#include "globals.h"
-#include "vst2/aeffect.h"
-
-extern "C" AEffect* VSTPluginMain(audioMasterCallback audioMaster);
+#include "vst2_module.h"
 
 // C++ may not declare a ::main returning a pointer; the assembler name gives
 // the module its `main` export all the same.

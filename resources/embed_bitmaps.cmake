@@ -19,22 +19,26 @@ foreach(path ${BITMAPS})
 endforeach()
 
 file(WRITE ${OUTPUT}.part "// Generated from resources/bitmaps by embed_bitmaps.cmake.
-#include \"gui/embedded_resources.h\"
+#include \"embedded_bitmaps.h\"
 
-namespace gui {
+namespace resources {
 namespace {
 
-${arrays}const EmbeddedResource kBitmaps[] = {
+${arrays}const gui::EmbeddedResource kBitmaps[] = {
 ${rows}};
+
+// Linked into a module or program as an object, the table hands itself to
+// the toolkit as that module starts.
+const bool kRegistered = (gui::setEmbeddedBitmaps(&findEmbeddedBitmap), true);
 
 }  // namespace
 
-const EmbeddedResource* findEmbeddedBitmap(int id) {
-  for (const EmbeddedResource& bitmap : kBitmaps)
+const gui::EmbeddedResource* findEmbeddedBitmap(int id) {
+  for (const gui::EmbeddedResource& bitmap : kBitmaps)
     if (bitmap.id == id) return &bitmap;
   return nullptr;
 }
 
-}  // namespace gui
+}  // namespace resources
 ")
 file(RENAME ${OUTPUT}.part ${OUTPUT})

@@ -1,5 +1,5 @@
 // Reference-counted bitmaps, found by resource ID: the module's bitmap
-// resources on Windows, the embedded table (embedded_resources.h) elsewhere.
+// resources on Windows, the embedded table (module_resources.h) elsewhere.
 //
 // Threads: UI thread only.
 #pragma once

@@ -1,10 +1,10 @@
 #include "gui/bitmap.h"
-#include "gui/embedded_resources.h"
+#include "gui/module_resources.h"
 
 namespace gui {
 
 bool loadBitmapResource(int32_t id, DecodedBitmap& out) {
-  const EmbeddedResource* resource = findEmbeddedBitmap(id);
+  const EmbeddedResource* resource = embeddedBitmap(id);
   return resource && decodeBmp(resource->data, resource->size, out);
 }
 

@@ -1,15 +1,13 @@
 #include <windows.h>
 
 #include "gui/bitmap.h"
-
-// The module's instance handle, set by its load hook; null names the executable.
-extern void* hInstance;
+#include "gui/module_resources.h"
 
 namespace gui {
 
 bool loadBitmapResource(int32_t id, DecodedBitmap& out) {
   if (id <= 0 || id > 0xffff) return false;  // not a resource number
-  HMODULE module = static_cast<HMODULE>(hInstance);
+  HMODULE module = static_cast<HMODULE>(moduleInstance());
   HRSRC info = FindResource(module, MAKEINTRESOURCE(id), RT_BITMAP);
   if (!info) return false;
   HGLOBAL loaded = LoadResource(module, info);

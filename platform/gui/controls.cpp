@@ -5,7 +5,6 @@
 
 #include "gui/bitmap.h"
 #include "gui/frame.h"
-#include "gui/gui_editor.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ void CControl::onMouseDown(CDrawContext* context, const CPoint& where, unsigned 
     return;
   }
   dragging = true;
-  if (AudioEffectX* effect = getEffect()) effect->beginEdit(tag);
+  if (gui::FrameOwner* owner = frame ? frame->getEditor() : nullptr) owner->beginEdit(tag);
   changeValue(context, valueFromMouse(where, modifiers, true));
 }
 
@@ -95,7 +94,7 @@ void CControl::onMouseUp(CDrawContext* context, const CPoint& where, unsigned bu
 void CControl::cancelDrag() {
   if (!dragging) return;
   dragging = false;
-  if (AudioEffectX* effect = getEffect()) effect->endEdit(tag);
+  if (gui::FrameOwner* owner = frame ? frame->getEditor() : nullptr) owner->endEdit(tag);
 }
 
 void CControl::changeValue(CDrawContext* context, float newValue) {
@@ -127,11 +126,6 @@ void CControl::drawBackgroundFrom(CDrawContext* context, const CPoint& source) {
     background->drawTransparent(context, size, source);
   else
     background->draw(context, size, source);
-}
-
-AudioEffectX* CControl::getEffect() const {
-  if (!frame || !frame->getEditor()) return nullptr;
-  return dynamic_cast<AudioEffectX*>(frame->getEditor()->getEffect());
 }
 
 CSlider::CSlider(const CRect& size, CControlListener* listener, int32_t tag, int32_t iMinPos, int32_t iMaxPos,

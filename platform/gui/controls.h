@@ -16,7 +16,6 @@
 class CBitmap;
 class CControl;
 class CFrame;
-class AudioEffectX;
 
 class CControlListener {
  public:
@@ -117,7 +116,6 @@ class CControl {
   // The background bitmap from `source` on over the control, colour-keyed
   // when transparent; the bitmap must exist.
   void drawBackgroundFrom(CDrawContext* context, const CPoint& source);
-  AudioEffectX* getEffect() const;
 
   CRect size;
   CControlListener* listener;

@@ -4,7 +4,6 @@
 
 #include "gui/bitmap.h"
 #include "gui/controls.h"
-#include "gui/gui_editor.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ class EventScope {
 
 }  // namespace
 
-CFrame::CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor)
+CFrame::CFrame(const CRect& size, void* parentWindow, gui::FrameOwner* editor)
     : size(0, 0, std::max(size.width(), 0), std::max(size.height(), 0)),
       editor(editor),
       buffer(static_cast<size_t>(this->size.width()) * this->size.height(), 0),

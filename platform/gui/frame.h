@@ -13,15 +13,29 @@
 #include "gui/geometry.h"
 #include "gui/window_backend.h"
 
-class AEffGUIEditor;
 class CBitmap;
 class CControl;
+
+namespace gui {
+
+// What a frame tells the format's editor that owns it.
+class FrameOwner {
+ public:
+  virtual ~FrameOwner() {}
+  // A user's drag of the control with this tag starts / ends.
+  virtual void beginEdit(int32_t tag) = 0;
+  virtual void endEdit(int32_t tag) = 0;
+  // After each move of a drag.
+  virtual void doIdleStuff() = 0;
+};
+
+}  // namespace gui
 
 class CFrame : public gui::WindowEvents {
  public:
   // A child window of parentWindow, size.width() x size.height() px at the
   // parent's origin; without a window (none could be made) it still draws.
-  CFrame(const CRect& size, void* parentWindow, AEffGUIEditor* editor);
+  CFrame(const CRect& size, void* parentWindow, gui::FrameOwner* editor);
   // Deletes the controls and the window; releases the background.
   ~CFrame() override;
   CFrame(const CFrame&) = delete;
@@ -46,7 +60,7 @@ class CFrame : public gui::WindowEvents {
   // The frame background under rect.
   void drawBackground(CDrawContext* context, const CRect& rect);
 
-  AEffGUIEditor* getEditor() const { return editor; }
+  gui::FrameOwner* getEditor() const { return editor; }
   const CRect& getViewSize() const { return size; }
   gui::WindowBackend* getBackend() const { return window.get(); }
   // Milliseconds of the window's clock (0 without a window).
@@ -76,7 +90,7 @@ class CFrame : public gui::WindowEvents {
   void present(CDrawContext& context);
 
   CRect size;
-  AEffGUIEditor* editor;
+  gui::FrameOwner* editor;
   std::vector<uint32_t> buffer;
   std::vector<CControl*> views;
   CBitmap* background;

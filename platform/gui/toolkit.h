@@ -6,4 +6,3 @@
 #include "gui/draw_context.h"
 #include "gui/frame.h"
 #include "gui/geometry.h"
-#include "gui/gui_editor.h"

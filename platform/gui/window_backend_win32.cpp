@@ -7,9 +7,8 @@
 #include <chrono>
 #include <cwchar>
 
+#include "gui/module_resources.h"
 #include "gui/window_backend.h"
-
-extern void* hInstance;
 
 namespace gui {
 namespace {
@@ -21,8 +20,9 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 // class left behind would point at code that is gone.
 int liveWindows = 0;
 
-HINSTANCE moduleInstance() {
-  return hInstance ? static_cast<HINSTANCE>(hInstance) : GetModuleHandleW(nullptr);
+HINSTANCE windowInstance() {
+  void* module = moduleInstance();
+  return module ? static_cast<HINSTANCE>(module) : GetModuleHandleW(nullptr);
 }
 
 // Two copies of the module in one process must not share a class name.
@@ -38,7 +38,7 @@ bool acquireClass() {
     c.cbSize = sizeof(c);
     c.style = CS_DBLCLKS;
     c.lpfnWndProc = windowProcedure;
-    c.hInstance = moduleInstance();
+    c.hInstance = windowInstance();
     c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     c.lpszClassName = className();
     if (!RegisterClassExW(&c)) return false;
@@ -48,7 +48,7 @@ bool acquireClass() {
 }
 
 void releaseClass() {
-  if (--liveWindows == 0) UnregisterClassW(className(), moduleInstance());
+  if (--liveWindows == 0) UnregisterClassW(className(), windowInstance());
 }
 
 // The key state as of the message being handled. Not the mouse message's own
@@ -88,7 +88,7 @@ class Win32Window : public WindowBackend {
     std::unique_ptr<Win32Window> self(new Win32Window(events));
     // The window procedure finds the object from WM_NCCREATE on.
     HWND window = CreateWindowExW(0, className(), L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width,
-                                  height, parent, nullptr, moduleInstance(), self.get());
+                                  height, parent, nullptr, windowInstance(), self.get());
     if (!window) return nullptr;
     return std::unique_ptr<WindowBackend>(self.release());
   }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "gui/toolkit.h"
+#include "vst2/gui_editor.h"
+#include "vst2_module.h"
 #include "vst_host.h"
-
-extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
 
 namespace editortest {
 

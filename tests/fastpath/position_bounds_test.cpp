@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "audio_blocks.h"
-#include "fast_pan.h"
+#include "fast_pan_verify.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 #include <cstdlib>
 
 #include "fuzz_session.h"
-
-extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
+#include "vst2_module.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!runSession(VSTPluginMain, data, size, true)) std::abort();

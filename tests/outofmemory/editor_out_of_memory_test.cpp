@@ -6,9 +6,8 @@
 #include <new>
 
 #include "orbivane_editor.h"
+#include "vst2_module.h"
 #include "vst_host.h"
-
-extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
 
 namespace {
 

@@ -1,17 +1,18 @@
-// The embedded table serves each skin bitmap by its resource ID, byte for byte
-// the committed file, and nothing for any other ID.
+// The embedded table, as the toolkit finds it once the table has registered
+// itself, serves each skin bitmap by its resource ID, byte for byte the
+// committed file, and nothing for any other ID.
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "bmp_image.h"
-#include "gui/embedded_resources.h"
+#include "gui/module_resources.h"
 
 namespace {
 
 TEST(EmbeddedBitmaps, ServeTheCommittedFilesByID) {
   for (const SkinBitmap& b : kSkinBitmaps) {
-    const gui::EmbeddedResource* found = gui::findEmbeddedBitmap(b.id);
+    const gui::EmbeddedResource* found = gui::embeddedBitmap(b.id);
     ASSERT_NE(found, nullptr) << b.id;
     EXPECT_EQ(found->id, b.id);
     const std::vector<uint8_t> file = readFile(skinPath(b));
@@ -21,7 +22,7 @@ TEST(EmbeddedBitmaps, ServeTheCommittedFilesByID) {
 }
 
 TEST(EmbeddedBitmaps, UnknownIDsFindNothing) {
-  for (int id : {0, -1, 1, 100, 107, 109, 10104, INT_MIN, INT_MAX}) EXPECT_EQ(gui::findEmbeddedBitmap(id), nullptr) << id;
+  for (int id : {0, -1, 1, 100, 107, 109, 10104, INT_MIN, INT_MAX}) EXPECT_EQ(gui::embeddedBitmap(id), nullptr) << id;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "gui/toolkit.h"
 #include "gui/window_backend_offscreen.h"
+#include "vst2/gui_editor.h"
 
 namespace toolkit_test {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "fast_pan.h"
+#include "fast_pan_verify.h"
 #include "scenarios.h"
 #include "sine_variants.h"
 #include "vector_sine.h"

@@ -9,9 +9,9 @@
 #include "gui/png_writer.h"
 #include "gui/toolkit.h"
 #include "orbivane_version.h"
+#include "vst2/gui_editor.h"
+#include "vst2_module.h"
 #include "vst_host.h"
-
-extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
 
 namespace screenshot {
 

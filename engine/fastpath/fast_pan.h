@@ -18,23 +18,9 @@ FastIsa bestFastIsa();
 // or apart (the two outputs apart from each other).
 bool fastPathApplies(const LfoSettings& settings, const PanBlock& block);
 
-// How often the fast path needed help; for the verification tool.
-struct FastPathStats {
-  uint64_t frames = 0;
-  uint64_t positionsChecked = 0;    // frames whose pan position was left between two floats
-  uint64_t referencePositions = 0;  // pan positions the reference computed: angles beyond the vector sine
-  uint64_t referenceFrames = 0;     // frames the reference computed
-};
+// Counted by the verification tool (fast_pan_verify.h).
+struct FastPathStats;
 
 // The rate and the dry/wet amount are read once per 64 frames.
 void processBlockFast(const LfoSettings& settings, const PanBlock& block, FastIsa isa = bestFastIsa(),
                       FastPathStats* stats = nullptr);
-
-// The first stage alone: for each t, two floats that enclose the reference's
-// pan position, equal where the fast path knows it.
-void fastPanPositions(const LfoSettings& settings, const float* t, int count, float* low, float* high,
-                      FastIsa isa = bestFastIsa());
-
-// How far this build's platform sin may be from sin(x), absolute: the bound
-// the fast path assumes, which the verification tool measures.
-double platformSineErrorBound(double x);

@@ -1,4 +1,4 @@
-#include "gui/gui_editor.h"
+#include "vst2/gui_editor.h"
 
 #include "gui/frame.h"
 
@@ -100,4 +100,12 @@ void AEffGUIEditor::doIdleStuff() {
   lastIdle = now;
   frame->redrawChanged();
   if (effect) effect->masterIdle();
+}
+
+void AEffGUIEditor::beginEdit(int32_t tag) {
+  if (AudioEffectX* x = dynamic_cast<AudioEffectX*>(effect)) x->beginEdit(tag);
+}
+
+void AEffGUIEditor::endEdit(int32_t tag) {
+  if (AudioEffectX* x = dynamic_cast<AudioEffectX*>(effect)) x->endEdit(tag);
 }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "fast_pan_kernel.h"
+#include "fast_pan_verify.h"
 
 extern const FastKernels kAvx2FastKernels;
 

@@ -7,12 +7,11 @@
 
 #include <cstdint>
 
+#include "gui/frame.h"
 #include "gui/geometry.h"
 #include "vst2/audioeffect.h"
 
-class CFrame;
-
-class AEffGUIEditor : public AEffEditor {
+class AEffGUIEditor : public AEffEditor, public gui::FrameOwner {
  public:
   // Registers with the effect (effect->setEditor(this)).
   explicit AEffGUIEditor(AudioEffect* effect);
@@ -42,7 +41,10 @@ class AEffGUIEditor : public AEffEditor {
   virtual void draw(ERect* rect);
   // During a drag, at most once every kIdleIntervalMs: redraws the changed
   // controls and gives the host its idle call.
-  virtual void doIdleStuff();
+  void doIdleStuff() override;
+  // A user's drag, told to the effect (AudioEffectX::beginEdit / endEdit).
+  void beginEdit(int32_t tag) override;
+  void endEdit(int32_t tag) override;
 
   static constexpr uint64_t kIdleIntervalMs = 100;
 

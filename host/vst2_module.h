@@ -1,0 +1,21 @@
+// What a VST 2 module is made of: the entry point here, the effect from the
+// plug-in library linked with it, and the two process-wide variables shared
+// by every effect instance in the module.
+#pragma once
+
+#include "vst2/audioeffect.h"
+
+// The module's instance handle (HINSTANCE on Windows, the dlopen handle
+// elsewhere), stored by the load hook; the load hook hands it to the toolkit,
+// which finds the skin bitmaps and registers its windows through it.
+extern void* hInstance;
+
+// Set when an editor could not be created; never cleared.
+extern bool outOfMemory;
+
+// The host's entry point, exported as `main`. A host calls it once per effect instance.
+extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);
+
+// Supplied by the plug-in library the module is linked with: one new effect,
+// made with the throwing new (the entry point turns a failure into null).
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster);
