@@ -266,7 +266,8 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   refuseOverwritingInput(options.input, outputPath, "output");
   if (!plotPath.empty()) refuseOverwritingInput(options.input, plotPath, "plot");
 
-  const std::string modulePath = options.plugin.empty() ? vsthost::defaultModulePath() : options.plugin;
+  const std::string modulePath = options.plugin.empty() ? vsthost::defaultModulePath(ORBIVANE_INSTALLED_MODULE)
+                                                        : options.plugin;
   const std::unique_ptr<vsthost::Module> module = loadModule(modulePath);
   Instance renderer(*module);
   const AEffect* effect = renderer.plugin().effect();

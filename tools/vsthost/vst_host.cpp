@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 
 #ifdef _WIN32
@@ -125,7 +126,7 @@ Module::~Module() {
 #endif
 }
 
-std::string defaultModulePath() {
+std::string defaultModulePath(const std::string& installed) {
 #ifdef _WIN32
   char buffer[MAX_PATH];
   DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
@@ -138,7 +139,10 @@ std::string defaultModulePath() {
   const char* name = "orbivane.so";
 #endif
   const size_t slash = exe.find_last_of("/\\");
-  return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + name;
+  const std::string folder = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+  const std::string beside = folder + name;
+  if (installed.empty() || std::ifstream(beside).good()) return beside;
+  return installed[0] == '/' ? installed : folder + installed;
 }
 
 std::unique_ptr<Plugin> Plugin::create(const Module& module, const HostOptions& options, std::string* error) {

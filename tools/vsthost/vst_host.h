@@ -33,8 +33,10 @@ class Module {
   std::string path_;
 };
 
-// The path of the plug-in module built beside the running executable.
-std::string defaultModulePath();
+// The path of the plug-in module built beside the running executable; where
+// there is none, `installed` (an installed tool's way to the installed module),
+// taken from the executable's folder unless it is absolute.
+std::string defaultModulePath(const std::string& installed = std::string());
 
 struct HostCall {
   VstInt32 opcode;

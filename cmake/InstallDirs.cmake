@@ -1,0 +1,26 @@
+# Where `cmake --install` puts each form, the tools and the documents; the
+# Debian package and the Windows archives are made from exactly this.
+include(GNUInstallDirs)
+
+if(WIN32)
+  # The archive's layout: one folder per form, which the user copies into the
+  # folder the host scans (README.txt beside them says where).
+  set(ORBIVANE_VST_DIR "VST2" CACHE PATH "Where the VST 2 modules are installed")
+  set(ORBIVANE_VST3_DIR "VST3" CACHE PATH "Where the VST3 bundles are installed")
+  set(ORBIVANE_LV2_DIR "LV2" CACHE PATH "Where the LV2 bundles are installed")
+  set(ORBIVANE_DOC_DIR "." CACHE PATH "Where the licences and the read-me are installed")
+else()
+  # Hosts scan ~/.vst, ~/.vst3 and ~/.lv2; with a prefix of one's own (the
+  # package's is /usr) the forms go to PREFIX/lib/vst, lib/vst3 and lib/lv2,
+  # never to the multiarch library folder, which no host scans.
+  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+    set(home "$ENV{HOME}/.")
+  else()
+    set(home "lib/")
+  endif()
+  set(ORBIVANE_VST_DIR "${home}vst" CACHE PATH "Where the VST 2 modules are installed")
+  set(ORBIVANE_VST3_DIR "${home}vst3" CACHE PATH "Where the VST3 bundles are installed")
+  set(ORBIVANE_LV2_DIR "${home}lv2" CACHE PATH "Where the LV2 bundles are installed")
+  set(ORBIVANE_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/orbivane" CACHE PATH
+      "Where the copyright file and the changelog are installed")
+endif()
