@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test: the native Linux build, a native
 # AddressSanitizer + UndefinedBehaviorSanitizer build, the i686 and x86_64
-# Windows DLLs under wine, ThreadSanitizer and the fuzzer. Every stage runs
+# Windows DLLs under wine, ThreadSanitizer, the fuzzer, and last the release
+# packages (scripts/package.sh) with the test of what they hold. Every stage runs
 # whatever the others did; each counts its passed and failed tests (a build
 # that fails counts as one failure), and the script exits non-zero when
 # anything failed.
@@ -47,8 +48,8 @@ run_tests() {  # run_tests NAME [ctest options...]
   return 0
 }
 
-build_and_test() {  # build_and_test NAME [cmake options...]
-  build "$@" && run_tests "$1"
+build_and_test() {  # build_and_test NAME [cmake options...]; the package tests wait for the last stage
+  build "$@" && run_tests "$1" -LE '^package$'
 }
 
 wine_tests() {  # wine_tests ARCH
@@ -120,6 +121,9 @@ stage win-i686 wine_tests i686
 stage win-x86_64 wine_tests x86_64
 stage tsan tsan_tests
 stage fuzz fuzz
+# scripts/package.sh from the Release builds above (the test's fixture), then
+# what the packages hold and how they install.
+stage package run_tests native -L '^package$'
 
 echo
 printf '%s\n' "${report[@]}"

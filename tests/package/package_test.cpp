@@ -1,0 +1,318 @@
+// The release packages that scripts/package.sh wrote into dist/ hold exactly
+// the files contents.txt lists, carry the project's version and the runtime
+// dependencies read off their binaries, pass lintian, and work once unpacked:
+// each module loads from there through our host library and answers exactly
+// as the tested build, and the tools find the module installed beside them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "audio_blocks.h"
+#include "real_window.h"
+#include "vst_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kVersion = PROJECT_VERSION;
+const fs::path kDist = ORBIVANE_DIST;
+const std::string kDeb = "orbivane_" + kVersion + "_amd64.deb";
+
+// The VST 2 modules in the .deb, each beside the build the tests ran.
+struct Vst2Module {
+  const char* installed;
+  const char* built;
+  const char* name;
+};
+const Vst2Module kVst2Modules[] = {
+    {"/usr/lib/vst/orbivane.so", CLASSIC_MODULE, "Orbivane"},
+};
+
+struct Archive {
+  std::string name;
+  const char* objdumpFormat;  // what objdump -f says of its DLLs
+};
+const Archive kArchives[] = {
+    {"orbivane-" + kVersion + "-windows-x86.zip", "pei-i386"},
+    {"orbivane-" + kVersion + "-windows-x64.zip", "pei-x86-64"},
+};
+
+struct Result {
+  int status;
+  std::string output;  // stdout and stderr
+};
+
+Result run(const std::string& command) {
+  Result result{-1, ""};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof(buffer), pipe)) > 0;) result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) result.push_back(line);
+  return result;
+}
+
+// contents.txt: "[name]" starts a section, "#" a comment; {version} is replaced.
+std::map<std::string, std::set<std::string>> expectedContents() {
+  std::map<std::string, std::set<std::string>> sections;
+  std::ifstream file(CONTENTS_FILE);
+  std::string section;
+  for (std::string line; std::getline(file, line);) {
+    for (size_t at; (at = line.find("{version}")) != std::string::npos;) line.replace(at, 9, kVersion);
+    if (line.empty() || line[0] == '#') continue;
+    if (line.front() == '[' && line.back() == ']')
+      section = line.substr(1, line.size() - 2);
+    else
+      sections[section].insert(line);
+  }
+  return sections;
+}
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    char pattern[] = "/tmp/orbivane-package-XXXXXX";
+    path_ = mkdtemp(pattern) ? pattern : "";
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The .deb unpacked as dpkg would install it, into a scratch root.
+class UnpackedPackage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(root.path().empty());
+    const Result unpacked = run("dpkg -x " + quoted(kDist / kDeb) + " " + quoted(root.path()));
+    ASSERT_EQ(unpacked.status, 0) << unpacked.output;
+  }
+  fs::path installed(const std::string& path) const { return root.path() / fs::path(path).relative_path(); }
+  ScratchDir root;
+};
+
+TEST(Packages, HoldExactlyTheListedFiles) {
+  const auto expected = expectedContents();
+
+  const Result listing = run("dpkg-deb -c " + quoted(kDist / kDeb));
+  ASSERT_EQ(listing.status, 0) << listing.output;
+  std::set<std::string> files;
+  for (const std::string& line : lines(listing.output)) {
+    std::istringstream fields(line);
+    std::string mode, owner, size, date, time, path;
+    fields >> mode >> owner >> size >> date >> time >> path;
+    EXPECT_EQ(owner, "root/root") << line;
+    if (mode[0] != 'd') files.insert(path.substr(1));  // "./usr/..." -> "/usr/..."
+  }
+  EXPECT_EQ(files, expected.at(kDeb));
+
+  for (const Archive& archive : kArchives) {
+    const Result zipped = run("unzip -Z1 " + quoted(kDist / archive.name));
+    ASSERT_EQ(zipped.status, 0) << zipped.output;
+    std::set<std::string> entries;
+    for (const std::string& entry : lines(zipped.output))
+      if (entry.back() != '/') entries.insert(entry);
+    EXPECT_EQ(entries, expected.at(archive.name)) << archive.name;
+  }
+}
+
+TEST(Packages, ControlDataVersionAndChecksums) {
+  const auto field = [](const char* name) {
+    Result r = run("dpkg-deb -f " + quoted(kDist / kDeb) + " " + name);
+    EXPECT_EQ(r.status, 0) << r.output;
+    while (!r.output.empty() && r.output.back() == '\n') r.output.pop_back();
+    return r.output;
+  };
+  EXPECT_EQ(field("Package"), "orbivane");
+  EXPECT_EQ(field("Version"), kVersion);
+  EXPECT_EQ(field("Architecture"), "amd64");
+  EXPECT_EQ(field("Section"), "sound");
+  EXPECT_EQ(field("Description").rfind("stereo auto-panner audio plug-in\n", 0), 0u);
+
+  // Names only: the versions come from the build machine's libraries.
+  std::set<std::string> depends;
+  std::istringstream list(field("Depends"));
+  for (std::string item; std::getline(list, item, ',');) {
+    const size_t start = item.find_first_not_of(' ');
+    depends.insert(item.substr(start, item.find_first_of(" (", start) - start));
+  }
+  EXPECT_EQ(depends, expectedContents().at("Depends"));
+
+  const Result sums = run("cd " + quoted(kDist) + " && sha256sum --strict -c SHA256SUMS");
+  EXPECT_EQ(sums.status, 0) << sums.output;
+  std::set<std::string> summed;
+  for (const std::string& line : lines(sums.output)) summed.insert(line.substr(0, line.find(':')));
+  std::set<std::string> packages{kDeb};
+  for (const Archive& archive : kArchives) packages.insert(archive.name);
+  EXPECT_EQ(summed, packages);
+}
+
+TEST(Packages, LintianFindsNoErrorOrWarning) {
+  const Result lintian = run("lintian --fail-on error,warning --info --pedantic " + quoted(kDist / kDeb));
+  EXPECT_EQ(lintian.status, 0) << lintian.output;
+  for (const std::string& line : lines(lintian.output)) {
+    EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
+    EXPECT_NE(line.rfind("W: ", 0), 0u) << line;
+  }
+  std::cout << "lintian:\n" << lintian.output;
+}
+
+TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
+  for (const Archive& archive : kArchives) {
+    ScratchDir dir;
+    const Result unzipped = run("unzip -q " + quoted(kDist / archive.name) + " -d " + quoted(dir.path()));
+    ASSERT_EQ(unzipped.status, 0) << unzipped.output;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (entry.path().extension() == ".dll") {
+        const Result header = run("x86_64-w64-mingw32-objdump -p " + quoted(entry.path()));
+        EXPECT_NE(header.output.find(std::string("file format ") + archive.objdumpFormat), std::string::npos)
+            << archive.name << " " << name;
+        std::vector<std::string> exports;
+        const std::regex exported(R"(\s*\[\s*\d+\] (\S+))");
+        std::smatch match;
+        for (const std::string& line : lines(header.output))
+          if (std::regex_match(line, match, exported)) exports.push_back(match[1]);
+        EXPECT_EQ(exports, std::vector<std::string>{"main"}) << archive.name << " " << name;
+      } else if (entry.path().extension() == ".txt") {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        size_t bare = 0;
+        for (size_t i = 0; i < text.size(); ++i) bare += text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
+        EXPECT_EQ(bare, 0u) << name << " in " << archive.name << " has lines without Windows line ends";
+      }
+    }
+    std::ifstream readme(dir.path() / "README.txt");
+    std::string first;
+    std::getline(readme, first);
+    EXPECT_EQ(first.rfind("Orbivane " + kVersion + " for ", 0), 0u) << first;
+  }
+}
+
+TEST_F(UnpackedPackage, ModulesAnswerExactlyAsTheTestedBuild) {
+  constexpr int kFrames = 512;
+  for (const Vst2Module& row : kVst2Modules) {
+    std::string error;
+    auto packaged = vsthost::Module::load(installed(row.installed).string(), &error);
+    ASSERT_TRUE(packaged) << error;
+    auto tested = vsthost::Module::load(row.built, &error);
+    ASSERT_TRUE(tested) << error;
+    auto a = vsthost::Plugin::create(*packaged, vsthost::HostOptions(), &error);
+    ASSERT_TRUE(a) << error;
+    auto b = vsthost::Plugin::create(*tested, vsthost::HostOptions(), &error);
+    ASSERT_TRUE(b) << error;
+    EXPECT_EQ(a->effectName(), row.name);
+    EXPECT_EQ(a->vendorVersion(), b->vendorVersion());
+
+    audio::Noise noise(7);
+    for (auto* p : {a.get(), b.get()}) {
+      p->setSampleRate(48000.0f);
+      p->setBlockSize(kFrames);
+      p->dispatch(effMainsChanged, 0, 1);
+    }
+    for (int block = 0; block < 8; ++block) {
+      const VstInt32 index = static_cast<VstInt32>(noise.below(static_cast<uint32_t>(a->effect()->numParams)));
+      const float value = static_cast<float>(noise.below(1001)) / 1000.0f;
+      a->setParameter(index, value);
+      b->setParameter(index, value);
+      std::vector<float> inL(kFrames), inR(kFrames);
+      for (int i = 0; i < kFrames; ++i) inL[i] = noise.sample(), inR[i] = noise.sample();
+      std::vector<float> outA[2], outB[2];
+      for (auto* out : {outA, outB})
+        for (int c = 0; c < 2; ++c) out[c].assign(kFrames, 0.25f);  // process adds to what is there
+      float* in[2] = {inL.data(), inR.data()};
+      float* pa[2] = {outA[0].data(), outA[1].data()};
+      float* pb[2] = {outB[0].data(), outB[1].data()};
+      if (block % 2) {
+        a->process(in, pa, kFrames);
+        b->process(in, pb, kFrames);
+      } else {
+        a->processReplacing(in, pa, kFrames);
+        b->processReplacing(in, pb, kFrames);
+      }
+      for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kFrames; ++i)
+          ASSERT_EQ(audio::bitsOf(outA[c][i]), audio::bitsOf(outB[c][i]))
+              << row.installed << " block " << block << " channel " << c << " frame " << i;
+    }
+  }
+}
+
+TEST_F(UnpackedPackage, EditorsShowAsTheTestedBuilds) {
+  if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
+  for (const Vst2Module& row : kVst2Modules) {
+    std::vector<uint32_t> pictures[2];
+    const std::string paths[2] = {installed(row.installed).string(), row.built};
+    for (int k = 0; k < 2; ++k) {
+      std::string error;
+      auto module = vsthost::Module::load(paths[k], &error);
+      ASSERT_TRUE(module) << error;
+      auto plugin = vsthost::Plugin::create(*module, vsthost::HostOptions(), &error);
+      ASSERT_TRUE(plugin) << error;
+      ERect* rect = nullptr;
+      ASSERT_NE(plugin->dispatch(effEditGetRect, 0, 0, &rect), 0);
+      const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+      auto window = realwindow::HostWindow::open(width, height, &error);
+      ASSERT_TRUE(window) << error;
+      ASSERT_TRUE(plugin->openEditor(window->handle())) << paths[k];
+      window->pump(300, [&] { plugin->idleEditor(); });
+      pictures[k] = window->capture(width, height);
+      plugin->closeEditor();
+    }
+    EXPECT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << row.installed;
+  }
+}
+
+TEST_F(UnpackedPackage, ToolsAndDocumentsFromTheirInstalledPlaces) {
+  const struct {
+    const char* command;  // run from the unpacked /usr/bin
+    const char* output;   // what its output starts with
+  } kCases[] = {
+      {"orbivane-render --version", "orbivane-render {version}\n"},
+      {"orbivane-screenshot --version", "orbivane-screenshot {version}\n"},
+      // No --plugin: the module installed with the tool, found from where the tool is.
+      {"orbivane-render --list", "Orbivane, program 0"},
+  };
+  for (const auto& c : kCases) {
+    std::string expected = c.output;
+    const size_t at = expected.find("{version}");
+    if (at != std::string::npos) expected.replace(at, 9, kVersion);
+    const Result result = run(quoted(installed("/usr/bin")) + "/" + c.command);
+    EXPECT_EQ(result.status, 0) << c.command << ": " << result.output;
+    EXPECT_EQ(result.output.substr(0, expected.size()), expected) << c.command << ": " << result.output;
+  }
+
+  const Result changelog = run("zcat " + quoted(installed("/usr/share/doc/orbivane/changelog.gz")));
+  EXPECT_EQ(changelog.output.rfind("orbivane (" + kVersion + ") ", 0), 0u) << changelog.output;
+  const Result picture = run(quoted(installed("/usr/bin/orbivane-screenshot")) + " " +
+                             quoted(root.path() / "editor.png"));
+  EXPECT_EQ(picture.status, 0) << picture.output;
+  EXPECT_GT(fs::file_size(root.path() / "editor.png"), 1000u);
+}
+
+}  // namespace
