@@ -288,6 +288,21 @@ TEST_F(UnpackedPackage, EditorsShowAsTheTestedBuilds) {
   }
 }
 
+// Ardour runs this tool on each file of its plug-in folders (/usr/lib/vst is one
+// by default) and lists what the tool indexed. Skipped where Ardour is not installed.
+TEST_F(UnpackedPackage, ArdoursScannerIndexesEachModule) {
+  const fs::path scanner = "/usr/lib/ardour7/ardour-vst-scanner";
+  if (!fs::exists(scanner)) GTEST_SKIP() << "Ardour 7 is not installed";
+  for (const Vst2Module& row : kVst2Modules) {
+    const Result scan = run("HOME=" + quoted(root.path()) + " LD_LIBRARY_PATH=/usr/lib/ardour7 " + quoted(scanner) +
+                            " -f -v " + quoted(installed(row.installed)));
+    EXPECT_EQ(scan.status, 0) << scan.output;
+    EXPECT_NE(scan.output.find(std::string("name=\"") + row.name + "\" creator=\"harvelt\""), std::string::npos)
+        << scan.output;
+    EXPECT_NE(scan.output.find("Saved VST2 plugin cache"), std::string::npos) << scan.output;
+  }
+}
+
 TEST_F(UnpackedPackage, ToolsAndDocumentsFromTheirInstalledPlaces) {
   const struct {
     const char* command;  // run from the unpacked /usr/bin
