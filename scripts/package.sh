@@ -37,9 +37,10 @@ stage() {  # stage BUILD DIR [cmake --install options]: a fresh, stripped instal
   rm -rf "$dir"
   mkdir -p "$dir"
   cmake --install "$build" --strip "$@" >/dev/null
-  # What strip leaves and no one reads: the compilers' version notes.
-  find "$dir" -type f -exec sh -c \
-    'head -c 4 "$1" | grep -q "^.ELF" && objcopy --remove-section=.comment "$1"; true' _ {} \;
+  # Every ELF file as Debian strips it, whichever rule installed it; the
+  # compilers' version notes go too.
+  find "$dir" -type f -exec sh -c 'head -c 4 "$1" | grep -q "^.ELF" || exit 0
+    strip --strip-unneeded --remove-section=.comment --remove-section=.note "$1"' _ {} \;
   find "$dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 }
 
