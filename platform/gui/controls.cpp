@@ -1,6 +1,7 @@
 #include "gui/controls.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "gui/bitmap.h"
@@ -138,7 +139,8 @@ CSlider::CSlider(const CRect& size, CControlListener* listener, int32_t tag, int
       style(style),
       fine(false),
       fineStart(0),
-      fineValue(0.0) {
+      fineValue(0.0),
+      step(kStep) {
   if (handle) handle->remember();
 }
 
@@ -190,29 +192,31 @@ float CSlider::valueFromMouse(const CPoint& where, unsigned modifiers, bool pres
 }
 
 bool CSlider::onWheel(CDrawContext* context, const CPoint& where, float distance, unsigned modifiers) {
-  const double step = kStep * distance / ((modifiers & gui::kShift) ? kFineFactor : 1.0);
-  stepValue(context, static_cast<float>(step));
+  const double notch = step * distance / ((modifiers & gui::kShift) ? kFineFactor : 1.0);
+  stepValue(context, static_cast<float>(notch));
   return true;
 }
 
 bool CSlider::onKeyDown(gui::Key key, unsigned modifiers) {
-  double step = (modifiers & gui::kShift) ? kStep / kFineFactor : kStep;
+  double keyStep = (modifiers & gui::kShift) ? step / kFineFactor : step;
   switch (key) {
     case gui::Key::kRight:
     case gui::Key::kUp:
       break;
     case gui::Key::kLeft:
     case gui::Key::kDown:
-      step = -step;
+      keyStep = -keyStep;
       break;
     default:
       return false;
   }
-  stepValue(nullptr, static_cast<float>(step));
+  stepValue(nullptr, static_cast<float>(keyStep));
   return true;
 }
 
-bool CSlider::onKeyUp(gui::Key key, unsigned modifiers) { return key != gui::Key::kOtherKey; }
+bool CSlider::onKeyUp(gui::Key key, unsigned modifiers) {
+  return key == gui::Key::kLeft || key == gui::Key::kRight || key == gui::Key::kUp || key == gui::Key::kDown;
+}
 
 CHorizontalSlider::CHorizontalSlider(const CRect& size, CControlListener* listener, int32_t tag, int32_t iMinPos,
                                      int32_t iMaxPos, CBitmap* handle, CBitmap* background, const CPoint& offset,
@@ -255,6 +259,28 @@ float CVerticalSwitch::valueFromMouse(const CPoint& where, unsigned modifiers, b
   return valueAt(clamp01(static_cast<double>(image) / (maxPositions - 1)));
 }
 
+CHorizontalSwitch::CHorizontalSwitch(const CRect& size, CControlListener* listener, int32_t tag,
+                                     int32_t iMaxPositions, CBitmap* background)
+    : CControl(size, listener, tag, background), maxPositions(iMaxPositions) {
+  defaultValue = 0.0f;
+}
+
+int32_t CHorizontalSwitch::currentImage() const {
+  if (maxPositions <= 1) return 0;
+  const int32_t image = static_cast<int32_t>(std::floor((maxPositions - 1) * normalizedValue() + 0.5));
+  return image < maxPositions - 1 ? image : maxPositions - 1;
+}
+
+void CHorizontalSwitch::draw(CDrawContext* context) {
+  if (background) drawBackgroundFrom(context, CPoint(0, size.height() * currentImage()));
+}
+
+float CHorizontalSwitch::valueFromMouse(const CPoint& where, unsigned modifiers, bool press) {
+  if (size.width() <= 0 || maxPositions <= 1) return value;
+  const int64_t image = floorDiv(static_cast<int64_t>(where.x - size.left) * maxPositions, size.width());
+  return valueAt(clamp01(static_cast<double>(image) / (maxPositions - 1)));
+}
+
 CParamDisplay::CParamDisplay(const CRect& size, CBitmap* background, int32_t style)
     : CControl(size, nullptr, 0, background),
       style(style),
@@ -262,7 +288,8 @@ CParamDisplay::CParamDisplay(const CRect& size, CBitmap* background, int32_t sty
       fontColor(kWhiteCColor),
       backColor(kBlackCColor),
       frameColor(kBlackCColor),
-      stringConvert(nullptr) {}
+      stringConvert(nullptr),
+      fontSize(0.0f) {}
 
 void CParamDisplay::getText(char (&text)[kTextSize]) const {
   std::memset(text, 0, sizeof text);
@@ -275,6 +302,12 @@ void CParamDisplay::getText(char (&text)[kTextSize]) const {
 }
 
 void CParamDisplay::draw(CDrawContext* context) {
+  char text[kTextSize];
+  getText(text);
+  drawBox(context, text);
+}
+
+void CParamDisplay::drawBox(CDrawContext* context, const char* text) {
   if (!transparency) {
     if (background)
       background->draw(context, size);
@@ -282,10 +315,108 @@ void CParamDisplay::draw(CDrawContext* context) {
       context->fillRect(size, backColor);
   }
   context->frameRect(size, frameColor);
-  char text[kTextSize];
-  getText(text);
   const CRect saved = context->getClipRect();
   context->setClipRect(size.inset(1).intersection(saved));
-  context->drawString(text, size, fontColor, font);
+  if (fontSize > 0)
+    context->drawText(text, size, fontColor, fontSize);
+  else
+    context->drawString(text, size, fontColor, font);
   context->setClipRect(saved);
+}
+
+CTextEditDisplay::CTextEditDisplay(const CRect& size, CControlListener* listener, int32_t tag,
+                                   CParamDisplayParse parse)
+    : CParamDisplay(size), parse(parse), typing(false), typed() {
+  this->listener = listener;
+  this->tag = tag;
+}
+
+void CTextEditDisplay::onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons,
+                                   unsigned modifiers) {
+  if (!(buttons & gui::kLeftButton) || !(modifiers & gui::kDoubleClick) || typing) return;
+  typing = true;
+  typed[0] = 0;
+  setDirty();
+  update(context);
+}
+
+bool CTextEditDisplay::onKeyDown(gui::Key key, unsigned modifiers) {
+  if (!typing) return false;
+  switch (key) {
+    case gui::Key::kBackspace: {
+      const size_t n = std::strlen(typed);
+      if (n) typed[n - 1] = 0;
+      setDirty();
+      return true;
+    }
+    case gui::Key::kEscape:
+      stopTyping();
+      return true;
+    case gui::Key::kReturn: {
+      float parsed = 0.0f;
+      const bool ok = parse && parse(typed, &parsed);
+      stopTyping();
+      if (ok) {
+        AudioEffectX* effect = getEffect();
+        if (effect) effect->beginEdit(tag);
+        changeValue(nullptr, clampToRange(parsed));
+        if (effect) effect->endEdit(tag);
+      }
+      return true;
+    }
+    default:
+      return true;  // arrows and the rest stay inside the field while typing
+  }
+}
+
+bool CTextEditDisplay::onKeyUp(gui::Key key, unsigned modifiers) { return typing; }
+
+bool CTextEditDisplay::onCharacter(uint32_t character) {
+  if (!typing) return false;
+  const size_t n = std::strlen(typed);
+  if (character >= 0x20 && character <= 0xff && character != 0x7f && n < kMaxTyped) {
+    typed[n] = static_cast<char>(character);
+    typed[n + 1] = 0;
+    setDirty();
+  }
+  return true;
+}
+
+void CTextEditDisplay::onFocusLost() {
+  if (typing) stopTyping();
+}
+
+void CTextEditDisplay::stopTyping() {
+  typing = false;
+  typed[0] = 0;
+  setDirty();
+}
+
+void CTextEditDisplay::draw(CDrawContext* context) {
+  if (!typing) return CParamDisplay::draw(context);
+  // The typed text with a bar for the caret, on the box inverted.
+  char shown[kMaxTyped + 2];
+  std::snprintf(shown, sizeof shown, "%s|", typed);
+  const CColor font = getFontColor(), back = getBackColor();
+  setFontColor(back);
+  setBackColor(font);
+  drawBox(context, shown);
+  setFontColor(font);
+  setBackColor(back);
+}
+
+CTextLabel::CTextLabel(const CRect& size, const char* initial, float emPx, CColor fontColor, CColor backColor,
+                       CTextAlign align)
+    : CControl(size), text(), emPx(emPx), fontColor(fontColor), backColor(backColor), align(align) {
+  setText(initial);
+}
+
+void CTextLabel::setText(const char* newText) {
+  std::snprintf(text, sizeof text, "%s", newText ? newText : "");
+  setDirty();
+}
+
+void CTextLabel::draw(CDrawContext* context) {
+  context->fillRect(size, backColor);
+  context->drawText(text, size, fontColor, emPx, align);
 }

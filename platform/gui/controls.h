@@ -91,6 +91,10 @@ class CControl {
   // Keys reach the control that was clicked last. True when used.
   virtual bool onKeyDown(gui::Key key, unsigned modifiers) { return false; }
   virtual bool onKeyUp(gui::Key key, unsigned modifiers) { return false; }
+  // A typed character (Latin-1) for the focused control. True when used.
+  virtual bool onCharacter(uint32_t character) { return false; }
+  // The keyboard focus moved to another control, or to none.
+  virtual void onFocusLost() {}
   // Inside a drag's beginEdit / endEdit bracket.
   bool isEditing() const { return dragging; }
   // Closes the bracket of a drag that cannot finish (the frame goes away).
@@ -154,6 +158,9 @@ class CSlider : public CControl {
   bool onWheel(CDrawContext* context, const CPoint& where, float distance, unsigned modifiers) override;
   bool onKeyDown(gui::Key key, unsigned modifiers) override;
   bool onKeyUp(gui::Key key, unsigned modifiers) override;
+  // The wheel notch and arrow key step, in 0..1 of the range; Shift divides
+  // it by 10. 0.1 unless set.
+  void setStep(double newStep) { step = newStep; }
 
  protected:
   // p on the axis gives (p - iMinPos - floor(s / 2) + 1) / (iMaxPos - iMinPos),
@@ -177,6 +184,7 @@ class CSlider : public CControl {
   bool fine;
   int32_t fineStart;   // px on the axis
   double fineValue;    // 0..1 when the fine drag started
+  double step;
 };
 
 class CHorizontalSlider : public CSlider {
@@ -219,6 +227,25 @@ class CVerticalSwitch : public CControl {
   CPoint offset;
 };
 
+// The same across: value v shows image floor((iMaxPositions - 1) * v + 0.5)
+// of images stacked in the bitmap (each the control's height), and a press
+// x px right of the left edge chooses floor(x * iMaxPositions / width) /
+// (iMaxPositions - 1).
+class CHorizontalSwitch : public CControl {
+ public:
+  CHorizontalSwitch(const CRect& size, CControlListener* listener, int32_t tag, int32_t iMaxPositions,
+                    CBitmap* background);
+
+  int32_t currentImage() const;
+  void draw(CDrawContext* context) override;
+
+ protected:
+  float valueFromMouse(const CPoint& where, unsigned modifiers, bool press) override;
+
+ private:
+  int32_t maxPositions;
+};
+
 // Fills `text` (256 bytes, empty on entry) with the text for `value`.
 typedef void (*CParamDisplayConvert)(float value, char* text);
 
@@ -242,6 +269,9 @@ class CParamDisplay : public CControl {
   int32_t getStyle() const { return style; }
   // Null restores the default text: "%2.2f" of the value (see formatFixed2).
   void setStringConvert(CParamDisplayConvert convert) { stringConvert = convert; }
+  // Text in the face of emPx px instead of the font number (0: the font number).
+  void setFontSize(float emPx) { fontSize = emPx; }
+  float getFontSize() const { return fontSize; }
 
   // The text drawn for the current value.
   void getText(char (&text)[kTextSize]) const;
@@ -255,6 +285,67 @@ class CParamDisplay : public CControl {
   CColor backColor;
   CColor frameColor;
   CParamDisplayConvert stringConvert;
+  float fontSize;  // px, 0 for the font number's face
+
+ protected:
+  // The box, its border and `text` as draw lays them out.
+  void drawBox(CDrawContext* context, const char* text);
+};
+
+// Reads a typed text into a value of the control's range; false when the
+// text means nothing.
+typedef bool (*CParamDisplayParse)(const char* text, float* value);
+
+// A read-out that a double-click opens for typing: Return takes the text
+// through the parse function and hands the value to the listener inside a
+// beginEdit / endEdit bracket, as a one-step gesture; Escape or a click
+// elsewhere leaves the value alone. Carries the parameter's tag.
+class CTextEditDisplay : public CParamDisplay {
+ public:
+  static constexpr int kMaxTyped = 31;  // characters
+
+  CTextEditDisplay(const CRect& size, CControlListener* listener, int32_t tag, CParamDisplayParse parse);
+
+  bool isTyping() const { return typing; }
+  const char* typedText() const { return typed; }
+
+  bool wantsMouse() const override { return true; }
+  void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+  void onMouseMove(CDrawContext*, const CPoint&, unsigned, unsigned) override {}
+  void onMouseUp(CDrawContext*, const CPoint&, unsigned, unsigned) override {}
+  bool onKeyDown(gui::Key key, unsigned modifiers) override;
+  bool onKeyUp(gui::Key key, unsigned modifiers) override;
+  bool onCharacter(uint32_t character) override;
+  void onFocusLost() override;
+  void draw(CDrawContext* context) override;
+
+ private:
+  void stopTyping();
+
+  CParamDisplayParse parse;
+  bool typing;
+  char typed[kMaxTyped + 1];
+};
+
+// A line of text that takes no input: the label of a control.
+class CTextLabel : public CControl {
+ public:
+  CTextLabel(const CRect& size, const char* text, float emPx, CColor fontColor, CColor backColor,
+             CTextAlign align = CTextAlign::kLeft);
+
+  void setText(const char* text);
+  const char* getText() const { return text; }
+  void draw(CDrawContext* context) override;
+  bool wantsMouse() const override { return false; }
+
+  static constexpr int kMaxText = 63;  // characters
+
+ private:
+  char text[kMaxText + 1];
+  float emPx;
+  CColor fontColor;
+  CColor backColor;
+  CTextAlign align;
 };
 
 namespace gui {

@@ -1,5 +1,8 @@
 #include "gui/draw_context.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gui/bitmap.h"
 #include "gui/text.h"
 
@@ -71,8 +74,75 @@ void CDrawContext::blend(int32_t x, int32_t y, uint32_t color, unsigned coverage
 void CDrawContext::drawString(const char* text, const CRect& rect, CColor color, int32_t font) {
   if (!text) return;
   const gui::Typeface& face = gui::typeface(font);
+  drawWithFace(face, text, rect.left + gui::floorHalf(rect.width() - face.width(text)), rect, gui::toPixel(color));
+}
+
+void CDrawContext::drawText(const char* text, const CRect& rect, CColor color, float emPx, CTextAlign align) {
+  if (!text) return;
+  const gui::Typeface& face = gui::typefaceAt(emPx);
+  int32_t x = rect.left;
+  if (align == CTextAlign::kCenter) x += gui::floorHalf(rect.width() - face.width(text));
+  if (align == CTextAlign::kRight) x = rect.right - face.width(text);
+  drawWithFace(face, text, x, rect, gui::toPixel(color));
+}
+
+int32_t CDrawContext::getTextWidth(const char* text, float emPx) {
+  return text ? gui::typefaceAt(emPx).width(text) : 0;
+}
+
+void CDrawContext::blendPixel(int32_t x, int32_t y, CColor color, unsigned coverage) {
+  blend(x, y, gui::toPixel(color), coverage > 255 ? 255 : coverage);
+}
+
+void CDrawContext::strokePolyline(const float* xs, const float* ys, int32_t n, float halfWidth, CColor color) {
+  if (!xs || !ys || n < 1 || !(halfWidth > 0)) return;
+  float minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+  for (int32_t i = 1; i < n; ++i) {
+    minX = std::min(minX, xs[i]);
+    maxX = std::max(maxX, xs[i]);
+    minY = std::min(minY, ys[i]);
+    maxY = std::max(maxY, ys[i]);
+  }
+  const float reach = halfWidth + 1.0f;
+  const CRect box = CRect(static_cast<int32_t>(std::floor(minX - reach)), static_cast<int32_t>(std::floor(minY - reach)),
+                          static_cast<int32_t>(std::ceil(maxX + reach)) + 1,
+                          static_cast<int32_t>(std::ceil(maxY + reach)) + 1)
+                        .intersection(clip);
+  if (box.isEmpty()) return;
+  // The largest coverage any segment gives each pixel, blended once at the end.
+  std::vector<uint8_t> coverage(static_cast<size_t>(box.width()) * box.height(), 0);
+  for (int32_t i = 0; i < n; ++i) {
+    const float ax = xs[i], ay = ys[i];
+    const float bx = xs[i + 1 < n ? i + 1 : i], by = ys[i + 1 < n ? i + 1 : i];
+    const float dx = bx - ax, dy = by - ay;
+    const float lengthSquared = dx * dx + dy * dy;
+    const CRect r = CRect(static_cast<int32_t>(std::floor(std::min(ax, bx) - reach)),
+                          static_cast<int32_t>(std::floor(std::min(ay, by) - reach)),
+                          static_cast<int32_t>(std::ceil(std::max(ax, bx) + reach)) + 1,
+                          static_cast<int32_t>(std::ceil(std::max(ay, by) + reach)) + 1)
+                        .intersection(box);
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) {
+        const float px = x + 0.5f - ax, py = y + 0.5f - ay;
+        float t = lengthSquared > 0 ? (px * dx + py * dy) / lengthSquared : 0.0f;
+        t = std::min(1.0f, std::max(0.0f, t));
+        const float ex = px - t * dx, ey = py - t * dy;
+        const float c = halfWidth + 0.5f - std::sqrt(ex * ex + ey * ey);
+        if (c <= 0) continue;
+        const unsigned v = c >= 1 ? 255u : static_cast<unsigned>(c * 255.0f + 0.5f);
+        uint8_t& cell = coverage[static_cast<size_t>(y - box.top) * box.width() + (x - box.left)];
+        if (v > cell) cell = static_cast<uint8_t>(v);
+      }
+    }
+  }
   const uint32_t p = gui::toPixel(color);
-  int32_t x = rect.left + gui::floorHalf(rect.width() - face.width(text));
+  for (int32_t y = box.top; y < box.bottom; ++y)
+    for (int32_t x = box.left; x < box.right; ++x)
+      blend(x, y, p, coverage[static_cast<size_t>(y - box.top) * box.width() + (x - box.left)]);
+}
+
+void CDrawContext::drawWithFace(const gui::Typeface& face, const char* text, int32_t x, const CRect& rect,
+                                uint32_t p) {
   const int32_t baseline = rect.top + gui::floorHalf(rect.height() - face.lineHeight()) + face.ascent();
   for (const char* c = text; *c; ++c) {
     const gui::Glyph& g = face.glyph(static_cast<unsigned char>(*c));

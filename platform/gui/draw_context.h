@@ -11,6 +11,12 @@
 
 class CBitmap;
 
+namespace gui {
+class Typeface;
+}
+
+enum class CTextAlign { kLeft, kCenter, kRight };
+
 // Font numbers for setFont / drawString.
 enum CFontId {
   kNormalFont = 3,  // Arial-metric sans serif, 12 px em, regular
@@ -40,6 +46,18 @@ class CDrawContext {
   void drawString(const char* text, const CRect& rect, CColor color, int32_t font = kNormalFont);
   // Advance width of the text in px.
   static int32_t getStringWidth(const char* text, int32_t font = kNormalFont);
+  // One line in the face of emPx px (any size, see gui::typefaceAt), placed
+  // by `align` inside rect and centred vertically; drawString's pixels for
+  // kNormalFont's size and kCenter.
+  void drawText(const char* text, const CRect& rect, CColor color, float emPx, CTextAlign align = CTextAlign::kCenter);
+  static int32_t getTextWidth(const char* text, float emPx);
+
+  // Mixes color over one pixel by coverage 0..255, inside the clip only.
+  void blendPixel(int32_t x, int32_t y, CColor color, unsigned coverage);
+  // An anti-aliased line through the n points (px, pixel centres at +0.5)
+  // with round joins, halfWidth px either side; overlapping segments cover
+  // a pixel once.
+  void strokePolyline(const float* xs, const float* ys, int32_t n, float halfWidth, CColor color);
 
   // Areas redrawn since the last takeDamage; the frame presents them.
   void addDamage(const CRect& rect);
@@ -47,6 +65,7 @@ class CDrawContext {
 
  private:
   void blend(int32_t x, int32_t y, uint32_t color, unsigned coverage);
+  void drawWithFace(const gui::Typeface& face, const char* text, int32_t x, const CRect& rect, uint32_t color);
 
   uint32_t* pixels;
   int32_t width;   // px

@@ -125,7 +125,7 @@ void CFrame::onMouseDown(int x, int y, unsigned buttons, unsigned modifiers) {
   EventScope scope(eventDepth);
   mouse = CPoint(x, y);
   if (capture) return;  // another button during a drag
-  focus = controlAt(mouse);
+  moveFocus(controlAt(mouse));
   if (!focus) return;
   capture = focus;
   if (window) window->captureMouse(true);
@@ -179,4 +179,15 @@ bool CFrame::onKeyDown(gui::Key key, unsigned modifiers) {
 bool CFrame::onKeyUp(gui::Key key, unsigned modifiers) {
   EventScope scope(eventDepth);
   return focus && focus->onKeyUp(key, modifiers);
+}
+
+bool CFrame::onCharacter(uint32_t character) {
+  EventScope scope(eventDepth);
+  return focus && focus->onCharacter(character);
+}
+
+void CFrame::moveFocus(CControl* control) {
+  CControl* previous = focus;
+  focus = control;
+  if (previous && previous != control) previous->onFocusLost();
 }

@@ -78,6 +78,7 @@ class CFrame : public gui::WindowEvents {
   void onWheel(int x, int y, float distance, unsigned modifiers) override;
   bool onKeyDown(gui::Key key, unsigned modifiers) override;
   bool onKeyUp(gui::Key key, unsigned modifiers);
+  bool onCharacter(uint32_t character) override;
   // The wheel at `where`; true when a control used it.
   bool wheel(const CPoint& where, float distance, unsigned modifiers);
   // The current buffer, painted first if anything changed its layout.
@@ -85,6 +86,7 @@ class CFrame : public gui::WindowEvents {
 
  private:
   CControl* controlAt(const CPoint& where) const;
+  void moveFocus(CControl* control);
   CDrawContext context();
   void paintAll(CDrawContext& context);
   void present(CDrawContext& context);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <utility>
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -58,6 +60,16 @@ int32_t Typeface::width(const char* text) const {
 const Typeface& typeface(int32_t) {
   static const Typeface normal(kNormalFontEmPx);
   return normal;
+}
+
+const Typeface& typefaceAt(float emPx) {
+  if (emPx == kNormalFontEmPx) return typeface(kNormalFont);
+  // A handful of sizes ever: a short list searched in order.
+  static std::vector<std::pair<float, std::unique_ptr<Typeface>>> faces;
+  for (const auto& face : faces)
+    if (face.first == emPx) return *face.second;
+  faces.emplace_back(emPx, std::unique_ptr<Typeface>(new Typeface(emPx)));
+  return *faces.back().second;
 }
 
 }  // namespace gui

@@ -34,6 +34,9 @@ class Typeface {
 
 // The typeface of a font number; unknown numbers get kNormalFont's.
 const Typeface& typeface(int32_t font);
+// The same face at any em size (px), rasterised once per size and kept for
+// the life of the process. UI thread only.
+const Typeface& typefaceAt(float emPx);
 
 // floor(n / 2), also for negative n (centring text wider than its box).
 inline int32_t floorHalf(int32_t n) { return n >= 0 ? n / 2 : -((1 - n) / 2); }

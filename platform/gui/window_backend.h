@@ -16,12 +16,14 @@ enum Modifiers : unsigned {
   kShift = 1u << 0,
   kControl = 1u << 1,
   kAlt = 1u << 2,
+  kDoubleClick = 1u << 3,  // on a press: the second of a double-click
 };
 
 enum MouseButton : unsigned { kLeftButton = 1u << 0, kRightButton = 1u << 1, kMiddleButton = 1u << 2 };
 
-// Keys the toolkit reacts to; others arrive as kOtherKey.
-enum class Key { kLeft, kRight, kUp, kDown, kOtherKey };
+// Keys the toolkit reacts to; others arrive as kOtherKey. Printable keys
+// also arrive as characters (onCharacter).
+enum class Key { kLeft, kRight, kUp, kDown, kOtherKey, kReturn, kEscape, kBackspace };
 
 // Pixel buffer: 0x00RRGGBB per pixel, row after row, top row first.
 struct PixelView {
@@ -42,6 +44,9 @@ class WindowEvents {
   virtual void onWheel(int x, int y, float distance, unsigned modifiers) = 0;
   // Returns true when the key was used.
   virtual bool onKeyDown(Key key, unsigned modifiers) = 0;
+  // A typed character, as a Latin-1 code point (0x20 .. 0xff, not 0x7f).
+  // Returns true when it was used.
+  virtual bool onCharacter(uint32_t character) { return false; }
   // The window needs its content: the back end then presents the current buffer.
   virtual PixelView pixels() = 0;
 };

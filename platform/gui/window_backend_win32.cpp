@@ -76,6 +76,9 @@ Key keyOf(WPARAM virtualKey) {
     case VK_RIGHT: return Key::kRight;
     case VK_UP: return Key::kUp;
     case VK_DOWN: return Key::kDown;
+    case VK_RETURN: return Key::kReturn;
+    case VK_ESCAPE: return Key::kEscape;
+    case VK_BACK: return Key::kBackspace;
     default: return Key::kOtherKey;
   }
 }
@@ -151,7 +154,8 @@ class Win32Window : public WindowBackend {
         // Keys reach a child only while it has the focus, as a clicked control does.
         if (GetFocus() != window_) SetFocus(window_);
         rememberPosition(lParam);
-        events_->onMouseDown(lastX_, lastY_, mouseButtons(wParam), modifiers());
+        events_->onMouseDown(lastX_, lastY_, mouseButtons(wParam),
+                             modifiers() | (message == WM_LBUTTONDBLCLK ? kDoubleClick : 0u));
         return 0;
       case WM_MOUSEMOVE:
         rememberPosition(lParam);
@@ -183,7 +187,12 @@ class Win32Window : public WindowBackend {
         return 0;
       }
       case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;  // a host's dialog would take them for moving the focus
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;  // a host's dialog would take them for moving the focus
+      case WM_CHAR:
+        // A UTF-16 unit of a Unicode window: below 0x100 it is the Latin-1 code point.
+        if (wParam >= 0x20 && wParam <= 0xff && wParam != 0x7f && events_->onCharacter(static_cast<uint32_t>(wParam)))
+          return 0;
+        break;
       case WM_KEYDOWN:
         if (events_->onKeyDown(keyOf(wParam), modifiers())) return 0;
         break;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -92,6 +93,9 @@ Key keyOf(KeySym sym) {
     case XK_Right: case XK_KP_Right: return Key::kRight;
     case XK_Up: case XK_KP_Up: return Key::kUp;
     case XK_Down: case XK_KP_Down: return Key::kDown;
+    case XK_Return: case XK_KP_Enter: return Key::kReturn;
+    case XK_Escape: return Key::kEscape;
+    case XK_BackSpace: return Key::kBackspace;
     default: return Key::kOtherKey;
   }
 }
@@ -294,6 +298,19 @@ class X11Window : public WindowBackend {
     return image_;
   }
 
+  // The second press of the left button within kDoubleClickMs near the first;
+  // a third press starts afresh.
+  bool isDoubleClick(const XButtonEvent& e) {
+    constexpr Time kDoubleClickMs = 400;
+    constexpr int kSlopPx = 4;
+    const bool twice = e.button == Button1 && lastPressTime_ != 0 && e.time - lastPressTime_ <= kDoubleClickMs &&
+                       std::abs(e.x - lastPressX_) <= kSlopPx && std::abs(e.y - lastPressY_) <= kSlopPx;
+    lastPressTime_ = twice || e.button != Button1 ? 0 : e.time;
+    lastPressX_ = e.x;
+    lastPressY_ = e.y;
+    return twice;
+  }
+
   void handle(XEvent& event) {
     switch (event.type) {
       case Expose: {
@@ -315,6 +332,7 @@ class X11Window : public WindowBackend {
         if (e.button == Button4 || e.button == Button5) {
           events_->onWheel(e.x, e.y, e.button == Button4 ? 1.0f : -1.0f, modifiers);
         } else if (unsigned button = buttonOf(e.button)) {
+          if (isDoubleClick(e)) modifiers |= kDoubleClick;
           events_->onMouseDown(e.x, e.y, button | buttonsOf(e.state), modifiers);
         }
         break;
@@ -338,7 +356,15 @@ class X11Window : public WindowBackend {
       }
       case KeyPress: {
         XKeyEvent& e = event.xkey;
-        events_->onKeyDown(keyOf(XLookupKeysym(&e, 0)), modifiersOf(e.state));
+        const Key key = keyOf(XLookupKeysym(&e, 0));
+        events_->onKeyDown(key, modifiersOf(e.state));
+        // Latin-1 keysyms are their own code points.
+        KeySym typed = 0;
+        char bytes[8];
+        if (key == Key::kOtherKey && !(e.state & ControlMask) &&
+            XLookupString(&e, bytes, sizeof bytes, &typed, nullptr) > 0 && typed >= 0x20 && typed <= 0xff &&
+            typed != 0x7f)
+          events_->onCharacter(static_cast<uint32_t>(typed));
         break;
       }
       default:
@@ -361,6 +387,8 @@ class X11Window : public WindowBackend {
   int imageHeight_ = 0;  // px
   std::vector<uint32_t> staging_;
   bool grabbed_ = false;
+  Time lastPressTime_ = 0;  // ms of the server's clock; 0 for none
+  int lastPressX_ = 0, lastPressY_ = 0;  // px
   int exposeLeft_ = INT32_MAX, exposeTop_ = INT32_MAX, exposeRight_ = INT32_MIN, exposeBottom_ = INT32_MIN;
 };
 

@@ -160,6 +160,7 @@ enum AudioMasterOpcodes {
   audioMasterVersion = 1,     // -> host's interface version, 0 for a pre-2 host
   audioMasterCurrentId = 2,
   audioMasterIdle = 3,        // asks the host to run its idle
+  audioMasterSizeWindow = 15, // index: width px, value: height px -> 1 if the host resized
   audioMasterBeginEdit = 43,  // index: param
   audioMasterEndEdit = 44,    // index: param
 };
@@ -190,10 +191,14 @@ static_assert(sizeof(ERect) == 8, "ERect is four 16-bit fields");
 
 // Virtual key codes passed as `value` of effEditKeyDown / effEditKeyUp.
 enum VstVirtualKey {
+  VKEY_BACK = 1,
+  VKEY_RETURN = 4,
+  VKEY_ESCAPE = 6,
   VKEY_LEFT = 11,
   VKEY_UP = 12,
   VKEY_RIGHT = 13,
   VKEY_DOWN = 14,
+  VKEY_ENTER = 19,  // on the numeric keypad
   VKEY_SHIFT = 54,
   VKEY_CONTROL = 55,
 };

@@ -18,6 +18,16 @@ bool keyOf(const VstKeyCode& code, gui::Key& key) {
     case VKEY_DOWN:
       key = gui::Key::kDown;
       return true;
+    case VKEY_RETURN:
+    case VKEY_ENTER:
+      key = gui::Key::kReturn;
+      return true;
+    case VKEY_ESCAPE:
+      key = gui::Key::kEscape;
+      return true;
+    case VKEY_BACK:
+      key = gui::Key::kBackspace;
+      return true;
     default:
       return false;
   }
@@ -70,8 +80,12 @@ void AEffGUIEditor::idle() {
 }
 
 bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode) {
+  if (!frame) return false;
   gui::Key key;
-  return frame && keyOf(keyCode, key) && frame->onKeyDown(key, modifiersOf(keyCode));
+  if (keyOf(keyCode, key)) return frame->onKeyDown(key, modifiersOf(keyCode));
+  // A printable key: virt 0 and the character itself.
+  const VstInt32 c = keyCode.character;
+  return keyCode.virt == 0 && c >= 0x20 && c <= 0xff && c != 0x7f && frame->onCharacter(static_cast<uint32_t>(c));
 }
 
 bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode) {
