@@ -41,7 +41,8 @@ CControl::CControl(const CRect& size, CControlListener* listener, int32_t tag, C
       frame(nullptr),
       drawnValue(0.0f),
       redrawWanted(true),
-      dragging(false) {
+      dragging(false),
+      reportsGestures(true) {
   if (background) background->remember();
 }
 
@@ -80,7 +81,7 @@ void CControl::onMouseDown(CDrawContext* context, const CPoint& where, unsigned 
     return;
   }
   dragging = true;
-  if (gui::FrameOwner* owner = frame ? frame->getEditor() : nullptr) owner->beginEdit(tag);
+  if (gui::FrameOwner* owner = reportsGestures && frame ? frame->getEditor() : nullptr) owner->beginEdit(tag);
   changeValue(context, valueFromMouse(where, modifiers, true));
 }
 
@@ -95,7 +96,7 @@ void CControl::onMouseUp(CDrawContext* context, const CPoint& where, unsigned bu
 void CControl::cancelDrag() {
   if (!dragging) return;
   dragging = false;
-  if (gui::FrameOwner* owner = frame ? frame->getEditor() : nullptr) owner->endEdit(tag);
+  if (gui::FrameOwner* owner = reportsGestures && frame ? frame->getEditor() : nullptr) owner->endEdit(tag);
 }
 
 void CControl::changeValue(CDrawContext* context, float newValue) {
@@ -357,10 +358,10 @@ bool CTextEditDisplay::onKeyDown(gui::Key key, unsigned modifiers) {
       const bool ok = parse && parse(typed, &parsed);
       stopTyping();
       if (ok) {
-        AudioEffectX* effect = getEffect();
-        if (effect) effect->beginEdit(tag);
+        gui::FrameOwner* owner = getFrame() ? getFrame()->getEditor() : nullptr;
+        if (owner) owner->beginEdit(tag);
         changeValue(nullptr, clampToRange(parsed));
-        if (effect) effect->endEdit(tag);
+        if (owner) owner->endEdit(tag);
       }
       return true;
     }

@@ -97,6 +97,9 @@ class CControl {
   virtual void onFocusLost() {}
   // Inside a drag's beginEdit / endEdit bracket.
   bool isEditing() const { return dragging; }
+  // False for a control that edits no parameter: its drags tell the effect
+  // nothing (no beginEdit / endEdit). True unless set.
+  void setReportsGestures(bool reports) { reportsGestures = reports; }
   // Closes the bracket of a drag that cannot finish (the frame goes away).
   void cancelDrag();
 
@@ -136,6 +139,7 @@ class CControl {
   float drawnValue;
   bool redrawWanted;
   bool dragging;
+  bool reportsGestures;
 };
 
 // A handle that slides along a track bitmap. The handle's near edge lies at

@@ -66,6 +66,8 @@ class CFrame : public gui::WindowEvents {
   // Milliseconds of the window's clock (0 without a window).
   uint64_t milliseconds() const;
   CControl* getFocusView() const { return focus; }
+  // True while a window event is being handled: the frame must not go now.
+  bool isHandlingEvent() const { return eventDepth > 0; }
   CControl* getMouseCapture() const { return capture; }
   const CPoint& getMousePosition() const { return mouse; }
 

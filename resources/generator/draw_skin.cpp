@@ -1,7 +1,9 @@
 // Draws the editor's seven skin bitmaps as uncompressed 24-bit BMP files and,
 // optionally, PNG previews of the panel.
 //
-//   orbivane-draw-skin [--fonts DIR] BITMAP_DIR [PREVIEW_DIR]
+//   orbivane-draw-skin [--fonts DIR] [--plus PLUS_BITMAP_DIR] BITMAP_DIR [PREVIEW_DIR]
+//
+// With --plus it also draws the Plus editor's control bitmaps at each size.
 //
 // The output is deterministic, so the committed bitmaps can be checked against
 // a fresh run. Each file is written to a temporary name and renamed into place,
@@ -19,6 +21,9 @@
 #include <stb/stb_truetype.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+
+#include "plus_layout.h"
+#include "plus_parameters.h"
 
 #ifndef ORBIVANE_FONT_DIR
 #define ORBIVANE_FONT_DIR "/usr/share/fonts/truetype/liberation2"
@@ -393,14 +398,118 @@ void writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
   }
 }
 
+// The Plus editor's control bitmaps at each of its sizes, from its layout
+// table: tracks, the handle and the selector strips. Every 1 px line of the
+// 100 % skin is round(percent / 100) px thick.
+namespace plusskin {
+
+using pluslayout::scaled;
+
+int lineWidth(int percent) { return scaled(1, percent); }
+
+Image track(const pluslayout::Box& box, int percent) {
+  const pluslayout::Box b = scaled(box, percent);
+  Image img(b.width, b.height, kRed);
+  for (int i = 0; i < lineWidth(percent); ++i) img.outline({i, i, b.width - i, b.height - i}, kBlack);
+  return img;
+}
+
+Image handle(int percent) {
+  const pluslayout::Box b = scaled(pluslayout::kHandle, percent);
+  Image img(b.width, b.height, kNearWhite);
+  for (int i = 0; i < lineWidth(percent); ++i) img.outline({i, i, b.width - i, b.height - i}, kBlack);
+  return img;
+}
+
+// A selector's colours: the field's (black on red, lit white on black) or
+// the title bar's (white on black, lit black on white, grey lines).
+struct StripColours {
+  Rgb cell, text, litCell, litText, line;
+};
+constexpr StripColours kFieldStrip{kRed, kBlack, kBlack, kWhite, kBlack};
+constexpr StripColours kTitleStrip{kBlack, kWhite, kWhite, kBlack, {110, 110, 110}};
+
+// Draws label centred in cell.
+void drawCell(Image& img, Rect cell, const char* label, bool lit, const StripColours& colours, const Font& font,
+              int percent) {
+  img.fill(cell, lit ? colours.litCell : colours.cell);
+  const double em = pluslayout::scaledEm(pluslayout::kSwitchEm, percent);
+  const Rect box = font.inkBox(label, em);
+  const Rect capitals = font.inkBox("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", em);
+  const int x = cell.left + (cell.right - cell.left - (box.right - box.left)) / 2 - box.left;
+  // Every label on the same baseline: centred by the capitals' height.
+  const int y = cell.top + (cell.bottom - cell.top - (capitals.bottom - capitals.top) + 1) / 2 - capitals.top;
+  font.draw(img, label, em, x, y, lit ? colours.litText : colours.text);
+}
+
+// A selector strip: one image per choice, stacked; image k lights label k.
+// Vertical selectors stack their cells in the image, horizontal ones set them side by side.
+Image strip(const pluslayout::Box& box, const std::vector<std::string>& labels, bool vertical,
+            const StripColours& colours, const Font& font, int percent) {
+  const pluslayout::Box b = scaled(box, percent);
+  const int n = static_cast<int>(labels.size());
+  const int line = lineWidth(percent);
+  Image img(b.width, b.height * n, kRed);
+  for (int image = 0; image < n; ++image) {
+    const int top = image * b.height;
+    const int extent = vertical ? b.height : b.width;
+    for (int cell = 0; cell < n; ++cell) {
+      // Cells split the inside evenly; a line of the outline's width between them.
+      const int from = line + static_cast<int>(std::lround(double(cell) * (extent - line) / n));
+      const int to = line + static_cast<int>(std::lround(double(cell + 1) * (extent - line) / n)) - line;
+      const Rect r = vertical ? Rect{line, top + from, b.width - line, top + to}
+                              : Rect{from, top + line, to, top + b.height - line};
+      drawCell(img, r, labels[size_t(cell)].c_str(), cell == image, colours, font, percent);
+    }
+    for (int i = 0; i < line; ++i) img.outline({i, top + i, b.width - i, top + b.height - i}, colours.line);
+    for (int cell = 1; cell < n; ++cell) {
+      const int at = line + static_cast<int>(std::lround(double(cell) * (extent - line) / n)) - line;
+      img.fill(vertical ? Rect{0, top + at, b.width, top + at + line} : Rect{at, top, at + line, top + b.height},
+               colours.line);
+    }
+  }
+  return img;
+}
+
+void write(const std::string& dir, const Font& bold) {
+  using namespace pluslayout;
+  const std::vector<std::string> waveforms(std::begin(kWaveformLabels), std::end(kWaveformLabels));
+  const std::vector<std::string> laws(std::begin(kPanLawNames), std::end(kPanLawNames));
+  const std::vector<std::string> inputs(std::begin(kInputModeNames), std::end(kInputModeNames));
+  const std::vector<std::string> sizes(std::begin(kSizeLabels), std::end(kSizeLabels));
+  const char* const names[kNumPieces] = {"lfo_track", "handle", "waveform_switch", "global_track",
+                                         "pan_law_switch", "input_switch", "size_switch"};
+  for (int si = 0; si < kNumScales; ++si) {
+    const int p = kScalePercent[si];
+    const Image pieces[kNumPieces] = {track(kLfoTrack, p),
+                                      handle(p),
+                                      strip(kWaveformSwitch, waveforms, true, kFieldStrip, bold, p),
+                                      track(kGlobalTrack, p),
+                                      strip(kPanLawSwitch, laws, true, kFieldStrip, bold, p),
+                                      strip(kInputSwitch, inputs, false, kFieldStrip, bold, p),
+                                      strip(kSizeSwitch, sizes, false, kTitleStrip, bold, p)};
+    for (int piece = 0; piece < kNumPieces; ++piece) {
+      const std::string name = std::to_string(bitmapId(si, static_cast<Piece>(piece))) + "_" + names[piece] + "_" +
+                               std::to_string(p) + ".bmp";
+      writeWhole(dir + "/" + name, encodeBmp(pieces[piece]));
+    }
+  }
+}
+
+}  // namespace plusskin
+
 int run(int argc, char** argv) {
   std::string fontDir = ORBIVANE_FONT_DIR;
   std::vector<std::string> dirs;
+  std::string plusDir;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--fonts") {
       if (++i == argc) throw std::runtime_error("--fonts needs a directory");
       fontDir = argv[i];
+    } else if (arg == "--plus") {
+      if (++i == argc) throw std::runtime_error("--plus needs a directory");
+      plusDir = argv[i];
     } else if (!arg.empty() && arg[0] == '-') {
       throw std::runtime_error("unknown option " + arg);
     } else {
@@ -408,7 +517,7 @@ int run(int argc, char** argv) {
     }
   }
   if (dirs.empty() || dirs.size() > 2)
-    throw std::runtime_error("usage: orbivane-draw-skin [--fonts DIR] BITMAP_DIR [PREVIEW_DIR]");
+    throw std::runtime_error("usage: orbivane-draw-skin [--fonts DIR] [--plus PLUS_BITMAP_DIR] BITMAP_DIR [PREVIEW_DIR]");
 
   const Fonts fonts{Font(fontDir + "/LiberationSans-Regular.ttf"), Font(fontDir + "/LiberationSans-Bold.ttf")};
   Skin s{track(468, 11), handle(), phaseTrack(), Image(1, 1, kWhite), track(11, 149), switchStrip(fonts.bold),
@@ -428,6 +537,7 @@ int run(int argc, char** argv) {
     writeWhole(dirs[1] + "/panel.png", encodePng(openPanel(s, fonts)));
     writeWhole(dirs[1] + "/controls.png", encodePng(controlSheet(s)));
   }
+  if (!plusDir.empty()) plusskin::write(plusDir, fonts.bold);
   return 0;
 }
 

@@ -238,6 +238,10 @@ VstIntPtr Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void*
     case audioMasterBeginEdit:
     case audioMasterEndEdit:
       return 1;
+    case audioMasterSizeWindow:
+      if (!options_.resizesWindow) return 0;
+      if (resizeHook_) resizeHook_(index, static_cast<int>(value));
+      return 1;
     default:
       return 0;
   }
@@ -250,6 +254,7 @@ const char* hostOpcodeName(VstInt32 opcode) {
     case audioMasterIdle: return "audioMasterIdle";
     case audioMasterBeginEdit: return "audioMasterBeginEdit";
     case audioMasterEndEdit: return "audioMasterEndEdit";
+    case audioMasterSizeWindow: return "audioMasterSizeWindow";
     default: return "unknown";
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,6 +48,7 @@ struct HostCall {
 
 struct HostOptions {
   VstIntPtr versionAnswer = 2400;  // 0 plays a pre-2 host, which the plug-in must refuse
+  bool resizesWindow = true;       // the answer to audioMasterSizeWindow; false plays a host that refuses
 };
 
 // One effect instance, driven as a host drives it.
@@ -91,6 +93,8 @@ class Plugin {
   // What the plug-in told the host since creation or the last clearCalls.
   std::vector<HostCall> calls() const;
   std::vector<HostCall> callsOf(VstInt32 opcode) const;
+  // Called on a host that resizes its window: the size the plug-in asked for.
+  void setResizeHook(std::function<void(int width, int height)> hook) { resizeHook_ = std::move(hook); }
   void clearCalls();
 
   // Called by the host callback.
@@ -104,6 +108,7 @@ class Plugin {
   HostOptions options_;
   mutable std::mutex mutex_;
   std::vector<HostCall> calls_;
+  std::function<void(int, int)> resizeHook_;
 };
 
 // A parameter as a person names it: by the plug-in's own name, else by its

@@ -1,0 +1,26 @@
+// What the Plus editor needs of its effect beyond AudioEffect's own calls:
+// the pan positions the audio thread publishes, and the editor's size, which
+// the effect keeps in its chunk. The effect implements it.
+#pragma once
+
+#include <cstdint>
+
+class PlusEditorLink {
+ public:
+  // UI thread. Copies the pan positions (-1 hard left .. +1 hard right)
+  // published since *cursor into `out`, oldest first, at most `capacity` of
+  // them (the newest, if more came), and moves *cursor past them. Returns how
+  // many it copied. A cursor of 0 starts from whatever the effect still holds.
+  // Never blocks the audio thread.
+  virtual int readMotion(uint64_t* cursor, float* out, int capacity) = 0;
+  // Positions published per second of audio (the decimated rate, Hz).
+  virtual double motionRate() = 0;
+
+  // Any thread: the editor's size in percent (100, 150 or 200).
+  virtual int editorScale() = 0;
+  // UI thread: the user chose another size; the effect stores it for the chunk.
+  virtual void setEditorScale(int percent) = 0;
+
+ protected:
+  ~PlusEditorLink() = default;
+};
