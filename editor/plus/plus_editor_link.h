@@ -5,6 +5,13 @@
 
 #include <cstdint>
 
+#include "vst2/aeffect.h"
+
+// effVendorSpecific as Carla and JUCE hosts send it with their UI scale in opt:
+// index 'PreS', value 'AeCs', each packed like the descriptor's magic.
+constexpr VstInt32 kHostScaleIndex = ('P' << 24) | ('r' << 16) | ('e' << 8) | 'S';
+constexpr VstIntPtr kHostScaleValue = ('A' << 24) | ('e' << 16) | ('C' << 8) | 's';
+
 class PlusEditorLink {
  public:
   // UI thread. Copies the pan positions (-1 hard left .. +1 hard right)

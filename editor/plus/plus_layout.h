@@ -4,6 +4,7 @@
 // the bitmap drawn for it at every scale.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace pluslayout {
@@ -21,6 +22,16 @@ constexpr int scaleIndexOf(int percent) {
   for (int i = 0; i < kNumScales; ++i)
     if (kScalePercent[i] == percent) return i;
   return -1;
+}
+
+// The offered size nearest to a host's UI scale factor (1.0 for 100 %);
+// 0 for a factor that is no scale at all.
+inline int nearestScalePercent(double factor) {
+  if (!(factor > 0.0 && factor < 100.0)) return 0;
+  int best = kScalePercent[0];
+  for (int percent : kScalePercent)
+    if (std::fabs(factor * 100.0 - percent) < std::fabs(factor * 100.0 - best)) best = percent;
+  return best;
 }
 
 // px at 100 % to px at `percent`, halves rounded up.

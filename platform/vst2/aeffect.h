@@ -139,7 +139,7 @@ enum AEffectOpcodes {
   effGetVendorString = 47,        // ptr: char[kVstMaxVendorStrLen + 1] -> 1
   effGetProductString = 48,       // ptr: char[kVstMaxProductStrLen + 1] -> 1
   effGetVendorVersion = 49,       // -> version
-  effVendorSpecific = 50,
+  effVendorSpecific = 50,         // index, value, ptr, opt: the vendor's; 'PreS', 'AeCs', opt: a host's UI scale
   effCanDo = 51,                  // ptr: const char* -> 1 yes, -1 no, 0 don't know
   effGetTailSize = 52,            // -> samples
   effIdle = 53,

@@ -107,6 +107,7 @@ class AudioEffectX : public AudioEffect {
   virtual bool setBypass(bool onOff) { return false; }
   virtual bool getErrorText(char* text) { return false; }
   virtual VstInt32 processEvents(void* events) { return 0; }
+  virtual VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) { return 0; }
 
   // Gesture brackets around a user's edit, reported to the host.
   virtual bool beginEdit(VstInt32 index);

@@ -8,6 +8,8 @@ namespace {
 
 using pluseditortest::PlusEditorTest;
 
+constexpr double kQuarterPi = 0.78539816339744830962;
+
 class Pictures : public PlusEditorTest {
  protected:
   // The row of the brightest pixel in column x of r (the curve's stroke).
@@ -54,11 +56,11 @@ TEST_F(Pictures, ShapePictureFollowsTheSelectorAndThePhase) {
     float waveform, phase;
     double height;  // of the reach above the centre, at an eighth of the cycle
   } cases[] = {
-      {0.0f, 0.0f, std::sin(M_PI / 4)},
+      {0.0f, 0.0f, std::sin(kQuarterPi)},
       {1.0f / 3, 0.0f, 1.0},
       {2.0f / 3, 0.0f, 0.5},
-      {1.0f, 0.0f, std::expm1(3 * std::sin(M_PI / 4)) / std::expm1(3.0)},
-      {0.0f, 0.25f, std::sin(M_PI / 4 + M_PI / 2)},  // 90 degrees on: a cosine
+      {1.0f, 0.0f, std::expm1(3 * std::sin(kQuarterPi)) / std::expm1(3.0)},
+      {0.0f, 0.25f, std::sin(3 * kQuarterPi)},  // 90 degrees on: a cosine
       {2.0f / 3, 0.5f, -0.5},
   };
   for (const int percent : {100, 200}) {

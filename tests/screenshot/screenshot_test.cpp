@@ -131,6 +131,10 @@ TEST_F(Screenshot, MistakesGiveOneLineAndNoFile) {
       {{"--set", "Dry/Wet=half", "{dir}/a.png"}, "value 'half' for 'Dry/Wet' is not a number"},
       {{"--set", "Dry/Wet", "{dir}/a.png"}, "bad --set 'Dry/Wet'"},
       {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--scale", "125", "{dir}/a.png"}, "bad --scale '125': 100, 150 or 200"},
+      {{"--scale", "200", "{dir}/a.png"}, "the plug-in offers no size 200 %"},  // the classic's one size
+      {{"--plugin", "{dir}/none.so", "{dir}/a.png"}, "{dir}/none.so"},
+      {{"--plugin=", "{dir}/a.png"}, "option '--plugin' needs a value"},
   };
   for (const Mistake& c : cases) {
     std::vector<std::string> args;

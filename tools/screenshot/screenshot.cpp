@@ -9,6 +9,7 @@
 #include "gui/png_writer.h"
 #include "gui/toolkit.h"
 #include "orbivane_version.h"
+#include "plus_editor_link.h"
 #include "vst2/gui_editor.h"
 #include "vst2_module.h"
 #include "vst_host.h"
@@ -21,6 +22,8 @@ struct Options {
   std::string output;
   int program = 0;
   std::vector<std::string> settings;  // NAME=VALUE, applied in this order
+  std::string plugin;                 // a module file; empty: the classic plug-in linked in
+  int scale = 0;                      // percent; 0: the size the plug-in opens at
   bool help = false;
   bool version = false;
 };
@@ -28,7 +31,8 @@ struct Options {
 // Empty on success, else the one-line problem.
 std::string parseArguments(const std::vector<std::string>& args, Options* options) {
   std::vector<cli::Argument> split;
-  const std::string problem = cli::splitArguments(args, {"-h", "--help", "--version"}, {"--program", "--set"}, &split);
+  const std::string problem =
+      cli::splitArguments(args, {"-h", "--help", "--version"}, {"--program", "--set", "--plugin", "--scale"}, &split);
   if (!problem.empty()) return problem;
   std::vector<std::string> files;
   for (const cli::Argument& argument : split) {
@@ -45,6 +49,11 @@ std::string parseArguments(const std::vector<std::string>& args, Options* option
       if (*end != '\0' || errno == ERANGE || program < 0 || program > INT_MAX)
         return "bad --program '" + value + "': programs count from 0";
       options->program = static_cast<int>(program);
+    } else if (argument.option == "--plugin") {
+      options->plugin = value;
+    } else if (argument.option == "--scale") {
+      if (value != "100" && value != "150" && value != "200") return "bad --scale '" + value + "': 100, 150 or 200";
+      options->scale = std::atoi(value.c_str());
     } else if (argument.option == "--version") {
       options->version = true;
     } else {
@@ -66,6 +75,10 @@ std::string usage() {
          "Writes the plug-in's editor, drawn offscreen, as a PNG picture.\n"
          "\n"
          "options:\n"
+         "  --plugin FILE      the plug-in module to draw (orbivane-plus.so, a .dll); a bare\n"
+         "                     name is also looked for beside this program; default: the\n"
+         "                     classic plug-in built into this program\n"
+         "  --scale PERCENT    draw the editor at 100, 150 or 200 % (a plug-in that offers sizes)\n"
          "  --program N        select program N first (0 is the first)\n"
          "  --set NAME=VALUE   set a parameter, by name or index, to a normalised value\n"
          "                     from 0 to 1; repeatable, applied in order after --program\n"
@@ -89,7 +102,22 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 0;
   }
   std::string error;
-  auto module = vsthost::Module::linked(VSTPluginMain, "orbivane");
+  std::unique_ptr<vsthost::Module> module;
+  if (options.plugin.empty()) {
+    module = vsthost::Module::linked(VSTPluginMain, "orbivane");
+  } else {
+    std::string path = options.plugin;
+    const bool bare = path.find_first_of("/\\") == std::string::npos;
+    if (bare && !std::filesystem::exists(path)) {
+      const std::string beside = vsthost::defaultModulePath();
+      path = beside.substr(0, beside.find_last_of("/\\") + 1) + path;
+    }
+    module = vsthost::Module::load(path, &error);
+    if (!module) {
+      err << "orbivane-screenshot: " << error << "\n";
+      return 1;
+    }
+  }
   auto plugin = vsthost::Plugin::create(*module, vsthost::HostOptions(), &error);
   if (!plugin) {
     err << "orbivane-screenshot: " << error << "\n";
@@ -109,11 +137,18 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
     settings.push_back(setting);
   }
+  // The size as a host with that UI scale asks for it.
+  if (options.scale &&
+      plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, options.scale / 100.0f) == 0) {
+    err << "orbivane-screenshot: the plug-in offers no size " << options.scale << " %\n";
+    return 2;
+  }
   plugin->setProgram(options.program);
   for (const vsthost::ParameterSetting& s : settings) plugin->setParameter(s.index, s.value);
 
-  int parent = 0;  // the offscreen window has none
-  plugin->openEditor(&parent);
+  // No parent: the offscreen back end ignores it, a window system's one
+  // makes no window, and the frame still draws into its pixels.
+  plugin->openEditor(nullptr);
   plugin->idleEditor();
   auto* editor = static_cast<AEffGUIEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
   const bool written = editor->getFrame() && gui::writePng(options.output, editor->getFrame()->pixels(), &error);
