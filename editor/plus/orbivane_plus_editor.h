@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/toolkit.h"
+#include "vst2/gui_editor.h"
 #include "plus_editor_link.h"
 #include "plus_layout.h"
 #include "plus_parameters.h"
