@@ -67,8 +67,8 @@ wine_tests() {  # wine_tests ARCH
 tsan_tests() {
   cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON \
     -DORBIVANE_SANITIZE=thread -DORBIVANE_BENCHMARKS=OFF &&
-    cmake --build "$root/build/tsan" -j "$jobs" --target thread_tests editor_thread_tests || return 1
-  TSAN_OPTIONS="suppressions=$root/tests/threads/tsan.supp" run_tests tsan -R '^(editor_)?thread_tests$'
+    cmake --build "$root/build/tsan" -j "$jobs" --target tsan_tests || return 1
+  TSAN_OPTIONS="suppressions=$root/tests/tsan.supp" run_tests tsan -L tsan
 }
 
 # The dispatcher fuzzer (clang's libFuzzer) for a bounded time, starting from
@@ -77,11 +77,11 @@ tsan_tests() {
 fuzz() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_FUZZ=ON \
     -DORBIVANE_SANITIZE=fuzzer-no-link,address,undefined -DORBIVANE_BENCHMARKS=OFF \
-    -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$root/tests/fuzz/coverage_ignore.txt" &&
+    -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$root/tests/plugin/coverage_ignore.txt" &&
     cmake --build "$root/build/fuzz" -j "$jobs" --target dispatcher_fuzzer || return 1
   mkdir -p "$root/build/fuzz/corpus"
   if "$root/build/fuzz/dispatcher_fuzzer" -max_total_time="${ORBIVANE_FUZZ_SECONDS:-60}" -print_final_stats=1 \
-    "$root/build/fuzz/corpus" "$root/tests/fuzz/corpus"; then
+    "$root/build/fuzz/corpus" "$root/tests/plugin/fuzz_corpus"; then
     stage_passed=$((stage_passed + 1))
   else
     stage_failed=$((stage_failed + 1))
