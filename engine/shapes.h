@@ -52,15 +52,15 @@ constexpr double kSine[] = {
 // (e^(3s) - 1) / (e^3 - 1) ~ s Q(s) on [0, 1], minimax (shape-exp): |error| <
 // 1.05e-13 with the coefficients as rounded here.
 constexpr double kExponential[] = {
-    0x1.41eb4e060653ep-3,  0x1.e2e0f4c33ebfap-3, 0x1.e2e0fc5049faep-3,  0x1.6a2853fadb56bp-3, 0x1.b29d8d3eade53p-4,
-    0x1.b256325998321p-5,  0x1.7646a1f5fd249p-6, 0x1.0eddd0a6f012cp-7,  0x1.ada3eebfe8800p-9, 0x1.6b6c4faa329f5p-12,
+    0x1.41eb4e060653ep-3,  0x1.e2e0f4c33ebfap-3,   0x1.e2e0fc5049faep-3,  0x1.6a2853fadb56bp-3, 0x1.b29d8d3eade53p-4,
+    0x1.b256325998321p-5,  0x1.7646a1f5fd249p-6,   0x1.0eddd0a6f012cp-7,  0x1.ada3eebfe8800p-9, 0x1.6b6c4faa329f5p-12,
     0x1.489ae692d3f71p-11, -0x1.18e264b3216cap-13, 0x1.0601e37228088p-14,
 };
 
 }  // namespace shape
 
 // One double as a lane, with the vector types' operations in plain C++. The
-// compares, min and max have the vector instructions' meaning, NaN included.
+// compares, minOf and maxOf have the vector instructions' meaning, NaN included.
 struct ScalarLane {
   using Vd = double;
   using Mask = bool;
@@ -69,8 +69,8 @@ struct ScalarLane {
   static double add(double a, double b) { return a + b; }
   static double sub(double a, double b) { return a - b; }
   static double mul(double a, double b) { return a * b; }
-  static double max(double a, double b) { return a > b ? a : b; }
-  static double min(double a, double b) { return a < b ? a : b; }
+  static double maxOf(double a, double b) { return a > b ? a : b; }
+  static double minOf(double a, double b) { return a < b ? a : b; }
   static bool greaterEqual(double a, double b) { return a >= b; }
   static bool lessEqual(double a, double b) { return a <= b; }
   static double select(bool mask, double a, double b) { return mask ? a : b; }
@@ -109,8 +109,8 @@ ReducedAngle<V> reduceAngle(typename V::Vd angle) {
   const Vd j = V::sub(shifted, V::set(shape::kRoundShift));
   Vd rho = V::sub(V::sub(angle, V::mul(j, V::set(shape::kHalfPiHigh))), V::mul(j, V::set(shape::kHalfPiMiddle)));
   rho = V::sub(rho, V::mul(j, V::set(shape::kHalfPiLow)));
-  // NaN stays NaN: max and min return their second operand then.
-  rho = V::min(V::set(shape::kReducedBound), V::max(V::set(-shape::kReducedBound), rho));
+  // NaN stays NaN: maxOf and minOf return their second operand then.
+  rho = V::minOf(V::set(shape::kReducedBound), V::maxOf(V::set(-shape::kReducedBound), rho));
   const Vd magnitude = V::bitXor(rho, V::signOf(rho));
   const Vd distance = V::select(V::lowBit(shifted), V::sub(V::set(shape::kHalfPi), magnitude), rho);
   return {distance, V::secondBitToSign(shifted)};
@@ -133,7 +133,8 @@ typename V::Vd rectangleShape(const ReducedAngle<V>& r, typename V::Vd halfWidth
   return V::bitXor(V::select(V::greaterEqual(r.distance, halfWidth), V::set(1.0), edge), r.halfPeriodSign);
 }
 
-// sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin(angle) = +-sin(d).
+// sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin(angle) = +-sin(d), both
+// polynomials by Horner's rule.
 template <class V>
 typename V::Vd exponentialShape(const ReducedAngle<V>& r) {
   using Vd = typename V::Vd;

@@ -52,31 +52,51 @@ bool overlapsPartly(const float* a, const float* b, int32_t frames) {
   return x != y && x < y + bytes && y < x + bytes;
 }
 
+bool soundsAsSine(int waveform) { return waveform == kSine || !isWaveform(waveform); }
+
 // The block's LFO settings as the stages want them, with the reach of the
 // pan position bounds fitted to the times at hand.
 class FastLfos {
  public:
   explicit FastLfos(const LfoSettings& s) {
     timeLimit = std::numeric_limits<float>::max();
+    fast.allSines = true;
+    bool anySine = false;
+    double amplitudes = 0.0;
     for (int k = 0; k < kNumLfos; ++k) {
       const double frequency = static_cast<double>(s.frequency[k]);
       const double phase = static_cast<double>(s.phase[k]);
+      const double halfWidth = s.rampHalfWidth[k];
       for (int lane = 0; lane < 4; ++lane) {
         fast.frequency[k][lane] = frequency;
         fast.phase[k][lane] = phase;
         fast.amplitudeThird[k][lane] = static_cast<double>(s.amplitude[k]) / 3.0;
+        fast.amplitude[k][lane] = static_cast<double>(s.amplitude[k]);
+        // As lfoShape forms them.
+        fast.rampHalfWidth[k][lane] = halfWidth;
+        fast.negativeRampHalfWidth[k][lane] = -halfWidth;
+        fast.rampSlope[k][lane] = 1.0 / halfWidth;
       }
+      const bool sine = soundsAsSine(s.waveform[k]);
+      fast.waveform[k] = sine ? kSine : s.waveform[k];
+      fast.allSines &= sine;
+      anySine |= sine;
+      const double amplitude = std::fabs(static_cast<double>(s.amplitude[k]));
+      amplitudes += amplitude;
+      if (!sine) continue;
       // |F t + P| <= |F| |t| + |P| stays within the vector sine's range.
       const double room = kVectorSineRange - std::fabs(phase);
       if (frequency != 0.0 || room < 0.0) timeLimit = std::min(timeLimit, room / std::fabs(frequency) * (1.0 - kSlack));
-      const double amplitude = std::fabs(static_cast<double>(s.amplitude[k]));
-      reachAtZero += amplitude * (kVectorSineError + kPlatformSineErrorAtZero +
-                                  kPlatformSineErrorPerRadian * std::fabs(phase) + kSumRounding);
+      reachAtZero +=
+          amplitude * (kVectorSineError + kPlatformSineErrorAtZero + kPlatformSineErrorPerRadian * std::fabs(phase));
       reachPerTime += amplitude * kPlatformSineErrorPerRadian * std::fabs(frequency);
     }
+    // The shapes are the reference's own arithmetic: without a sine, nothing
+    // is bracketed.
+    if (anySine) reachAtZero += amplitudes * kSumRounding;
   }
 
-  // For times with |t| <= largest; false where an angle could leave the
+  // For times with |t| <= largest; false where a sine's angle could leave the
   // vector sine's range (NaN included).
   bool prepare(double largest) {
     if (!(largest <= timeLimit)) return false;
@@ -263,10 +283,8 @@ FastIsa bestFastIsa() { return fastIsaSupported(FastIsa::kAvx2) ? FastIsa::kAvx2
 
 bool fastPathApplies(const LfoSettings& s, const PanBlock& block) {
   if (block.frames <= 0) return false;
-  for (int k = 0; k < kNumLfos; ++k) {
-    if (s.waveform[k] != kSine) return false;
+  for (int k = 0; k < kNumLfos; ++k)
     if (!std::isfinite(s.frequency[k]) || !std::isfinite(s.amplitude[k]) || !std::isfinite(s.phase[k])) return false;
-  }
   if (block.outL == block.outR || overlapsPartly(block.outL, block.outR, block.frames)) return false;
   const float* const outputs[] = {block.outL, block.outR};
   const float* const inputs[] = {block.inL, block.inR};

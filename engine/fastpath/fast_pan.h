@@ -1,6 +1,8 @@
 // The fast pan path: the reference's output bits, several frames at a time.
-// It applies to blocks whose three LFOs are all "Sine" with finite settings;
-// every frame it cannot settle by itself goes through the reference's code.
+// It applies to blocks with finite settings, whatever the waveforms: the
+// Rectangle, Triangle and Exponential shapes are the reference's own
+// arithmetic, the sines are bracketed, and every frame it cannot settle by
+// itself goes through the reference's code.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +15,9 @@ enum class FastIsa { kSse2, kAvx2 };
 bool fastIsaSupported(FastIsa isa);
 FastIsa bestFastIsa();
 
-// Whether the fast path gives the reference's result for this block: all
-// three LFOs "Sine" with finite settings, and buffers that are either the same
-// or apart (the two outputs apart from each other).
+// Whether the fast path gives the reference's result for this block: finite
+// settings, and buffers that are either the same or apart (the two outputs
+// apart from each other).
 bool fastPathApplies(const LfoSettings& settings, const PanBlock& block);
 
 // Counted by the verification tool (fast_pan_verify.h).

@@ -1,13 +1,15 @@
 // The vector stages of the fast pan path, written once for every instruction
-// set. The times and the output chain repeat the reference's own operations in
-// the same order and with the same roundings; the pan position in between is
-// bracketed instead, by proved bounds on the sines and on the sum.
+// set. The times, the output chain and the Rectangle, Triangle and Exponential
+// shapes repeat the reference's own operations in the same order and with the
+// same roundings; where a sine takes part, the pan position is bracketed
+// instead, by proved bounds on the sines and on the sum.
 #pragma once
 
 #include <cstdint>
 
 #include "mappings.h"
 #include "parameter_index.h"
+#include "shapes.h"
 #include "vector_sine.h"
 
 // The block's LFO settings as the stages use them: each value four times
@@ -16,9 +18,16 @@ struct FastSettings {
   alignas(16) double frequency[kNumLfos][4];       // Hz
   alignas(16) double phase[kNumLfos][4];           // rad
   alignas(16) double amplitudeThird[kNumLfos][4];  // A_k / 3
+  alignas(16) double amplitude[kNumLfos][4];
+  alignas(16) double rampHalfWidth[kNumLfos][4];  // rad
+  alignas(16) double negativeRampHalfWidth[kNumLfos][4];
+  alignas(16) double rampSlope[kNumLfos][4];  // 1/rad
   // For the times at hand, how far the reference's m before its rounding to
-  // float can be from the stage's (see panPositions).
+  // float can be from the stage's (see panPositions and shapePositions); 0
+  // where no LFO is a sine.
   alignas(16) double reach[4];
+  int waveform[kNumLfos];  // kSine for any index that sounds as one
+  bool allSines;
 };
 
 struct FastFrames {
@@ -94,8 +103,89 @@ void panPosition(const FastSettings& s, const __m128 (&t)[n], float* low, float*
   }
 }
 
+// One LFO's values at count times, a pass of one waveform over the chunk.
+// The angle F t + P: F t, a product of two floats, is exact in double, so
+// fused or not the angle is rounded once after it, as in the reference.
+template <class V, int waveform>
+typename V::Vd lfoValue(const FastSettings& s, int k, typename V::Vd angle) {
+  if constexpr (waveform == kSine) {
+    typename V::Vd sine[1] = {angle};
+    vectorSines<V>(sine);
+    return sine[0];
+  } else if constexpr (waveform == kRectangle) {
+    return rectangleShape<V>(reduceAngle<V>(angle), V::load(s.rampHalfWidth[k]), V::load(s.negativeRampHalfWidth[k]),
+                             V::load(s.rampSlope[k]));
+  } else if constexpr (waveform == kTriangle) {
+    return triangleShape<V>(reduceAngle<V>(angle));
+  } else {
+    return exponentialShape<V>(reduceAngle<V>(angle));
+  }
+}
+
+template <class V, int waveform>
+void lfoValues(const FastSettings& s, int k, const float* t, int count, double* values) {
+  using Vd = typename V::Vd;
+  // Four vectors at a time: independent chains side by side.
+  constexpr int kStep = 4;
+  static_assert(kPositionStep % (kStep * V::kLanes) == 0, "steps must fit the counts");
+  const Vd frequency = V::load(s.frequency[k]), phase = V::load(s.phase[k]);
+  for (int i = 0; i < count; i += kStep * V::kLanes) {
+    Vd value[kStep];
+    for (int j = 0; j < kStep; ++j) {
+      const Vd angle = V::fma(frequency, V::toDouble(V::loadFloats(t + i + j * V::kLanes)), phase);
+      value[j] = lfoValue<V, waveform>(s, k, angle);
+    }
+    for (int j = 0; j < kStep; ++j) V::storeDoubles(values + i + j * V::kLanes, value[j]);
+  }
+}
+
+// Blocks where not every LFO is a sine: each LFO's values in a pass of its
+// own, then the reference's sum, ((A1 v1 + A2 v2) + A3 v3) / 3, in its order.
+// Without a sine every operation is the reference's own and m comes out as its
+// float; with one, the sines' error and both sums' roundings (at most 8/3 u
+// sum |A_k| between them, within kSumRounding) make the reach.
+template <class V>
+void shapePositions(const FastSettings& s, const float* t, int count, float* low, float* high) {
+  using Vd = typename V::Vd;
+  constexpr int kMostFrames = 64;
+  alignas(32) double values[kNumLfos][kMostFrames];
+  for (int k = 0; k < kNumLfos; ++k) {
+    switch (s.waveform[k]) {
+      case kRectangle:
+        lfoValues<V, kRectangle>(s, k, t, count, values[k]);
+        break;
+      case kTriangle:
+        lfoValues<V, kTriangle>(s, k, t, count, values[k]);
+        break;
+      case kExponential:
+        lfoValues<V, kExponential>(s, k, t, count, values[k]);
+        break;
+      default:
+        lfoValues<V, kSine>(s, k, t, count, values[k]);
+    }
+  }
+  const bool exact = s.reach[0] == 0.0;
+  for (int i = 0; i < count; i += V::kLanes) {
+    Vd sum = V::mul(V::load(s.amplitude[0]), V::loadDoubles(values[0] + i));
+    for (int k = 1; k < kNumLfos; ++k)
+      sum = V::add(sum, V::mul(V::load(s.amplitude[k]), V::loadDoubles(values[k] + i)));
+    const Vd m = V::div(sum, V::set(3.0));
+    if (exact) {
+      V::storeFloats(low + i, V::toFloat(m));
+      V::storeFloats(high + i, V::toFloat(m));
+    } else {
+      V::storeFloats(low + i, V::toFloat(V::sub(m, V::load(s.reach))));
+      V::storeFloats(high + i, V::toFloat(V::add(m, V::load(s.reach))));
+    }
+  }
+}
+
 template <class V>
 void panPositions(const FastSettings& s, const float* t, int count, float* low, float* high) {
+  if (!s.allSines) {
+    shapePositions<V>(s, t, count, low, high);
+    return;
+  }
   for (int i = 0; i < count; i += V::kLanes) {
     const __m128 time[1] = {V::loadFloats(t + i)};
     panPosition<V>(s, time, low + i, high + i);
@@ -104,6 +194,11 @@ void panPositions(const FastSettings& s, const float* t, int count, float* low, 
 
 template <class V>
 void panPositionsAt(const FastSettings& s, int32_t n0, float sampleRate, int count, float* t, float* low, float* high) {
+  if (!s.allSines) {
+    lfoTimes<V>(n0, sampleRate, count, t);
+    shapePositions<V>(s, t, count, low, high);
+    return;
+  }
   const typename V::Vd rate = V::set(static_cast<double>(sampleRate));
   // Four vectors at a time: twelve independent chains side by side.
   constexpr int kStep = 4;

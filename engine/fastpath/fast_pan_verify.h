@@ -9,7 +9,7 @@
 // How often processBlockFast needed help.
 struct FastPathStats {
   uint64_t frames = 0;
-  uint64_t positionsChecked = 0;    // frames whose pan position was left between two floats
+  uint64_t positionsChecked = 0;    // frames whose pan position was left between two floats (sines only)
   uint64_t referencePositions = 0;  // pan positions the reference computed: angles beyond the vector sine
   uint64_t referenceFrames = 0;     // frames the reference computed
 };

@@ -1,5 +1,6 @@
 // Runs of blocks for measuring and verifying the fast pan path: random
-// settings in range, all three LFOs "Sine", 512-frame blocks at 44.1 kHz.
+// settings in range, 512-frame blocks at 44.1 kHz, the three LFOs "Sine" or
+// any mix of waveforms.
 #pragma once
 
 #include <cstdint>
@@ -42,8 +43,14 @@ struct ScenarioBlock {
   float dryWet;
 };
 
-inline ScenarioBlock scenarioBlock(Scenario scenario, Random& random) {
-  const float sine[kNumLfos] = {0.0f, 0.0f, 0.0f};
+// Stored waveform values: 0 "Sine", 1/3 "Rectangle", 2/3 "Triangle", 1 "Exponential".
+struct Waveforms {
+  float value[kNumLfos];
+};
+constexpr Waveforms kSines = {{0.0f, 0.0f, 0.0f}};
+
+inline ScenarioBlock scenarioBlock(Scenario scenario, Random& random, const Waveforms& waveforms = kSines) {
+  const float* sine = waveforms.value;
   const bool cancelling = scenario == Scenario::kCancelling;
   float frequency[kNumLfos], amplitude[kNumLfos], phase[kNumLfos];
   for (int k = 0; k < kNumLfos; ++k) {
@@ -57,18 +64,19 @@ inline ScenarioBlock scenarioBlock(Scenario scenario, Random& random) {
   return {makeLfoSettings(frequency, amplitude, phase, sine), static_cast<int32_t>(start), random.unit()};
 }
 
-inline std::vector<ScenarioBlock> makeBlocks(Scenario scenario, int count, uint64_t seed) {
+inline std::vector<ScenarioBlock> makeBlocks(Scenario scenario, int count, uint64_t seed,
+                                             const Waveforms& waveforms = kSines) {
   Random random(seed);
   std::vector<ScenarioBlock> blocks;
-  for (int b = 0; b < count; ++b) blocks.push_back(scenarioBlock(scenario, random));
+  for (int b = 0; b < count; ++b) blocks.push_back(scenarioBlock(scenario, random, waveforms));
   return blocks;
 }
 
 // Any settings in range, any count, common and uncommon rates, any amount;
 // one block in eight with cancelling LFOs, some amplitudes exactly 0 or 1.
-inline ScenarioBlock randomBlock(Random& random, float* rate) {
+inline ScenarioBlock randomBlock(Random& random, float* rate, const Waveforms& waveforms = kSines) {
   static const float kRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 192000.0f, 22050.0f, 8000.0f};
-  const float sine[kNumLfos] = {0.0f, 0.0f, 0.0f};
+  const float* sine = waveforms.value;
   const bool cancelling = random.next() % 8 == 0;
   float frequency[kNumLfos], amplitude[kNumLfos], phase[kNumLfos];
   for (int k = 0; k < kNumLfos; ++k) {
@@ -91,12 +99,35 @@ inline std::vector<float> noise(int frames, uint64_t seed) {
   return samples;
 }
 
+struct NamedWaveforms {
+  const char* name;
+  Waveforms waveforms;
+};
+constexpr NamedWaveforms kWaveformMixes[] = {
+    {"sine", kSines},
+    {"rectangle", {{1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f}}},
+    {"triangle", {{2.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f}}},
+    {"exponential", {{1.0f, 1.0f, 1.0f}}},
+    {"rect+tri+exp", {{1.0f / 3.0f, 2.0f / 3.0f, 1.0f}}},
+    {"sine+tri+exp", {{0.0f, 2.0f / 3.0f, 1.0f}}},
+};
+
 struct NamedScenario {
   const char* name;
   Scenario scenario;
+  Waveforms waveforms;
 };
+// The early scenario with every waveform mix, then the others with sines.
 constexpr NamedScenario kScenarios[] = {
-    {"early", Scenario::kEarly}, {"late", Scenario::kLate}, {"cancelling", Scenario::kCancelling}};
+    {"early", Scenario::kEarly, kSines},
+    {"rectangle", Scenario::kEarly, kWaveformMixes[1].waveforms},
+    {"triangle", Scenario::kEarly, kWaveformMixes[2].waveforms},
+    {"exponential", Scenario::kEarly, kWaveformMixes[3].waveforms},
+    {"rect+tri+exp", Scenario::kEarly, kWaveformMixes[4].waveforms},
+    {"sine+tri+exp", Scenario::kEarly, kWaveformMixes[5].waveforms},
+    {"late", Scenario::kLate, kSines},
+    {"cancelling", Scenario::kCancelling, kSines},
+};
 
 enum class Path { kReference, kSse2, kAvx2 };
 
@@ -105,8 +136,8 @@ class ScenarioRun {
  public:
   static constexpr int kBlocks = 64;
 
-  explicit ScenarioRun(Scenario scenario)
-      : blocks(makeBlocks(scenario, kBlocks, 1)),
+  explicit ScenarioRun(Scenario scenario, const Waveforms& waveforms = kSines)
+      : blocks(makeBlocks(scenario, kBlocks, 1, waveforms)),
         inL(noise(kBlockFrames, 2)),
         inR(noise(kBlockFrames, 3)),
         outL(kBlockFrames),

@@ -28,6 +28,23 @@ struct Sse2 {
   static Vd abs(Vd a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
   // Each lane's lowest bit moved to its sign bit.
   static Vd lowBitToSign(Vd a) { return _mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(a), 63)); }
+
+  // What the shapes need (ScalarLane has the same in plain C++). Masks are
+  // all ones or all zeros per lane.
+  using Mask = __m128d;
+  static Vd maxOf(Vd a, Vd b) { return _mm_max_pd(a, b); }
+  static Vd minOf(Vd a, Vd b) { return _mm_min_pd(a, b); }
+  static Mask greaterEqual(Vd a, Vd b) { return _mm_cmpge_pd(a, b); }
+  static Mask lessEqual(Vd a, Vd b) { return _mm_cmple_pd(a, b); }
+  static Vd select(Mask mask, Vd a, Vd b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
+  static Vd signOf(Vd a) { return _mm_and_pd(a, _mm_set1_pd(-0.0)); }
+  static Mask lowBit(Vd a) {
+    const __m128i bit = _mm_and_si128(_mm_castpd_si128(a), _mm_set1_epi64x(1));
+    return _mm_castsi128_pd(_mm_sub_epi64(_mm_setzero_si128(), bit));
+  }
+  static Vd secondBitToSign(Vd a) { return signOf(_mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(a), 62))); }
+  static Vd loadDoubles(const double* p) { return _mm_loadu_pd(p); }
+  static void storeDoubles(double* p, Vd a) { _mm_storeu_pd(p, a); }
   // The counts first, first + 1, ... with two's-complement wrap.
   static Vd counts(int32_t first) {
     return _mm_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 0, 0)));
@@ -58,6 +75,19 @@ struct Avx2 {
   static Vd bitXor(Vd a, Vd b) { return _mm256_xor_pd(a, b); }
   static Vd abs(Vd a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
   static Vd lowBitToSign(Vd a) { return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(a), 63)); }
+
+  // Masks count by their sign bits alone, which is what blendv reads.
+  using Mask = __m256d;
+  static Vd maxOf(Vd a, Vd b) { return _mm256_max_pd(a, b); }
+  static Vd minOf(Vd a, Vd b) { return _mm256_min_pd(a, b); }
+  static Mask greaterEqual(Vd a, Vd b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+  static Mask lessEqual(Vd a, Vd b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+  static Vd select(Mask mask, Vd a, Vd b) { return _mm256_blendv_pd(b, a, mask); }
+  static Vd signOf(Vd a) { return _mm256_and_pd(a, _mm256_set1_pd(-0.0)); }
+  static Mask lowBit(Vd a) { return lowBitToSign(a); }
+  static Vd secondBitToSign(Vd a) { return signOf(_mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(a), 62))); }
+  static Vd loadDoubles(const double* p) { return _mm256_loadu_pd(p); }
+  static void storeDoubles(double* p, Vd a) { _mm256_storeu_pd(p, a); }
   static Vd counts(int32_t first) {
     return _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first), _mm_setr_epi32(0, 1, 2, 3)));
   }

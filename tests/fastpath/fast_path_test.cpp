@@ -3,7 +3,8 @@
 // the count spread over the whole int32 range, and over the cases that stress
 // its checks (cancelling LFOs, extreme and non-finite settings, rates, amounts
 // and inputs, the staircase of t, the counter's wrap, rate changes, flushing
-// of subnormals).
+// of subnormals), for sines and for every mix of waveforms. Without a sine it
+// needs neither bounds nor the reference's help.
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
@@ -16,7 +17,7 @@
 #include <vector>
 
 #include "audio_blocks.h"
-#include "fast_pan.h"
+#include "fast_pan_verify.h"
 #include "pan_block.h"
 
 namespace {
@@ -43,6 +44,33 @@ LfoSettings lfos(const Values& frequency, const Values& amplitude, const Values&
   return makeLfoSettings(frequency.data(), amplitude.data(), phase.data(), sine);
 }
 
+// Waveform choices as stored values: 0 "Sine", 1/3 "Rectangle", 2/3
+// "Triangle", 1 "Exponential", 5 an index that sounds as a sine.
+struct WaveformSet {
+  const char* name;
+  Values values;
+};
+const WaveformSet kWaveformSets[] = {
+    {"sines", {0.0f, 0.0f, 0.0f}},
+    {"rectangles", {1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f}},
+    {"triangles", {2.0f / 3.0f, 2.0f / 3.0f, 2.0f / 3.0f}},
+    {"exponentials", {1.0f, 1.0f, 1.0f}},
+    {"rectangle, triangle, exponential", {1.0f / 3.0f, 2.0f / 3.0f, 1.0f}},
+    {"sine, exponential, rectangle", {0.0f, 1.0f, 1.0f / 3.0f}},
+    {"triangle, sine, out-of-range sine", {2.0f / 3.0f, 0.0f, 5.0f}},
+};
+
+LfoSettings withWaveforms(LfoSettings settings, const Values& waveforms) {
+  for (int k = 0; k < kNumLfos; ++k) settings.waveform[k] = waveformFromValue(waveforms[k]);
+  return settings;
+}
+
+bool hasSine(const LfoSettings& settings) {
+  for (int waveform : settings.waveform)
+    if (waveform == kSine || !isWaveform(waveform)) return true;
+  return false;
+}
+
 // One block as a host hands it over, run through either path on copies.
 struct Block {
   LfoSettings settings;
@@ -58,7 +86,7 @@ struct Block {
     int32_t counter;
   };
 
-  Result run(bool fast, FastIsa isa) const {
+  Result run(bool fast, FastIsa isa, FastPathStats* stats = nullptr) const {
     Result r{inPlace ? inL : oldL, inPlace ? inR : oldR, start};
     std::vector<float> copyL = inL, copyR = inR;
     const float* sourceL = inPlace ? r.left.data() : copyL.data();
@@ -66,16 +94,16 @@ struct Block {
     const PanBlock block = {sourceL,   sourceR,    r.left.data(), r.right.data(), static_cast<int32_t>(inL.size()),
                             replacing, &r.counter, &rate,         &dryWet};
     if (fast)
-      processBlockFast(settings, block, isa);
+      processBlockFast(settings, block, isa, stats);
     else
       processBlockReference(settings, block);
     return r;
   }
 };
 
-::testing::AssertionResult sameAsReference(const Block& block, FastIsa isa) {
+::testing::AssertionResult sameAsReference(const Block& block, FastIsa isa, FastPathStats* stats = nullptr) {
   const Block::Result want = block.run(false, isa);
-  const Block::Result got = block.run(true, isa);
+  const Block::Result got = block.run(true, isa, stats);
   if (want.counter != got.counter)
     return ::testing::AssertionFailure() << "counter " << got.counter << ", reference " << want.counter;
   for (size_t i = 0; i < want.left.size(); ++i) {
@@ -122,6 +150,27 @@ TEST(FastPath, TenMillionRandomFramesMatchTheReference) {
       randomBlock(random, block);
       ASSERT_TRUE(sameAsReference(block, isa));
     }
+  }
+}
+
+TEST(FastPath, RandomFramesOfEveryWaveformMatchTheReferenceUnaided) {
+  for (FastIsa isa : isas()) {
+    audio::Noise random(0x5a4e5ull);
+    Block block;
+    FastPathStats shapes, withSines;
+    for (int64_t frames = 0; frames < 4000000; frames += static_cast<int64_t>(block.inL.size())) {
+      randomBlock(random, block);
+      Values waveforms;
+      for (float& w : waveforms) w = static_cast<float>(random.below(5)) / 3.0f;  // 4/3: out of range, a sine
+      block.settings = withWaveforms(block.settings, waveforms);
+      ASSERT_TRUE(sameAsReference(block, isa, hasSine(block.settings) ? &withSines : &shapes));
+    }
+    // Bounds and the reference's code only ever serve the sines.
+    EXPECT_GT(shapes.frames, 500000u);
+    EXPECT_EQ(shapes.positionsChecked, 0u);
+    EXPECT_EQ(shapes.referencePositions, 0u);
+    EXPECT_EQ(shapes.referenceFrames, 0u);
+    EXPECT_GT(withSines.frames, 1000000u);
   }
 }
 
@@ -218,40 +267,43 @@ void fillSpecial(audio::Noise& random, Block& block, int frames) {
 TEST(FastPath, StressCasesMatchTheReference) {
   audio::Noise random(42);
   for (const Case& c : stressCases()) {
-    SCOPED_TRACE(c.name);
-    Block block;
-    block.settings = c.settings;
-    block.start = c.start;
-    block.rate = c.rate;
-    block.dryWet = c.dryWet;
-    for (FastIsa isa : isas())
-      for (int frames : {1, 7, 64, 67, 600})
-        for (int mode = 0; mode < 4; ++mode) {
-          block.replacing = mode & 1;
-          block.inPlace = mode & 2;
-          if (c.inputs == Inputs::kSpecial)
-            fillSpecial(random, block, frames);
-          else
-            fillNoise(random, block, frames);
-          ASSERT_TRUE(sameAsReference(block, isa)) << frames << " frames";
-        }
+    for (const WaveformSet& w : kWaveformSets) {
+      SCOPED_TRACE(std::string(c.name) + ", " + w.name);
+      Block block;
+      block.settings = withWaveforms(c.settings, w.values);
+      block.start = c.start;
+      block.rate = c.rate;
+      block.dryWet = c.dryWet;
+      for (FastIsa isa : isas())
+        for (int frames : {1, 7, 64, 67, 600})
+          for (int mode = 0; mode < 4; ++mode) {
+            block.replacing = mode & 1;
+            block.inPlace = mode & 2;
+            if (c.inputs == Inputs::kSpecial)
+              fillSpecial(random, block, frames);
+            else
+              fillNoise(random, block, frames);
+            ASSERT_TRUE(sameAsReference(block, isa)) << frames << " frames";
+          }
+    }
   }
 }
 
 TEST(FastPath, RateChangesBetweenBlocksMatchTheReference) {
   const Values mixed = {0.1f, 0.6f, 0.9f}, amplitudes = {0.4f, 0.3f, 0.2f}, phases = {0.1f, 0.45f, 0.8f};
   audio::Noise random(7);
-  for (FastIsa isa : isas()) {
-    Block block;
-    block.settings = lfos(mixed, amplitudes, phases);
-    block.start = 441000;
-    for (float rate : {44100.0f, 48000.0f, 96000.0f, 44100.0f, 22050.0f, 192000.0f}) {
-      block.rate = rate;
-      fillNoise(random, block, 300);
-      ASSERT_TRUE(sameAsReference(block, isa)) << rate << " Hz";
-      block.start = block.run(true, isa).counter;
+  for (FastIsa isa : isas())
+    for (const WaveformSet& w : kWaveformSets) {
+      Block block;
+      block.settings = withWaveforms(lfos(mixed, amplitudes, phases), w.values);
+      block.start = 441000;
+      for (float rate : {44100.0f, 48000.0f, 96000.0f, 44100.0f, 22050.0f, 192000.0f}) {
+        block.rate = rate;
+        fillNoise(random, block, 300);
+        ASSERT_TRUE(sameAsReference(block, isa)) << rate << " Hz, " << w.name;
+        block.start = block.run(true, isa).counter;
+      }
     }
-  }
 }
 
 }  // namespace

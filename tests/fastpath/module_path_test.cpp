@@ -1,8 +1,8 @@
 // Through the built module, as a host drives it, both processing routines give
-// the reference path's bits and advance the count alike: random settings,
-// rates and block lengths, separate and in-place buffers, and outputs that
-// overlap the inputs one frame ahead, which the fast path leaves to the
-// reference.
+// the reference path's bits and advance the count alike: random settings (all
+// sines in every other block, any waveforms in the rest), rates and block
+// lengths, separate and in-place buffers, and outputs that overlap the inputs
+// one frame ahead, which the fast path leaves to the reference.
 #include <vector>
 
 #include "audio_blocks.h"
@@ -37,7 +37,8 @@ TEST_F(PluginTest, BothRoutinesMatchTheReferencePath) {
   for (int round = 0; round < 400; ++round) {
     float values[kNumParams];
     for (float& v : values) v = static_cast<float>(random.next() >> 8) / 16777216.0f;
-    for (int k = 0; k < kNumLfos; ++k) values[kWaveform1 + 4 * k] = 0.0f;
+    for (int k = 0; k < kNumLfos; ++k)
+      values[kWaveform1 + 4 * k] = round % 2 ? static_cast<float>(random.below(4)) / 3.0f : 0.0f;
     for (int i = 0; i < kNumParams; ++i) plugin->setParameter(i, values[i]);
     if (random.below(8) == 0) {
       rate = 8000.0f + static_cast<float>(random.below(184000));
@@ -46,7 +47,7 @@ TEST_F(PluginTest, BothRoutinesMatchTheReferencePath) {
     const float frequency[kNumLfos] = {values[kFrequency1], values[kFrequency2], values[kFrequency3]};
     const float amplitude[kNumLfos] = {values[kAmplitude1], values[kAmplitude2], values[kAmplitude3]};
     const float phase[kNumLfos] = {values[kPhase1], values[kPhase2], values[kPhase3]};
-    const float waveform[kNumLfos] = {0.0f, 0.0f, 0.0f};
+    const float waveform[kNumLfos] = {values[kWaveform1], values[kWaveform2], values[kWaveform3]};
     const LfoSettings settings = makeLfoSettings(frequency, amplitude, phase, waveform);
 
     const int frames = 1 + static_cast<int>(random.below(700));

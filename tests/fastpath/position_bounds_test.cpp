@@ -1,7 +1,8 @@
 // The fast path's first stage: for every t its two pan position bounds enclose
 // the reference's m, and for nearly every t they are equal (m settled without
 // the outputs' help), over a million random times and settings, including LFOs
-// that cancel, where the bounds must stay apart.
+// that cancel, where the bounds must stay apart. Without a sine both bounds
+// are the reference's m itself, bit for bit, at every t.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -61,6 +62,33 @@ TEST(PositionBounds, EncloseTheReferenceAndMostlySettleIt) {
     }
     EXPECT_GT(spread.settled, spread.times - spread.times / 1000);
     EXPECT_LT(cancelling.settled, cancelling.times / 10);
+  }
+}
+
+TEST(PositionBounds, WithoutASineBothAreTheReferenceItself) {
+  std::vector<FastIsa> isas = {FastIsa::kSse2};
+  if (fastIsaSupported(FastIsa::kAvx2)) isas.push_back(FastIsa::kAvx2);
+  for (FastIsa isa : isas) {
+    audio::Noise random(3);
+    for (int round = 0; round < 4000; ++round) {
+      float frequency[3], amplitude[3], phase[3], waveform[3];
+      for (int k = 0; k < 3; ++k) {
+        frequency[k] = round % 4 ? unit(random) : 40.0f * unit(random) - 20.0f;
+        amplitude[k] = unit(random);
+        phase[k] = unit(random);
+        waveform[k] = static_cast<float>(1 + random.below(3)) / 3.0f;
+      }
+      const LfoSettings settings = makeLfoSettings(frequency, amplitude, phase, waveform);
+      float t[64], low[64], high[64];
+      const float rate = random.next() % 2 ? 44100.0f : 1.0f + 191999.0f * unit(random);
+      for (float& x : t) x = lfoTime(static_cast<int32_t>(random.next()), rate);
+      fastPanPositions(settings, t, 64, low, high, isa);
+      for (int i = 0; i < 64; ++i) {
+        const float m = panPosition(settings, t[i]);
+        ASSERT_EQ(audio::bitsOf(low[i]), audio::bitsOf(m)) << "t " << t[i] << ", rate " << rate;
+        ASSERT_EQ(audio::bitsOf(high[i]), audio::bitsOf(m)) << "t " << t[i] << ", rate " << rate;
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 # orbivane-fastpath-verify with a person's mistakes: each gets exit code 2 and
-# one line naming the problem; a short correct run exits 0.
+# one line naming the problem; a short correct run of every waveform mix
+# exits 0 with no frame differing.
 # Called with -DTOOL=<path>.
 set(cases
   "--frames 0|--frames wants a whole number of at least 1, not '0'"
@@ -7,6 +8,7 @@ set(cases
   "--threads many|--threads wants a whole number of at least 1, not 'many'"
   "--isa neon|--isa is sse2 or avx2, not 'neon'"
   "--scenario sometimes|unknown scenario 'sometimes'"
+  "--waveforms square|unknown waveform mix 'square'"
   "--frames|'--frames' needs a value"
   "--fast 1|'--fast' is not an option"
   "extra|'extra' is not an option")
@@ -22,6 +24,11 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 execute_process(COMMAND ${TOOL} --frames 20000 --threads 2 RESULT_VARIABLE code OUTPUT_VARIABLE out)
-if(NOT code EQUAL 0 OR NOT out MATCHES "20000 frames, 0 differing")
+foreach(mix sine rectangle triangle exponential "rect\\+tri\\+exp" "sine\\+tri\\+exp" any)
+  if(NOT out MATCHES "sse2, ${mix}: 20000 frames, 0 differing")
+    message(FATAL_ERROR "short run, ${mix}: exit ${code}, output '${out}'")
+  endif()
+endforeach()
+if(NOT code EQUAL 0 OR out MATCHES "[1-9][0-9]* differing")
   message(FATAL_ERROR "short run: exit ${code}, output '${out}'")
 endif()

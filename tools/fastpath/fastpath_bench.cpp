@@ -1,7 +1,8 @@
 // orbivane-fastpath-bench: the reference pan path beside the fast path on each
 // instruction set this processor has, in ns per stereo frame (median of 42
 // runs of 64 random 512-frame blocks at 44.1 kHz, the paths taking turns),
-// for the three scenarios.
+// for the scenarios: sines early in a run, each other waveform and two mixes,
+// sines late in a run and cancelling.
 // A plain program, so that it runs under wine as well.
 #include <algorithm>
 #include <chrono>
@@ -22,8 +23,9 @@ using fastpath::Path;
 
 // The paths take turns, a few runs each, so that a busy machine slows all
 // alike; the medians per path, in ns per frame.
-std::vector<double> nsPerFrame(fastpath::Scenario scenario, const std::vector<Path>& paths, bool replacing) {
-  fastpath::ScenarioRun blocks(scenario);
+std::vector<double> nsPerFrame(const fastpath::NamedScenario& scenario, const std::vector<Path>& paths,
+                               bool replacing) {
+  fastpath::ScenarioRun blocks(scenario.scenario, scenario.waveforms);
   std::vector<std::vector<double>> runs(paths.size());
   for (int round = 0; round < kRounds; ++round) {
     for (size_t p = 0; p < paths.size(); ++p) {
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
   std::printf("%-12s %10s %10s %10s\n", "scenario", "reference", "sse2", avx2 ? "avx2" : "(no avx2)");
   for (const fastpath::NamedScenario& row : fastpath::kScenarios) {
     std::printf("%-12s", row.name);
-    for (double ns : nsPerFrame(row.scenario, paths, replacing)) std::printf(" %10.2f", ns);
+    for (double ns : nsPerFrame(row, paths, replacing)) std::printf(" %10.2f", ns);
     std::printf("\n");
   }
   return 0;

@@ -1,8 +1,9 @@
 // orbivane-fastpath-verify: runs the fast pan path beside the reference path on
-// random blocks (10^9 frames by default, on every core) and counts frames whose
-// bits differ and the fallbacks the fast path took; with --sine-error it
-// measures the vector sine's and the platform sine's errors against a
-// quadruple-precision sine instead, beside the bounds the fast path assumes.
+// random blocks (10^9 frames by default, on every core) for each waveform mix
+// in turn, and counts frames whose bits differ and the fallbacks the fast path
+// took; with --sine-error it measures the vector sine's and the platform
+// sine's errors against a quadruple-precision sine instead, beside the bounds
+// the fast path assumes.
 #include <quadmath.h>
 
 #include <algorithm>
@@ -31,12 +32,21 @@ struct Options {
   fastpath::Scenario scenario = fastpath::Scenario::kEarly;
   bool sineError = false;
   uint64_t angles = 100000000;
+  // Indices into fastpath::kWaveformMixes; kAnyMix picks each block's waveforms at random.
+  std::vector<int> mixes;
 };
+
+constexpr int kMixCount = sizeof(fastpath::kWaveformMixes) / sizeof(fastpath::kWaveformMixes[0]);
+constexpr int kAnyMix = kMixCount;
+
+const char* mixName(int mix) { return mix == kAnyMix ? "any" : fastpath::kWaveformMixes[mix].name; }
 
 const char* kUsage =
     "usage: orbivane-fastpath-verify [--frames N] [--seed N] [--threads N] [--isa sse2|avx2]\n"
     "                                [--scenario random|early|late|cancelling]\n"
-    "       orbivane-fastpath-verify --sine-error [--angles N] [--seed N] [--threads N]\n";
+    "                                [--waveforms sine|rectangle|triangle|exponential|rect+tri+exp|sine+tri+exp|any]\n"
+    "       orbivane-fastpath-verify --sine-error [--angles N] [--seed N] [--threads N]\n"
+    "The frame count is per waveform mix; without --waveforms every mix is run in turn.\n";
 
 bool parseCount(const char* text, uint64_t* value) {
   char* end = nullptr;
@@ -60,7 +70,8 @@ bool parse(int argc, char** argv, Options* o) {
       continue;
     }
     const bool counted = arg == "--frames" || arg == "--angles" || arg == "--seed" || arg == "--threads";
-    if (!counted && arg != "--isa" && arg != "--scenario") return fail("'" + arg + "' is not an option");
+    if (!counted && arg != "--isa" && arg != "--scenario" && arg != "--waveforms")
+      return fail("'" + arg + "' is not an option");
     if (i + 1 == argc) return fail("'" + arg + "' needs a value");
     const std::string value = argv[++i];
     uint64_t count = 0;
@@ -71,6 +82,11 @@ bool parse(int argc, char** argv, Options* o) {
       if (arg == "--angles") o->angles = count;
       if (arg == "--seed") o->seed = count;
       if (arg == "--threads") o->threads = static_cast<unsigned>(count);
+    } else if (arg == "--waveforms") {
+      o->mixes.clear();
+      for (int mix = 0; mix <= kAnyMix; ++mix)
+        if (value == mixName(mix)) o->mixes = {mix};
+      if (o->mixes.empty()) return fail("unknown waveform mix '" + value + "'");
     } else if (arg == "--isa") {
       if (value != "sse2" && value != "avx2") return fail("--isa is sse2 or avx2, not '" + value + "'");
       o->isas = {value == "avx2" ? FastIsa::kAvx2 : FastIsa::kSse2};
@@ -101,13 +117,16 @@ struct Share {
   std::string firstMismatch;
 };
 
-void verifyShare(const Options& o, FastIsa isa, uint64_t frames, uint64_t seed, Share* share) {
+void verifyShare(const Options& o, FastIsa isa, int mix, uint64_t frames, uint64_t seed, Share* share) {
   fastpath::Random random(seed);
   std::vector<float> inL, inR, oldL, oldR, refL, refR, fastL, fastR;
   for (uint64_t done = 0; done < frames;) {
     float rate = fastpath::kRate;
-    const fastpath::ScenarioBlock b =
-        o.random ? fastpath::randomBlock(random, &rate) : fastpath::scenarioBlock(o.scenario, random);
+    fastpath::Waveforms waveforms = mix == kAnyMix ? fastpath::kSines : fastpath::kWaveformMixes[mix].waveforms;
+    if (mix == kAnyMix)
+      for (float& w : waveforms.value) w = static_cast<float>(random.next() % 4) / 3.0f;
+    const fastpath::ScenarioBlock b = o.random ? fastpath::randomBlock(random, &rate, waveforms)
+                                               : fastpath::scenarioBlock(o.scenario, random, waveforms);
     const int count = static_cast<int>(
         std::min<uint64_t>(frames - done, o.random ? 1 + random.next() % 1024 : fastpath::kBlockFrames));
     const bool replacing = random.next() % 2, inPlace = random.next() % 4 == 0;
@@ -150,38 +169,39 @@ double perMillion(uint64_t part, uint64_t whole) {
 
 int verify(const Options& o) {
   bool clean = true;
-  for (FastIsa isa : o.isas) {
-    std::vector<Share> shares(o.threads);
-    std::vector<std::thread> workers;
-    for (unsigned w = 0; w < o.threads; ++w) {
-      const uint64_t frames = o.frames / o.threads + (w < o.frames % o.threads);
-      workers.emplace_back(verifyShare, std::cref(o), isa, frames, o.seed * 1000003u + w, &shares[w]);
+  for (int mix : o.mixes)
+    for (FastIsa isa : o.isas) {
+      std::vector<Share> shares(o.threads);
+      std::vector<std::thread> workers;
+      for (unsigned w = 0; w < o.threads; ++w) {
+        const uint64_t frames = o.frames / o.threads + (w < o.frames % o.threads);
+        workers.emplace_back(verifyShare, std::cref(o), isa, mix, frames, o.seed * 1000003u + w, &shares[w]);
+      }
+      Share total;
+      for (unsigned w = 0; w < o.threads; ++w) {
+        workers[w].join();
+        const Share& s = shares[w];
+        total.stats.frames += s.stats.frames;
+        total.stats.positionsChecked += s.stats.positionsChecked;
+        total.stats.referencePositions += s.stats.referencePositions;
+        total.stats.referenceFrames += s.stats.referenceFrames;
+        if (s.mismatches && !total.mismatches) total.firstMismatch = s.firstMismatch;
+        total.mismatches += s.mismatches;
+      }
+      const FastPathStats& st = total.stats;
+      std::printf("%s, %s: %" PRIu64 " frames, %" PRIu64 " differing from the reference\n",
+                  isa == FastIsa::kAvx2 ? "avx2" : "sse2", mixName(mix), st.frames, total.mismatches);
+      std::printf("  pan position left between two floats: %" PRIu64 " frames (%.3f per million)\n",
+                  st.positionsChecked, perMillion(st.positionsChecked, st.frames));
+      std::printf("  pan position from the reference (angle beyond range): %" PRIu64 " (%.3f per million)\n",
+                  st.referencePositions, perMillion(st.referencePositions, st.frames));
+      std::printf("  frames computed by the reference: %" PRIu64 " (%.3f per million)\n", st.referenceFrames,
+                  perMillion(st.referenceFrames, st.frames));
+      if (total.mismatches) {
+        std::printf("  first difference: %s\n", total.firstMismatch.c_str());
+        clean = false;
+      }
     }
-    Share total;
-    for (unsigned w = 0; w < o.threads; ++w) {
-      workers[w].join();
-      const Share& s = shares[w];
-      total.stats.frames += s.stats.frames;
-      total.stats.positionsChecked += s.stats.positionsChecked;
-      total.stats.referencePositions += s.stats.referencePositions;
-      total.stats.referenceFrames += s.stats.referenceFrames;
-      if (s.mismatches && !total.mismatches) total.firstMismatch = s.firstMismatch;
-      total.mismatches += s.mismatches;
-    }
-    const FastPathStats& st = total.stats;
-    std::printf("%s: %" PRIu64 " frames, %" PRIu64 " differing from the reference\n",
-                isa == FastIsa::kAvx2 ? "avx2" : "sse2", st.frames, total.mismatches);
-    std::printf("  pan position left between two floats: %" PRIu64 " frames (%.3f per million)\n", st.positionsChecked,
-                perMillion(st.positionsChecked, st.frames));
-    std::printf("  pan position from the reference (angle beyond range): %" PRIu64 " (%.3f per million)\n",
-                st.referencePositions, perMillion(st.referencePositions, st.frames));
-    std::printf("  frames computed by the reference: %" PRIu64 " (%.3f per million)\n", st.referenceFrames,
-                perMillion(st.referenceFrames, st.frames));
-    if (total.mismatches) {
-      std::printf("  first difference: %s\n", total.firstMismatch.c_str());
-      clean = false;
-    }
-  }
   return clean ? 0 : 1;
 }
 
@@ -257,6 +277,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  for (int mix = 0; mix <= kAnyMix; ++mix) o.mixes.push_back(mix);
   if (!parse(argc, argv, &o)) return 2;
   if (o.isas.empty()) {
     o.isas = {FastIsa::kSse2};
