@@ -1,0 +1,24 @@
+// What the VST3 adapter needs to know of an edition beyond its VST 2 effect:
+// the class identity, and which parameters are lists of choices.
+#pragma once
+
+#include <cstdint>
+
+#include "vst2/aeffect.h"
+
+namespace orbivane_vst3 {
+
+struct Edition {
+  const char* className;      // the name hosts list
+  uint32_t classId[4];        // stable for ever: sessions store it
+  const char* subCategories;  // '|'-separated, starting with the kind of effect
+  // The edition's VST 2 entry: one effect instance, or null.
+  AEffect* (*createEffect)(audioMasterCallback);
+  // Choices - 1 for a list parameter (normalised value = choice / steps), 0 for continuous.
+  int32_t (*stepCount)(int32_t index);
+};
+
+// The module's one edition, defined beside the module's sources.
+extern const Edition kEdition;
+
+}  // namespace orbivane_vst3

@@ -1,0 +1,583 @@
+#include "plugin.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "view.h"
+
+namespace orbivane_vst3 {
+
+using namespace v3;
+
+namespace {
+
+constexpr VstIntPtr kVst2HostVersion = 2400;
+constexpr size_t kTextBytes = 256;  // more than any VST 2 text the effect writes
+constexpr int kMaxQueues = 64;      // queues beyond this in one block are ignored
+
+VstIntPtr VSTCALLBACK effectCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                     float opt) {
+  if (opcode == audioMasterVersion) return kVst2HostVersion;
+  // The effect may call while it is being made, before it knows its instance.
+  Plugin* plugin = effect ? reinterpret_cast<Plugin*>(effect->resvd1) : nullptr;
+  return plugin ? plugin->fromEffect(opcode, index, value, ptr, opt) : 0;
+}
+
+AEffect* makeEffect(const Edition& edition) {
+  AEffect* effect = edition.createEffect(effectCallback);
+  if (!effect) return nullptr;
+  if (effect->magic != kEffectMagic || effect->numParams < 0 || effect->numPrograms < 0) return nullptr;
+  effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
+  return effect;
+}
+
+void closeEffect(AEffect* effect) {
+  if (effect) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// Normalised values from a host: NaN has no meaning, the rest is held to 0..1.
+bool normalisedFromHost(double value, float* out) {
+  if (std::isnan(value)) return false;
+  *out = static_cast<float>(value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value);
+  return true;
+}
+
+bool sameText(const char16* a, const char16* b) {
+  size_t i = 0;
+  for (; a[i] && i < static_cast<size_t>(kString128Units); ++i)
+    if (a[i] != b[i]) return false;
+  return a[i] == b[i];
+}
+
+}  // namespace
+
+// ---- The four interfaces ---------------------------------------------------------
+
+class Plugin::Component final : public Part<IComponent> {
+ public:
+  using Part::Part;
+  tresult V3_API initialize(FUnknown*) override { return kResultOk; }
+  tresult V3_API terminate() override { return owner_->setComponentHandler(nullptr); }
+  // The controller is this same object, found by asking it.
+  tresult V3_API getControllerClassId(TUID) override { return kNotImplemented; }
+  tresult V3_API setIoMode(int32_t) override { return kResultOk; }
+  int32_t V3_API getBusCount(int32_t mediaType, int32_t) override { return mediaType == kAudio ? 1 : 0; }
+  tresult V3_API getBusInfo(int32_t mediaType, int32_t direction, int32_t index, BusInfo* info) override {
+    if (!info || mediaType != kAudio || index != 0 || (direction != kInput && direction != kOutput))
+      return kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    info->mediaType = kAudio;
+    info->direction = direction;
+    info->channelCount = 2;
+    copyToUtf16(direction == kInput ? "Input" : "Output", info->name, kString128Units);
+    info->busType = kMain;
+    info->flags = kDefaultActive;
+    return kResultOk;
+  }
+  tresult V3_API getRoutingInfo(RoutingInfo*, RoutingInfo*) override { return kNotImplemented; }
+  tresult V3_API activateBus(int32_t mediaType, int32_t direction, int32_t index, TBool) override {
+    return mediaType == kAudio && (direction == kInput || direction == kOutput) && index == 0 ? kResultOk
+                                                                                               : kInvalidArgument;
+  }
+  tresult V3_API setActive(TBool state) override {
+    const bool on = state != 0;
+    if (on != owner_->active_) owner_->dispatch(effMainsChanged, 0, on ? 1 : 0);
+    owner_->active_ = on;
+    return kResultOk;
+  }
+  tresult V3_API setState(IBStream* state) override { return owner_->setState(state); }
+  tresult V3_API getState(IBStream* state) override { return owner_->getState(state); }
+};
+
+class Plugin::Processor final : public Part<IAudioProcessor> {
+ public:
+  using Part::Part;
+  tresult V3_API setBusArrangements(SpeakerArrangement* inputs, int32_t numIns, SpeakerArrangement* outputs,
+                                    int32_t numOuts) override {
+    if (numIns != 1 || numOuts != 1 || !inputs || !outputs) return kResultFalse;
+    return inputs[0] == kStereo && outputs[0] == kStereo ? kResultTrue : kResultFalse;
+  }
+  tresult V3_API getBusArrangement(int32_t direction, int32_t index, SpeakerArrangement* arrangement) override {
+    if (!arrangement || index != 0 || (direction != kInput && direction != kOutput)) return kInvalidArgument;
+    *arrangement = kStereo;
+    return kResultOk;
+  }
+  // The effect computes in 32-bit floats only; a 64-bit path would not be exact.
+  tresult V3_API canProcessSampleSize(int32_t size) override { return size == kSample32 ? kResultTrue : kResultFalse; }
+  uint32_t V3_API getLatencySamples() override { return static_cast<uint32_t>(owner_->effect_->initialDelay); }
+  tresult V3_API setupProcessing(ProcessSetup* setup) override {
+    if (!setup || setup->symbolicSampleSize != kSample32) return kResultFalse;
+    const double rate = setup->sampleRate;
+    if (!(rate > 0.0 && rate <= std::numeric_limits<float>::max())) return kResultFalse;
+    owner_->dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
+    owner_->dispatch(effSetBlockSize, 0, setup->maxSamplesPerBlock);
+    return kResultOk;
+  }
+  tresult V3_API setProcessing(TBool) override { return kResultOk; }
+  tresult V3_API process(ProcessData* data) override { return owner_->process(data); }
+  uint32_t V3_API getTailSamples() override { return kNoTail; }
+};
+
+class Plugin::Controller final : public Part<IEditController> {
+ public:
+  using Part::Part;
+  tresult V3_API initialize(FUnknown*) override { return kResultOk; }
+  tresult V3_API terminate() override { return owner_->setComponentHandler(nullptr); }
+  // The component already holds this state; it is checked, not applied twice.
+  tresult V3_API setComponentState(IBStream* state) override {
+    SavedState saved;
+    return owner_->readState(state, &saved) ? kResultOk : kResultFalse;
+  }
+  // Nothing of the controller's own to keep: everything is in the component state.
+  tresult V3_API setState(IBStream*) override { return kResultOk; }
+  tresult V3_API getState(IBStream*) override { return kResultOk; }
+  int32_t V3_API getParameterCount() override {
+    return owner_->effect_->numParams + (owner_->hasProgramList() ? 1 : 0);
+  }
+  tresult V3_API getParameterInfo(int32_t index, ParameterInfo* info) override {
+    return owner_->getParameterInfo(index, info);
+  }
+  tresult V3_API getParamStringByValue(ParamID id, ParamValue value, String128 text) override {
+    return owner_->getParamStringByValue(id, value, text);
+  }
+  tresult V3_API getParamValueByString(ParamID id, char16* text, ParamValue* value) override {
+    return owner_->getParamValueByString(id, text, value);
+  }
+  ParamValue V3_API normalizedParamToPlain(ParamID id, ParamValue value) override {
+    return owner_->normalizedToPlain(id, value);
+  }
+  ParamValue V3_API plainParamToNormalized(ParamID id, ParamValue plain) override {
+    return owner_->plainToNormalized(id, plain);
+  }
+  ParamValue V3_API getParamNormalized(ParamID id) override { return owner_->getParamNormalized(id); }
+  tresult V3_API setParamNormalized(ParamID id, ParamValue value) override {
+    return owner_->setParamNormalized(id, value);
+  }
+  tresult V3_API setComponentHandler(IComponentHandler* handler) override {
+    return owner_->setComponentHandler(handler);
+  }
+  IPlugView* V3_API createView(const char* name) override {
+    if (name && std::strcmp(name, kEditorViewName) != 0) return nullptr;
+    if (!(owner_->effect_->flags & effFlagsHasEditor)) return nullptr;
+    return new (std::nothrow) View(owner_);
+  }
+};
+
+// One unit, the root, holding the program list.
+class Plugin::Units final : public Part<IUnitInfo> {
+ public:
+  using Part::Part;
+  int32_t V3_API getUnitCount() override { return 1; }
+  tresult V3_API getUnitInfo(int32_t index, UnitInfo* info) override {
+    if (index != 0 || !info) return kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    info->id = kRootUnitId;
+    info->parentUnitId = kNoParentUnitId;
+    copyToUtf16("Root", info->name, kString128Units);
+    info->programListId = owner_->hasProgramList() ? kProgramListId : kNoProgramListId;
+    return kResultOk;
+  }
+  int32_t V3_API getProgramListCount() override { return owner_->hasProgramList() ? 1 : 0; }
+  tresult V3_API getProgramListInfo(int32_t index, ProgramListInfo* info) override {
+    if (index != 0 || !info || !owner_->hasProgramList()) return kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    info->id = kProgramListId;
+    copyToUtf16("Programs", info->name, kString128Units);
+    info->programCount = owner_->effect_->numPrograms;
+    return kResultOk;
+  }
+  tresult V3_API getProgramName(int32_t listId, int32_t program, String128 name) override {
+    char text[kTextBytes] = {};
+    if (listId != kProgramListId || !name || !owner_->programName(program, text)) return kInvalidArgument;
+    copyToUtf16(text, name, kString128Units);
+    return kResultOk;
+  }
+  tresult V3_API getProgramInfo(int32_t, int32_t, const char*, String128) override { return kResultFalse; }
+  tresult V3_API hasProgramPitchNames(int32_t, int32_t) override { return kResultFalse; }
+  tresult V3_API getProgramPitchName(int32_t, int32_t, int16_t, String128) override { return kResultFalse; }
+  int32_t V3_API getSelectedUnit() override { return kRootUnitId; }
+  tresult V3_API selectUnit(int32_t unitId) override { return unitId == kRootUnitId ? kResultOk : kInvalidArgument; }
+  tresult V3_API getUnitByBus(int32_t type, int32_t, int32_t busIndex, int32_t, int32_t* unitId) override {
+    if (!unitId || type != kAudio || busIndex != 0) return kInvalidArgument;
+    *unitId = kRootUnitId;
+    return kResultOk;
+  }
+  tresult V3_API setUnitProgramData(int32_t, int32_t, IBStream*) override { return kNotImplemented; }
+};
+
+// ---- Life ----------------------------------------------------------------------------
+
+Plugin* Plugin::create(const Edition& edition) {
+  AEffect* effect = makeEffect(edition);
+  AEffect* scratch = effect ? makeEffect(edition) : nullptr;
+  Plugin* plugin = scratch ? new (std::nothrow) Plugin(edition, effect, scratch) : nullptr;
+  if (!plugin || !plugin->component_ || !plugin->processor_ || !plugin->controller_ || !plugin->units_) {
+    if (plugin) {
+      plugin->release();
+    } else {
+      closeEffect(scratch);
+      closeEffect(effect);
+    }
+    return nullptr;
+  }
+  return plugin;
+}
+
+Plugin::Plugin(const Edition& edition, AEffect* effect, AEffect* scratch)
+    : edition_(edition),
+      effect_(effect),
+      scratch_(scratch),
+      references_(1),
+      component_(new (std::nothrow) Component(this)),
+      processor_(new (std::nothrow) Processor(this)),
+      controller_(new (std::nothrow) Controller(this)),
+      units_(new (std::nothrow) Units(this)) {
+  defaults_.resize(static_cast<size_t>(effect_->numParams));
+  for (int32_t i = 0; i < effect_->numParams; ++i) defaults_[i] = effect_->getParameter(effect_, i);
+  effect_->resvd1 = reinterpret_cast<VstIntPtr>(this);
+}
+
+Plugin::~Plugin() {
+  if (handler_) handler_->release();
+  effect_->resvd1 = 0;
+  closeEffect(scratch_);
+  closeEffect(effect_);
+  delete static_cast<Component*>(component_);
+  delete static_cast<Processor*>(processor_);
+  delete static_cast<Controller*>(controller_);
+  delete static_cast<Units*>(units_);
+}
+
+tresult Plugin::queryInterface(const TUID iid, void** obj) {
+  if (!obj) return kInvalidArgument;
+  void* found = nullptr;
+  if (sameUid(iid, FUnknown::iid) || sameUid(iid, IPluginBase::iid) || sameUid(iid, IComponent::iid))
+    found = static_cast<IComponent*>(component_);
+  else if (sameUid(iid, IAudioProcessor::iid))
+    found = static_cast<IAudioProcessor*>(processor_);
+  else if (sameUid(iid, IEditController::iid))
+    found = static_cast<IEditController*>(controller_);
+  else if (sameUid(iid, IUnitInfo::iid))
+    found = static_cast<IUnitInfo*>(units_);
+  *obj = found;
+  if (!found) return kNoInterface;
+  addRef();
+  return kResultOk;
+}
+
+uint32_t Plugin::addRef() { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+uint32_t Plugin::release() {
+  const uint32_t left = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+  if (left == 0) delete this;
+  return left;
+}
+
+VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
+  return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+}
+
+// Edits from the editor go to the host as VST3 gestures, on the UI thread.
+VstIntPtr Plugin::fromEffect(VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
+  if (!handler_ || index < 0 || !isParameter(static_cast<ParamID>(index))) return 0;
+  const ParamID id = static_cast<ParamID>(index);
+  switch (opcode) {
+    case audioMasterAutomate:
+      handler_->performEdit(id, opt);
+      return 1;
+    case audioMasterBeginEdit:
+      handler_->beginEdit(id);
+      return 1;
+    case audioMasterEndEdit:
+      handler_->endEdit(id);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+tresult Plugin::setComponentHandler(IComponentHandler* handler) {
+  if (handler == handler_) return kResultOk;
+  if (handler) handler->addRef();
+  if (handler_) handler_->release();
+  handler_ = handler;
+  return kResultOk;
+}
+
+// ---- Processing ----------------------------------------------------------------------
+
+namespace {
+
+// Reads one host queue point by point.
+struct QueueCursor {
+  IParamValueQueue* queue;
+  ParamID id;
+  int32_t count;
+  int32_t next;    // index of the point loaded below
+  int32_t offset;  // samples into the block
+  double value;
+  bool loaded;
+
+  void load(int32_t frames) {
+    loaded = false;
+    while (next < count && !loaded) {
+      int32_t at = 0;
+      double v = 0.0;
+      if (queue->getPoint(next++, &at, &v) != kResultOk) continue;
+      offset = at < 0 ? 0 : at > frames ? frames : at;
+      value = v;
+      loaded = true;
+    }
+  }
+};
+
+bool busChannels(AudioBusBuffers* buses, int32_t count, float** channels) {
+  if (!buses || count < 1 || buses[0].numChannels < 2 || !buses[0].channelBuffers32) return false;
+  channels[0] = buses[0].channelBuffers32[0];
+  channels[1] = buses[0].channelBuffers32[1];
+  return channels[0] && channels[1];
+}
+
+}  // namespace
+
+tresult Plugin::process(ProcessData* data) {
+  if (!data || data->numSamples < 0) return kInvalidArgument;
+  if (data->symbolicSampleSize != kSample32) return kResultFalse;
+  const int32_t frames = data->numSamples;
+
+  float* inputs[2] = {};
+  float* outputs[2] = {};
+  const bool haveOutputs = frames > 0 && busChannels(data->outputs, data->numOutputs, outputs);
+  if (haveOutputs && !busChannels(data->inputs, data->numInputs, inputs)) {
+    // No input: the effect runs on silence so its time base moves on as usual.
+    std::memset(outputs[0], 0, sizeof(float) * static_cast<size_t>(frames));
+    std::memset(outputs[1], 0, sizeof(float) * static_cast<size_t>(frames));
+    inputs[0] = outputs[0];
+    inputs[1] = outputs[1];
+  }
+  if (haveOutputs) data->outputs[0].silenceFlags = 0;
+
+  QueueCursor cursors[kMaxQueues];
+  int queues = 0;
+  IParameterChanges* changes = data->inputParameterChanges;
+  const int32_t changed = changes ? changes->getParameterCount() : 0;
+  for (int32_t i = 0; i < changed && queues < kMaxQueues; ++i) {
+    IParamValueQueue* queue = changes->getParameterData(i);
+    if (!queue) continue;
+    const ParamID id = queue->getParameterId();
+    if (!isParameter(id) && !(id == kProgramChangeId && hasProgramList())) continue;
+    QueueCursor& cursor = cursors[queues++];
+    cursor = QueueCursor{queue, id, queue->getPointCount(), 0, 0, 0.0, false};
+    cursor.load(frames);
+  }
+
+  // Each change applies from its own sample on: the block runs in pieces
+  // between the offsets, as a VST 2 host would cut it.
+  int32_t position = 0;
+  for (;;) {
+    int32_t nextChange = frames;
+    for (int q = 0; q < queues; ++q) {
+      QueueCursor& cursor = cursors[q];
+      while (cursor.loaded && cursor.offset <= position) {
+        applyChange(cursor.id, cursor.value, position, data->outputParameterChanges);
+        cursor.load(frames);
+      }
+      if (cursor.loaded && cursor.offset < nextChange) nextChange = cursor.offset;
+    }
+    if (position >= frames) break;
+    if (haveOutputs) {
+      float* in[2] = {inputs[0] + position, inputs[1] + position};
+      float* out[2] = {outputs[0] + position, outputs[1] + position};
+      effect_->processReplacing(effect_, in, out, nextChange - position);
+    }
+    position = nextChange;
+  }
+  return kResultOk;
+}
+
+void Plugin::applyChange(ParamID id, double value, int32_t offset, IParameterChanges* out) {
+  float normalised;
+  if (!normalisedFromHost(value, &normalised)) return;
+  if (id == kProgramChangeId) {
+    const int32_t last = effect_->numPrograms - 1;
+    dispatch(effSetProgram, 0, static_cast<VstIntPtr>(std::lround(normalised * last)));
+    reportAll(offset, out);
+  } else {
+    effect_->setParameter(effect_, static_cast<VstInt32>(id), normalised);
+  }
+}
+
+// After a program switch the host learns the new values as the processor's
+// output changes, which it may take on its audio thread.
+void Plugin::reportAll(int32_t offset, IParameterChanges* out) {
+  if (!out) return;
+  for (int32_t i = 0; i < effect_->numParams; ++i) {
+    const ParamID id = static_cast<ParamID>(i);
+    int32_t index = 0;
+    IParamValueQueue* queue = out->addParameterData(&id, &index);
+    if (queue) queue->addPoint(offset, effect_->getParameter(effect_, i), &index);
+  }
+}
+
+// ---- State ---------------------------------------------------------------------------
+
+StateShape Plugin::stateShape() const {
+  const StateForm form = effect_->flags & effFlagsProgramChunks ? StateForm::kChunk : StateForm::kValues;
+  return StateShape{effect_->uniqueID, form, effect_->numParams, effect_->numPrograms > 0 ? effect_->numPrograms : 1};
+}
+
+tresult Plugin::getState(IBStream* stream) {
+  SavedState state;
+  state.form = stateShape().form;
+  if (state.form == StateForm::kChunk) {
+    void* data = nullptr;
+    const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
+    if (size < 0 || (size > 0 && !data) || static_cast<uint64_t>(size) > kMaxChunkBytes) return kInternalError;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    state.chunk.assign(bytes, bytes + size);
+  } else {
+    state.program = static_cast<int32_t>(dispatch(effGetProgram));
+    for (int32_t i = 0; i < effect_->numParams; ++i) state.values.push_back(effect_->getParameter(effect_, i));
+  }
+  return writeAll(stream, encodeState(effect_->uniqueID, state)) ? kResultOk : kResultFalse;
+}
+
+bool Plugin::readState(IBStream* stream, SavedState* state) {
+  std::vector<uint8_t> bytes;
+  return readStateBlob(stream, &bytes) && decodeState(bytes.data(), bytes.size(), stateShape(), state);
+}
+
+tresult Plugin::setState(IBStream* stream) {
+  SavedState state;
+  if (!readState(stream, &state)) return kResultFalse;
+  if (state.form == StateForm::kChunk) {
+    if (dispatch(effSetChunk, 0, static_cast<VstIntPtr>(state.chunk.size()), state.chunk.data()) == 0)
+      return kResultFalse;
+    return kResultOk;
+  }
+  // The saved values become the program's too, as edits in place do.
+  dispatch(effSetProgram, 0, state.program);
+  for (int32_t i = 0; i < effect_->numParams; ++i) effect_->setParameter(effect_, i, state.values[i]);
+  return kResultOk;
+}
+
+// ---- Parameters ----------------------------------------------------------------------
+
+int32_t Plugin::stepCount(ParamID id) const {
+  if (id == kProgramChangeId) return effect_->numPrograms - 1;
+  return edition_.stepCount ? edition_.stepCount(static_cast<int32_t>(id)) : 0;
+}
+
+tresult Plugin::getParameterInfo(int32_t index, ParameterInfo* info) {
+  if (!info || index < 0 || index >= controller_->getParameterCount()) return kInvalidArgument;
+  std::memset(info, 0, sizeof *info);
+  info->unitId = kRootUnitId;
+  if (index == effect_->numParams) {
+    info->id = kProgramChangeId;
+    copyToUtf16("Program", info->title, kString128Units);
+    copyToUtf16("Program", info->shortTitle, kString128Units);
+    info->stepCount = stepCount(kProgramChangeId);
+    info->flags = kCanAutomate | kIsList | kIsProgramChange;
+    return kResultOk;
+  }
+  char name[kTextBytes] = {};
+  char label[kTextBytes] = {};
+  dispatch(effGetParamName, index, 0, name);
+  dispatch(effGetParamLabel, index, 0, label);
+  info->id = static_cast<ParamID>(index);
+  copyToUtf16(name, info->title, kString128Units);
+  copyToUtf16(name, info->shortTitle, kString128Units);
+  copyToUtf16(label, info->units, kString128Units);
+  info->stepCount = stepCount(info->id);
+  info->defaultNormalizedValue = defaults_[index];
+  info->flags = kCanAutomate | (info->stepCount > 0 ? kIsList : 0);
+  return kResultOk;
+}
+
+bool Plugin::programName(int32_t program, char* text) {
+  return program >= 0 && program < effect_->numPrograms &&
+         dispatch(effGetProgramNameIndexed, program, -1, text) != 0;
+}
+
+// The text of any value, written by the effect's own code: its twin takes the
+// instance's values and this one, and shows it.
+tresult Plugin::getParamStringByValue(ParamID id, double value, char16* text) {
+  if (!text) return kInvalidArgument;
+  char display[kTextBytes] = {};
+  float normalised;
+  if (!normalisedFromHost(value, &normalised)) return kInvalidArgument;
+  if (id == kProgramChangeId && hasProgramList()) {
+    if (!programName(static_cast<int32_t>(std::lround(normalised * (effect_->numPrograms - 1))), display))
+      return kResultFalse;
+  } else if (isParameter(id)) {
+    std::lock_guard<std::mutex> lock(scratchMutex_);
+    for (int32_t i = 0; i < effect_->numParams; ++i)
+      scratch_->setParameter(scratch_, i, effect_->getParameter(effect_, i));
+    scratch_->setParameter(scratch_, static_cast<VstInt32>(id), normalised);
+    scratch_->dispatcher(scratch_, effGetParamDisplay, static_cast<VstInt32>(id), 0, display, 0.0f);
+  } else {
+    return kInvalidArgument;
+  }
+  copyToUtf16(display, text, kString128Units);
+  return kResultOk;
+}
+
+// Texts are read back for list parameters, whose values each have a name.
+tresult Plugin::getParamValueByString(ParamID id, const char16* text, double* value) {
+  if (!text || !value) return kInvalidArgument;
+  const int32_t steps = isParameter(id) || id == kProgramChangeId ? stepCount(id) : 0;
+  for (int32_t i = 0; i <= steps && steps > 0; ++i) {
+    char16 name[kString128Units];
+    const double candidate = static_cast<double>(i) / steps;
+    if (getParamStringByValue(id, candidate, name) == kResultOk && sameText(name, text)) {
+      *value = candidate;
+      return kResultOk;
+    }
+  }
+  return kResultFalse;
+}
+
+// List parameters have their choice index as plain value; the others are
+// shown by their texts and keep the normalised value as plain one.
+double Plugin::normalizedToPlain(ParamID id, double value) const {
+  const int32_t steps = isParameter(id) || id == kProgramChangeId ? stepCount(id) : 0;
+  if (steps <= 0) return value;
+  const double clamped = value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value;
+  return std::floor(clamped * steps + 0.5);
+}
+
+double Plugin::plainToNormalized(ParamID id, double plain) const {
+  const int32_t steps = isParameter(id) || id == kProgramChangeId ? stepCount(id) : 0;
+  if (steps <= 0) return plain;
+  const double clamped = plain < 0.0 ? 0.0 : plain > steps ? steps : plain;
+  return std::floor(clamped + 0.5) / steps;
+}
+
+double Plugin::getParamNormalized(ParamID id) {
+  if (isParameter(id)) return effect_->getParameter(effect_, static_cast<VstInt32>(id));
+  if (id == kProgramChangeId && hasProgramList())
+    return static_cast<double>(dispatch(effGetProgram)) / (effect_->numPrograms - 1);
+  return 0.0;
+}
+
+// The host's value goes to the effect as a VST 2 host's setParameter would,
+// unless the effect holds it already (hosts echo every edit back).
+tresult Plugin::setParamNormalized(ParamID id, double value) {
+  float normalised;
+  if (!normalisedFromHost(value, &normalised)) return kInvalidArgument;
+  if (isParameter(id)) {
+    if (effect_->getParameter(effect_, static_cast<VstInt32>(id)) != normalised)
+      effect_->setParameter(effect_, static_cast<VstInt32>(id), normalised);
+    return kResultOk;
+  }
+  if (id == kProgramChangeId && hasProgramList()) {
+    const VstIntPtr program = std::lround(normalised * (effect_->numPrograms - 1));
+    if (dispatch(effGetProgram) != program) dispatch(effSetProgram, 0, program);
+    return kResultOk;
+  }
+  return kInvalidArgument;
+}
+
+}  // namespace orbivane_vst3

@@ -1,0 +1,128 @@
+// One plug-in instance: an edition's VST 2 effect behind the VST3 component,
+// audio processor, edit controller and unit info. A single object with one
+// reference count serves all four (hosts find the controller by asking the
+// component for it), so parameters, texts and sound are the VST 2 form's own.
+//
+// Threads: process() on the host's audio thread; setActive, setProcessing and
+// setupProcessing on either thread; everything else on its UI thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "edition.h"
+#include "state.h"
+#include "vst2/aeffect.h"
+#include "vst3/vst3_interface.h"
+
+namespace orbivane_vst3 {
+
+class Plugin;
+class View;
+
+// The parameter a host switches programs with; 'prog', inside the id range.
+constexpr v3::ParamID kProgramChangeId = 0x70726F67;
+constexpr int32_t kProgramListId = 1;
+
+// One interface of the instance: its FUnknown calls go to the instance.
+template <class Interface>
+class Part : public Interface {
+ public:
+  explicit Part(Plugin* owner) : owner_(owner) {}
+  v3::tresult V3_API queryInterface(const v3::TUID iid, void** obj) override;
+  uint32_t V3_API addRef() override;
+  uint32_t V3_API release() override;
+
+ protected:
+  Plugin* owner_;
+};
+
+class Plugin {
+ public:
+  // A new instance with one reference, or null when the effect cannot be made.
+  static Plugin* create(const Edition& edition);
+
+  v3::tresult queryInterface(const v3::TUID iid, void** obj);
+  uint32_t addRef();
+  uint32_t release();
+
+  // For the view (UI thread).
+  AEffect* effect() const { return effect_; }
+  VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                     float opt = 0.0f);
+  // The one view whose editor is open, or null; only one may be at a time.
+  View* openView() const { return openView_; }
+  void setOpenView(View* view) { openView_ = view; }
+
+  // The effect's calls to its host.
+  VstIntPtr fromEffect(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+
+ private:
+  class Component;
+  class Processor;
+  class Controller;
+  class Units;
+  friend class Component;
+  friend class Processor;
+  friend class Controller;
+  friend class Units;
+
+  Plugin(const Edition& edition, AEffect* effect, AEffect* scratch);
+  ~Plugin();
+
+  bool isParameter(v3::ParamID id) const { return id < static_cast<uint32_t>(effect_->numParams); }
+  bool hasProgramList() const { return effect_->numPrograms > 1; }
+  int32_t stepCount(v3::ParamID id) const;
+  StateShape stateShape() const;
+
+  // Audio thread: host changes at their offsets, the effect run in between.
+  v3::tresult process(v3::ProcessData* data);
+  void applyChange(v3::ParamID id, double value, int32_t offset, v3::IParameterChanges* out);
+  void reportAll(int32_t offset, v3::IParameterChanges* out);
+
+  v3::tresult getState(v3::IBStream* stream);
+  v3::tresult setState(v3::IBStream* stream);
+  bool readState(v3::IBStream* stream, SavedState* state);
+
+  v3::tresult getParameterInfo(int32_t index, v3::ParameterInfo* info);
+  v3::tresult getParamStringByValue(v3::ParamID id, double value, v3::char16* text);
+  v3::tresult getParamValueByString(v3::ParamID id, const v3::char16* text, double* value);
+  double normalizedToPlain(v3::ParamID id, double value) const;
+  double plainToNormalized(v3::ParamID id, double plain) const;
+  double getParamNormalized(v3::ParamID id);
+  v3::tresult setParamNormalized(v3::ParamID id, double value);
+  v3::tresult setComponentHandler(v3::IComponentHandler* handler);
+  bool programName(int32_t program, char* text);
+
+  const Edition& edition_;
+  AEffect* effect_;
+  AEffect* scratch_;  // a twin for the texts of values not set: the UI thread's only
+  std::mutex scratchMutex_;
+  std::vector<float> defaults_;
+  std::atomic<uint32_t> references_;
+  v3::IComponentHandler* handler_ = nullptr;
+  View* openView_ = nullptr;
+  bool active_ = false;
+
+  Part<v3::IComponent>* component_;
+  Part<v3::IAudioProcessor>* processor_;
+  Part<v3::IEditController>* controller_;
+  Part<v3::IUnitInfo>* units_;
+};
+
+template <class Interface>
+v3::tresult V3_API Part<Interface>::queryInterface(const v3::TUID iid, void** obj) {
+  return owner_->queryInterface(iid, obj);
+}
+template <class Interface>
+uint32_t V3_API Part<Interface>::addRef() {
+  return owner_->addRef();
+}
+template <class Interface>
+uint32_t V3_API Part<Interface>::release() {
+  return owner_->release();
+}
+
+}  // namespace orbivane_vst3
