@@ -1,7 +1,9 @@
-// The Windows module's entry points; the .def file exports them by their plain
-// names (a 32-bit stdcall name would otherwise carry its @0 decoration).
+// The Windows module's entry points. A 32-bit stdcall export carries an @0
+// decoration that hosts do not look for: the link drops it (--kill-at).
 #include "factory.h"
 
-extern "C" v3::IPluginFactory* V3_API GetPluginFactory() { return orbivane_vst3::moduleFactory(); }
-extern "C" bool V3_API InitDll() { return true; }
-extern "C" bool V3_API ExitDll() { return true; }
+#define ORBIVANE_EXPORT extern "C" __declspec(dllexport)
+
+ORBIVANE_EXPORT v3::IPluginFactory* V3_API GetPluginFactory() { return orbivane_vst3::moduleFactory(); }
+ORBIVANE_EXPORT bool V3_API InitDll() { return true; }
+ORBIVANE_EXPORT bool V3_API ExitDll() { return true; }
