@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Ardour 7 with the built bundle, in a home of its own: its VST3 scanner must
+# list the class with our name, vendor, category and stereo buses; its
+# headless session must find the plug-in with PARAMS parameters and, when
+# SETTINGS are given, export a render through it that equals the VST 2 render
+# tool's output at the same settings (normalised VST2_SETTINGS) bit for bit.
+# usage: ardour_check.sh BUNDLE CLASS CATEGORY PARAMS RENDER_TOOL [SETTINGS VST2_SETTINGS]
+set -euo pipefail
+bundle=$1 class=$2 category=$3 params=$4 render=$5 settings=${6:-} vst2_settings=${7:-}
+here=$(cd "$(dirname "$0")" && pwd)
+scanner=/usr/lib/ardour7/ardour-vst3-scanner
+if [ ! -x "$scanner" ] || ! command -v ardour7-lua >/dev/null; then
+  echo "Ardour 7 is not installed: skipped"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home
+mkdir -p "$HOME/.vst3" "$HOME/.config/ardour7/scripts" "$HOME/.config/ardour7/export"
+cp -r "$bundle" "$HOME/.vst3/"
+installed=$HOME/.vst3/$(basename "$bundle")
+# Ardour takes a cached scan only if it is newer than the binary, in whole seconds.
+find "$installed" -exec touch -m -d "2000-01-01" {} +
+cp "$here/constant_input.lua" "$HOME/.config/ardour7/scripts/"
+cp "$here/float_wav.preset" "$HOME/.config/ardour7/export/"
+cat >"$HOME/.config/ardour7/config" <<CONFIG
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour><Config><Option name="use-vst3" value="1"/><Option name="plugin-path-vst3" value="$HOME/.vst3"/></Config></Ardour>
+CONFIG
+
+# The scanner writes the cache that Ardour's sessions read the plug-in from.
+LD_LIBRARY_PATH=/usr/lib/ardour7 "$scanner" -v -f "$installed" >"$work/scan.log" 2>&1 || {
+  cat "$work/scan.log"
+  exit 1
+}
+grep -E "VST3Info|Found Plugin|FactoryInfo" "$work/scan.log"
+info=$(grep -o '<VST3Info [^>]*>' "$work/scan.log")
+for want in "name=\"$class\"" 'vendor="harvelt"' "category=\"$category\"" 'n_inputs="2"' 'n_outputs="2"' \
+            'n_midi_inputs="0"'; do
+  grep -qF "$want" <<<"$info" || { echo "scanner: expected $want in $info"; exit 1; }
+done
+
+rate=48000
+seconds=5
+timeout 300 ardour7-lua "$here/render.lua" "$class" "$work" "$seconds" "$rate" "$settings" >"$work/lua.log" 2>&1 || {
+  cat "$work/lua.log"
+  exit 1
+}
+grep -E '^(plugin|parameter)' "$work/lua.log"
+grep -qE "^plugin: $class \| maker: harvelt \| parameters: $params\$" "$work/lua.log" || {
+  echo "session: expected $class by harvelt with $params parameters"
+  exit 1
+}
+[ -n "$settings" ] || exit 0
+
+# The VST 2 form renders a minute of the same input; Ardour's five seconds
+# must be one stretch of it.
+python3 "$here/compare.py" dc "$work/constant.wav" $((rate * 60)) $rate
+set_args=()
+index=0
+IFS=, read -ra values <<<"$vst2_settings"
+for value in "${values[@]}"; do
+  set_args+=(--set "$index=$value")
+  index=$((index + 1))
+done
+"$render" -q "${set_args[@]}" "$work/constant.wav" "$work/vst2.wav"
+python3 "$here/compare.py" find "$work"/ardour*.wav "$work/vst2.wav"
