@@ -3,11 +3,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "orbivane_version.h"
 #include "plugin.h"
-
-#ifndef ORBIVANE_VERSION_TEXT
-#error "the build defines ORBIVANE_VERSION_TEXT"
-#endif
 
 namespace orbivane_vst3 {
 
@@ -52,37 +49,23 @@ class Factory final : public IPluginFactory3 {
   }
   int32_t V3_API countClasses() override { return 1; }
   tresult V3_API getClassInfo(int32_t index, PClassInfo* info) override {
-    if (index != 0 || !info) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, classId_.bytes, sizeof info->cid);
-    info->cardinality = kManyInstances;
-    copyToField(kAudioEffectCategory, info->category, sizeof info->category);
-    copyToField(edition_.className, info->name, sizeof info->name);
-    return kResultOk;
+    return describe(index, info) ? kResultOk : kInvalidArgument;
   }
   tresult V3_API getClassInfo2(int32_t index, PClassInfo2* info) override {
-    if (index != 0 || !info) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, classId_.bytes, sizeof info->cid);
-    info->cardinality = kManyInstances;
-    copyToField(kAudioEffectCategory, info->category, sizeof info->category);
-    copyToField(edition_.className, info->name, sizeof info->name);
+    if (!describe(index, info)) return kInvalidArgument;
+    info->classFlags = 0;  // one object is processor and controller: not distributable
     copyToField(edition_.subCategories, info->subCategories, sizeof info->subCategories);
     copyToField(kVendor, info->vendor, sizeof info->vendor);
-    copyToField(ORBIVANE_VERSION_TEXT, info->version, sizeof info->version);
+    copyToField(kOrbivaneVersionString, info->version, sizeof info->version);
     copyToField(kInterfaceVersion, info->sdkVersion, sizeof info->sdkVersion);
     return kResultOk;
   }
   tresult V3_API getClassInfoUnicode(int32_t index, PClassInfoW* info) override {
-    if (index != 0 || !info) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, classId_.bytes, sizeof info->cid);
-    info->cardinality = kManyInstances;
-    copyToField(kAudioEffectCategory, info->category, sizeof info->category);
+    if (!describe(index, info)) return kInvalidArgument;
     copyToUtf16(edition_.className, info->name, 64);
     copyToField(edition_.subCategories, info->subCategories, sizeof info->subCategories);
     copyToUtf16(kVendor, info->vendor, 64);
-    copyToUtf16(ORBIVANE_VERSION_TEXT, info->version, 64);
+    copyToUtf16(kOrbivaneVersionString, info->version, 64);
     copyToUtf16(kInterfaceVersion, info->sdkVersion, 64);
     return kResultOk;
   }
@@ -100,6 +83,21 @@ class Factory final : public IPluginFactory3 {
   tresult V3_API setHostContext(FUnknown*) override { return kResultOk; }
 
  private:
+  // The fields every class description starts with; the 8-bit name where it is one.
+  template <class Info>
+  bool describe(int32_t index, Info* info) {
+    if (index != 0 || !info) return false;
+    std::memset(info, 0, sizeof *info);
+    std::memcpy(info->cid, classId_.bytes, sizeof info->cid);
+    info->cardinality = kManyInstances;
+    copyToField(kAudioEffectCategory, info->category, sizeof info->category);
+    copyName(info);
+    return true;
+  }
+  void copyName(PClassInfo* info) { copyToField(edition_.className, info->name, sizeof info->name); }
+  void copyName(PClassInfo2* info) { copyToField(edition_.className, info->name, sizeof info->name); }
+  void copyName(PClassInfoW*) {}
+
   const Edition& edition_;
   const Uid classId_;
   std::atomic<uint32_t> references_{0};

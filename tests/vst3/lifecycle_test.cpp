@@ -37,11 +37,9 @@ void cycle(const vst3host::Module& module) {
   ASSERT_TRUE(view);
   view->release();
   instance->saveState();
-  vst3host::HostApplication& host = instance->host;
-  vst3host::ComponentHandler& handler = instance->handler;
-  instance.reset();
-  ASSERT_EQ(host.references(), 1);
-  ASSERT_EQ(handler.references(), 1);
+  instance->finish();
+  ASSERT_EQ(instance->host.references(), 1);
+  ASSERT_EQ(instance->handler.references(), 1);
 }
 
 TEST(Vst3Lifecycle, AThousandInstancesLeaveNothingBehind) {

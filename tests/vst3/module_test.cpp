@@ -132,8 +132,7 @@ TEST_F(Vst3Test, StereoBusesAnd32BitFloatsOnly) {
 }
 
 TEST_F(Vst3Test, ParametersAreTheVst2Forms) {
-  auto vst2 = createVst2Plugin();
-  ASSERT_TRUE(vst2);
+  vsthost::Plugin* vst2 = plugin.get();
   ASSERT_EQ(instance->controller->getParameterCount(), 14);
   const int32_t steps[13] = {0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0};
   for (int32_t i = 0; i < 13; ++i) {
@@ -162,8 +161,7 @@ TEST_F(Vst3Test, ParametersAreTheVst2Forms) {
 }
 
 TEST_F(Vst3Test, ValueTextsAreTheVst2FormsAtAnyValue) {
-  auto vst2 = createVst2Plugin();
-  ASSERT_TRUE(vst2);
+  vsthost::Plugin* vst2 = plugin.get();
   const float values[] = {0.0f, 0.09f, 0.25f, 1.0f / 3.0f, 0.5f, 0.6666667f, 0.83f, 0.9999f, 1.0f};
   for (int32_t i = 0; i < 13; ++i)
     for (float v : values) {

@@ -36,7 +36,7 @@ struct Schedule {
   bool inPlace;
 };
 
-TEST(Vst3Sound, ReferenceVectorsInEverySchedule) {
+TEST_F(Vst3Test, ReferenceVectorsInEverySchedule) {
   const Schedule schedules[] = {
       {"one block", {}, false},
       {"blocks of 100, 300, 112", {100, 300, 112}, false},
@@ -136,10 +136,10 @@ std::vector<Scenario> scenarios() {
   return list;
 }
 
-TEST(Vst3Sound, ChangesAtOffsetsSoundAsTheVst2ModuleCutAtThem) {
+TEST_F(Vst3Test, ChangesAtOffsetsSoundAsTheVst2ModuleCutAtThem) {
   for (const Scenario& scenario : scenarios()) {
     auto instance = createInstance();
-    auto vst2 = createVst2Plugin();
+    auto vst2 = createPlugin();
     ASSERT_TRUE(instance && vst2);
     ASSERT_TRUE(instance->start(48000.0, 2048));
     vst2->setSampleRate(48000.0f);

@@ -106,8 +106,8 @@ TEST_F(Vst3Test, StateNotWrittenHereIsRefusedAndChangesNothing) {
   };
   const Corruption corruptions[] = {
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
-      {"header cut short", [](std::vector<uint8_t>& b) { b.resize(15); }},
-      {"payload cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 1); }},
+      {"header cut short", [](std::vector<uint8_t>& b) { b.erase(b.begin() + 15, b.end()); }},
+      {"payload cut short", [](std::vector<uint8_t>& b) { b.pop_back(); }},
       {"another effect's id", [](std::vector<uint8_t>& b) { b[3] = 'P'; }},
       {"a later version", [&](std::vector<uint8_t>& b) { setWord(b, 4, 2); }},
       {"the chunk form", [&](std::vector<uint8_t>& b) { setWord(b, 8, 1); }},

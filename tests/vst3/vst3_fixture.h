@@ -1,5 +1,5 @@
 // Loads the built bundle once and gives each test a fresh instance, set up as
-// Ardour sets one up, beside the VST 2 module it must answer like.
+// Ardour sets one up, beside an instance of the VST 2 module it must answer like.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "plugin_fixture.h"
 #include "vst3_host.h"
-#include "vst_host.h"
 
 constexpr v3::ParamID kProgramParameter = 0x70726F67;  // 'prog'
 
@@ -31,27 +31,11 @@ inline std::unique_ptr<vst3host::Instance> createInstance() {
   return instance;
 }
 
-inline const vsthost::Module& vst2Module() {
-  static std::unique_ptr<vsthost::Module> loaded = [] {
-    std::string error;
-    auto m = vsthost::Module::load(vsthost::defaultModulePath(), &error);
-    if (!m) ADD_FAILURE() << error;
-    return m;
-  }();
-  if (!loaded) std::abort();
-  return *loaded;
-}
-
-inline std::unique_ptr<vsthost::Plugin> createVst2Plugin() {
-  std::string error;
-  auto plugin = vsthost::Plugin::create(vst2Module(), vsthost::HostOptions(), &error);
-  EXPECT_TRUE(plugin) << error;
-  return plugin;
-}
-
-class Vst3Test : public ::testing::Test {
+// `plugin` is a VST 2 instance beside it, for what the two forms must share.
+class Vst3Test : public PluginTest {
  protected:
   void SetUp() override {
+    PluginTest::SetUp();
     instance = createInstance();
     ASSERT_TRUE(instance);
   }

@@ -351,10 +351,11 @@ std::unique_ptr<Instance> Instance::create(const Module& module, int classIndex,
   return instance;
 }
 
-Instance::~Instance() {
+void Instance::finish() {
   if (active_) {
     processor->setProcessing(0);
     component->setActive(0);
+    active_ = false;
   }
   if (controller) {
     controller->setComponentHandler(nullptr);
@@ -367,6 +368,10 @@ Instance::~Instance() {
     component->terminate();
     component->release();
   }
+  controller = nullptr;
+  unitInfo = nullptr;
+  processor = nullptr;
+  component = nullptr;
 }
 
 bool Instance::start(double sampleRate, int32_t maxBlock) {

@@ -174,7 +174,10 @@ class Instance {
  public:
   // Null, with the reason in *error, when any step a host relies on fails.
   static std::unique_ptr<Instance> create(const Module& module, int classIndex, std::string* error);
-  ~Instance();  // deactivates, terminates and releases as Ardour does
+  ~Instance() { finish(); }
+  // Deactivates, terminates and releases the plug-in as Ardour does; the host
+  // objects stay, to be looked at.
+  void finish();
 
   // setupProcessing, setActive and setProcessing; false on refusal.
   bool start(double sampleRate, int32_t maxBlock);
