@@ -1,7 +1,7 @@
 // The release packages that scripts/package.sh wrote into dist/ hold exactly
 // the files contents.txt lists, carry the project's version and the runtime
 // dependencies read off their binaries, pass lintian, and work once unpacked:
-// each module loads from there through our host library and answers exactly
+// each module loads from there through our host libraries and answers exactly
 // as the tested build, and the tools find the module installed beside them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,6 +16,7 @@
 
 #include "audio_blocks.h"
 #include "real_window.h"
+#include "vst3_host.h"
 #include "vst_host.h"
 
 namespace {
@@ -34,6 +35,16 @@ struct Vst2Module {
 };
 const Vst2Module kVst2Modules[] = {
     {"/usr/lib/vst/orbivane.so", CLASSIC_MODULE, "Orbivane"},
+};
+
+// The VST3 bundles in the .deb, by the name of the bundle built beside this test.
+struct Vst3Bundle {
+  const char* installed;
+  const char* built;
+  const char* name;
+};
+const Vst3Bundle kVst3Bundles[] = {
+    {"/usr/lib/vst3/Orbivane.vst3", "Orbivane", "Orbivane"},
 };
 
 struct Archive {
@@ -262,6 +273,50 @@ TEST_F(UnpackedPackage, ModulesAnswerExactlyAsTheTestedBuild) {
   }
 }
 
+TEST_F(UnpackedPackage, Vst3BundlesAnswerExactlyAsTheTestedBuild) {
+  constexpr int kFrames = 512;
+  for (const Vst3Bundle& row : kVst3Bundles) {
+    std::string error;
+    auto packaged = vst3host::Module::load(installed(row.installed).string(), &error);
+    ASSERT_TRUE(packaged) << error;
+    auto tested = vst3host::Module::load(vst3host::builtBundle(row.built), &error);
+    ASSERT_TRUE(tested) << error;
+    v3::PClassInfo2 info;
+    ASSERT_TRUE(packaged->factory2());
+    ASSERT_EQ(packaged->factory2()->getClassInfo2(0, &info), v3::kResultOk);
+    EXPECT_STREQ(info.name, row.name);
+    EXPECT_EQ(info.version, kVersion);
+
+    auto a = vst3host::Instance::create(*packaged, 0, &error);
+    ASSERT_TRUE(a) << error;
+    auto b = vst3host::Instance::create(*tested, 0, &error);
+    ASSERT_TRUE(b) << error;
+    ASSERT_TRUE(a->start(48000.0, kFrames));
+    ASSERT_TRUE(b->start(48000.0, kFrames));
+    audio::Noise noise(11);
+    for (int block = 0; block < 8; ++block) {
+      vst3host::ParamChanges changes[2];
+      const auto id = static_cast<v3::ParamID>(noise.below(13));
+      const double value = noise.below(1001) / 1000.0;
+      const auto offset = static_cast<int32_t>(noise.below(kFrames));
+      for (auto& c : changes) c.add(id, offset, value);
+      std::vector<float> inL(kFrames), inR(kFrames), out[2][2];
+      for (int i = 0; i < kFrames; ++i) inL[i] = noise.sample(), inR[i] = noise.sample();
+      float* in[2] = {inL.data(), inR.data()};
+      for (int k = 0; k < 2; ++k) {
+        out[k][0].assign(kFrames, 0.0f);
+        out[k][1].assign(kFrames, 0.0f);
+        float* o[2] = {out[k][0].data(), out[k][1].data()};
+        ASSERT_EQ((k ? b : a)->process(in, o, kFrames, &changes[k]), v3::kResultOk);
+      }
+      for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kFrames; ++i)
+          ASSERT_EQ(audio::bitsOf(out[0][c][i]), audio::bitsOf(out[1][c][i]))
+              << row.installed << " block " << block << " channel " << c << " frame " << i;
+    }
+  }
+}
+
 TEST_F(UnpackedPackage, EditorsShowAsTheTestedBuilds) {
   if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
   for (const Vst2Module& row : kVst2Modules) {
@@ -288,18 +343,30 @@ TEST_F(UnpackedPackage, EditorsShowAsTheTestedBuilds) {
   }
 }
 
-// Ardour runs this tool on each file of its plug-in folders (/usr/lib/vst is one
-// by default) and lists what the tool indexed. Skipped where Ardour is not installed.
-TEST_F(UnpackedPackage, ArdoursScannerIndexesEachModule) {
-  const fs::path scanner = "/usr/lib/ardour7/ardour-vst-scanner";
-  if (!fs::exists(scanner)) GTEST_SKIP() << "Ardour 7 is not installed";
+// Ardour runs these tools on each file of its plug-in folders (/usr/lib/vst and
+// /usr/lib/vst3 are among them by default) and lists what they indexed.
+// Skipped where Ardour is not installed.
+TEST_F(UnpackedPackage, ArdoursScannersIndexEachModule) {
+  const std::string ardour = "/usr/lib/ardour7";
+  if (!fs::exists(ardour + "/ardour-vst-scanner")) GTEST_SKIP() << "Ardour 7 is not installed";
+  const auto scan = [&](const char* scanner, const std::string& path) {
+    return run("HOME=" + quoted(root.path()) + " LD_LIBRARY_PATH=" + ardour + " " + ardour + "/" + scanner +
+               " -f -v " + quoted(installed(path)));
+  };
   for (const Vst2Module& row : kVst2Modules) {
-    const Result scan = run("HOME=" + quoted(root.path()) + " LD_LIBRARY_PATH=/usr/lib/ardour7 " + quoted(scanner) +
-                            " -f -v " + quoted(installed(row.installed)));
-    EXPECT_EQ(scan.status, 0) << scan.output;
-    EXPECT_NE(scan.output.find(std::string("name=\"") + row.name + "\" creator=\"harvelt\""), std::string::npos)
-        << scan.output;
-    EXPECT_NE(scan.output.find("Saved VST2 plugin cache"), std::string::npos) << scan.output;
+    const Result r = scan("ardour-vst-scanner", row.installed);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(std::string("name=\"") + row.name + "\" creator=\"harvelt\""), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Saved VST2 plugin cache"), std::string::npos) << r.output;
+  }
+  for (const Vst3Bundle& row : kVst3Bundles) {
+    const Result r = scan("ardour-vst3-scanner", row.installed);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find(std::string("name=\"") + row.name + "\" vendor=\"harvelt\""), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("version=\"" + kVersion + "\""), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Saved VST3 plugin cache"), std::string::npos) << r.output;
   }
 }
 
