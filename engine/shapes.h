@@ -16,8 +16,9 @@
 //     2^-53 or coarser and the result is below 1.
 //   - The low part leaves pi/2 - high - middle - low < 2^-88; j kHalfPiLow is
 //     below 4.3 and rounds by at most 2^-51, the last subtraction by u |rho|.
-//   So rho is within 2^-50 + u |rho| of angle - j pi/2 (2^-69 at |j| < 2^20,
-//   all of an hour at 44.1 kHz and 5 Hz), and |rho| <= pi/4 (1 + 2^-17).
+//   So rho is within 2^-50 + u |rho| of angle - j pi/2 (2^-66 at |j| < 2^20,
+//   the whole count range at 44.1 kHz and 5 Hz), and |rho| <= pi/4 + 2.4e-5 rad
+//   (angle * 2/pi is off by at most 2^-52 |angle| 2/pi before j is taken).
 // Each shape is odd about the zero crossings and even about the peaks, so it
 // depends only on the signed distance d from the angle to the nearest zero
 // crossing (rho in even quadrants, pi/2 - |rho| in odd ones; |d| <= pi/2) and

@@ -1,6 +1,6 @@
 # orbivane-fastpath-verify with a person's mistakes: each gets exit code 2 and
 # one line naming the problem; a short correct run of every waveform mix
-# exits 0 with no frame differing.
+# exits 0 with no frame differing, and the shapes keep to their proved bounds.
 # Called with -DTOOL=<path>.
 set(cases
   "--frames 0|--frames wants a whole number of at least 1, not '0'"
@@ -31,4 +31,8 @@ foreach(mix sine rectangle triangle exponential "rect\\+tri\\+exp" "sine\\+tri\\
 endforeach()
 if(NOT code EQUAL 0 OR out MATCHES "[1-9][0-9]* differing")
   message(FATAL_ERROR "short run: exit ${code}, output '${out}'")
+endif()
+execute_process(COMMAND ${TOOL} --shape-error --angles 200000 --threads 2 RESULT_VARIABLE code OUTPUT_VARIABLE out)
+if(NOT code EQUAL 0 OR NOT out MATCHES "exponential: worst [0-9.e-]+, proved bound")
+  message(FATAL_ERROR "shape errors: exit ${code}, output '${out}'")
 endif()

@@ -3,7 +3,9 @@
 // in turn, and counts frames whose bits differ and the fallbacks the fast path
 // took; with --sine-error it measures the vector sine's and the platform
 // sine's errors against a quadruple-precision sine instead, beside the bounds
-// the fast path assumes.
+// the fast path assumes, and with --shape-error the Rectangle, Triangle and
+// Exponential shapes' errors against their forms in quadruple precision,
+// beside their proved bounds.
 #include <quadmath.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@ struct Options {
   bool random = true;
   fastpath::Scenario scenario = fastpath::Scenario::kEarly;
   bool sineError = false;
+  bool shapeError = false;
   uint64_t angles = 100000000;
   // Indices into fastpath::kWaveformMixes; kAnyMix picks each block's waveforms at random.
   std::vector<int> mixes;
@@ -46,6 +49,7 @@ const char* kUsage =
     "                                [--scenario random|early|late|cancelling]\n"
     "                                [--waveforms sine|rectangle|triangle|exponential|rect+tri+exp|sine+tri+exp|any]\n"
     "       orbivane-fastpath-verify --sine-error [--angles N] [--seed N] [--threads N]\n"
+    "       orbivane-fastpath-verify --shape-error [--angles N] [--seed N] [--threads N]\n"
     "The frame count is per waveform mix; without --waveforms every mix is run in turn.\n";
 
 bool parseCount(const char* text, uint64_t* value) {
@@ -65,8 +69,8 @@ bool fail(const std::string& problem) {
 bool parse(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--sine-error") {
-      o->sineError = true;
+    if (arg == "--sine-error" || arg == "--shape-error") {
+      (arg == "--sine-error" ? o->sineError : o->shapeError) = true;
       continue;
     }
     const bool counted = arg == "--frames" || arg == "--angles" || arg == "--seed" || arg == "--threads";
@@ -140,8 +144,15 @@ void verifyShare(const Options& o, FastIsa isa, int mix, uint64_t frames, uint64
     fastR = refR;
     int32_t refCounter = b.start, fastCounter = b.start;
     auto panBlock = [&](std::vector<float>& outL, std::vector<float>& outR, int32_t* counter) {
-      return PanBlock{inPlace ? outL.data() : inL.data(), inPlace ? outR.data() : inR.data(), outL.data(), outR.data(),
-                      count, replacing, counter, &rate, &b.dryWet};
+      return PanBlock{inPlace ? outL.data() : inL.data(),
+                      inPlace ? outR.data() : inR.data(),
+                      outL.data(),
+                      outR.data(),
+                      count,
+                      replacing,
+                      counter,
+                      &rate,
+                      &b.dryWet};
     };
     const PanBlock reference = panBlock(refL, refR, &refCounter);
     const PanBlock fast = panBlock(fastL, fastR, &fastCounter);
@@ -269,6 +280,88 @@ int measureSines(const Options& o) {
   return worstVector <= kVectorSineError && all.platformExcess <= 1.0 ? 0 : 1;
 }
 
+// Angles over every binade up to the reach of an LFO at 7.5 Hz after 2^31
+// samples at 1 Hz, half of them next to a zero crossing or a peak; for the
+// Rectangle a frequency from 0.01 to 7.5 Hz and an angle within its reach.
+constexpr int kShapeBinades = 49;                               // 2^-12 .. 2^37 rad
+constexpr double kReachPerHertz = 2147483648.0 * 2.0 * kPiRad;  // rad
+// Proved bounds (see the note on the shapes), absolute.
+constexpr double kShapeBounds[] = {2e-14, 1e-15, 2.8e-13};  // Rectangle, Triangle, Exponential
+
+struct ShapeErrors {
+  double largest[3][kShapeBinades] = {};
+};
+
+// The exact shape of x (rad) in quadruple precision, from the distance r to the
+// nearest zero crossing, which pi in 113 bits gives to about 1e-23 here.
+__float128 exactShape(int waveform, double angle, float frequency) {
+  static const __float128 pi = acosq(static_cast<__float128>(-1)), one = 1, two = 2, three = 3;
+  const __float128 x = angle;
+  const __float128 k = roundq(x / pi);
+  const __float128 r = x - k * pi;  // |r| <= pi/2
+  const __float128 sign = fmodq(fabsq(k), two) == 0 ? one : -one;
+  if (waveform == kTriangle) return sign * r / (pi / 2);
+  if (waveform == kExponential) {
+    const __float128 s = sign * sinq(r);
+    return copysignq(expm1q(three * fabsq(s)) / expm1q(three), s);
+  }
+  const __float128 h = pi * fabsq(static_cast<__float128>(frequency)) * three / 1000;
+  return sign * fmaxq(-one, fminq(one, r / h));
+}
+
+void measureShapeShare(uint64_t angles, uint64_t seed, ShapeErrors* e) {
+  fastpath::Random random(seed);
+  for (uint64_t i = 0; i < angles; ++i) {
+    const int shape = static_cast<int>(random.next() % 3);
+    const int waveform = shape == 0 ? kRectangle : shape == 1 ? kTriangle : kExponential;
+    const float frequency = waveform == kRectangle ? 0.01f + 7.49f * random.unit() : 7.5f;
+    const int binade = static_cast<int>(random.next() % kShapeBinades);
+    double x = std::ldexp(1.0 + random.unit(), binade - 12);
+    if (random.next() % 2) {
+      // next to a multiple of pi/2, within an edge of the Rectangle's width
+      const double quarter = std::nearbyint(x / (kPiRad / 2));
+      x = quarter * (kPiRad / 2) + random.sample() * (kPiRad * frequency * 0.003 * 1.5);
+    }
+    if (random.next() % 2) x = -x;
+    if (!(std::fabs(x) <= static_cast<double>(frequency) * kReachPerHertz)) continue;
+    const double got = lfoShape(waveform, x, rectangleRampHalfWidth(frequency));
+    const double error =
+        std::fabs(static_cast<double>(static_cast<__float128>(got) - exactShape(waveform, x, frequency)));
+    e->largest[shape][binade] = std::max(e->largest[shape][binade], error);
+  }
+}
+
+int measureShapes(const Options& o) {
+  std::vector<ShapeErrors> shares(o.threads);
+  std::vector<std::thread> workers;
+  for (unsigned w = 0; w < o.threads; ++w)
+    workers.emplace_back(measureShapeShare, o.angles / o.threads, o.seed * 1000003u + w, &shares[w]);
+  ShapeErrors all;
+  for (unsigned w = 0; w < o.threads; ++w) {
+    workers[w].join();
+    for (int s = 0; s < 3; ++s)
+      for (int b = 0; b < kShapeBinades; ++b) all.largest[s][b] = std::max(all.largest[s][b], shares[w].largest[s][b]);
+  }
+  std::printf("max |error| as log2, against the forms in quadruple precision\n");
+  std::printf("%-10s %10s %10s %10s\n", "|x| from", "rectangle", "triangle", "exponential");
+  double worst[3] = {};
+  for (int b = 0; b < kShapeBinades; ++b) {
+    std::printf("2^%-8d", b - 12);
+    for (int s = 0; s < 3; ++s) {
+      std::printf(" %10.2f", all.largest[s][b] > 0.0 ? std::log2(all.largest[s][b]) : -999.0);
+      worst[s] = std::max(worst[s], all.largest[s][b]);
+    }
+    std::printf("\n");
+  }
+  bool within = true;
+  const char* names[] = {"rectangle", "triangle", "exponential"};
+  for (int s = 0; s < 3; ++s) {
+    std::printf("%s: worst %.3g, proved bound %.3g\n", names[s], worst[s], kShapeBounds[s]);
+    within &= worst[s] <= kShapeBounds[s];
+  }
+  return within ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,5 +379,6 @@ int main(int argc, char** argv) {
     fail("this processor has no AVX2 and FMA");
     return 2;
   }
+  if (o.shapeError) return measureShapes(o);
   return o.sineError ? measureSines(o) : verify(o);
 }
