@@ -12,33 +12,12 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_bytes.h"
 
 namespace {
 
-class Bytes {
- public:
-  Bytes(const uint8_t* data, size_t size) : p(data), n(size) {}
-  bool empty() const { return n == 0; }
-  uint8_t u8() {
-    if (!n) return 0;
-    --n;
-    return *p++;
-  }
-  uint32_t u32() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | u8();
-    return v;
-  }
-
- private:
-  const uint8_t* p;
-  size_t n;
-};
-
-template <typename T, size_t N>
-constexpr size_t count(const T (&)[N]) {
-  return N;
-}
+using fuzz::Bytes;
+using fuzz::count;
 
 const VstInt32 kIndices[] = {0, 1, 2, 3, 11, 12, 13, 15, 16, -1, 255, INT32_MAX, INT32_MIN};
 const VstIntPtr kValues[] = {0, 1, 2, -1, 15, 16, 32, 512, 1024, 8192, 48000, INT32_MAX, INT32_MIN,

@@ -314,15 +314,15 @@ void Frame::runTimers() {
 
 // ---- Instance -------------------------------------------------------------------------
 
-std::unique_ptr<Instance> Instance::create(const Module& module, int classIndex, std::string* error) {
+std::unique_ptr<Instance> Instance::create(IPluginFactory* factory, int classIndex, std::string* error) {
   PClassInfo info;
-  if (module.factory()->getClassInfo(classIndex, &info) != kResultOk) {
+  if (!factory || factory->getClassInfo(classIndex, &info) != kResultOk) {
     *error = "no class " + std::to_string(classIndex);
     return nullptr;
   }
   std::unique_ptr<Instance> instance(new Instance());
   void* obj = nullptr;
-  if (module.factory()->createInstance(info.cid, IComponent::iid.bytes, &obj) != kResultOk || !obj) {
+  if (factory->createInstance(info.cid, IComponent::iid.bytes, &obj) != kResultOk || !obj) {
     *error = "createInstance failed";
     return nullptr;
   }

@@ -173,7 +173,10 @@ class Frame final : public HostObject<v3::IPlugFrame>, public v3::IRunLoop {
 class Instance {
  public:
   // Null, with the reason in *error, when any step a host relies on fails.
-  static std::unique_ptr<Instance> create(const Module& module, int classIndex, std::string* error);
+  static std::unique_ptr<Instance> create(const Module& module, int classIndex, std::string* error) {
+    return create(module.factory(), classIndex, error);
+  }
+  static std::unique_ptr<Instance> create(v3::IPluginFactory* factory, int classIndex, std::string* error);
   ~Instance() { finish(); }
   // Deactivates, terminates and releases the plug-in as Ardour does; the host
   // objects stay, to be looked at.
