@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "fast_pan.h"
@@ -121,9 +120,7 @@ void Orbivane::getParameterName(VstInt32 index, char* text) {
 }
 
 void Orbivane::setSampleRate(float rate) {
-  // A rate of 0, below 0 or not finite would turn every LFO time, and so every
-  // output sample, into infinity or NaN: such a request keeps the previous rate.
-  if (!(rate > 0.0f && rate <= std::numeric_limits<float>::max())) return;
+  if (!isUsableSampleRate(rate)) return;
   AudioEffectX::setSampleRate(rate);
   currentSampleRate = rate;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "mappings.h"
 #include "parameter_index.h"
@@ -77,6 +78,13 @@ inline float panPosition(const LfoSettings& s, float t) {
   }
   return static_cast<float>(sum / 3.0);
 }
+
+// The one rule for a rate (Hz) the LFOs can run on, for every form of the
+// plug-in: a request for any other keeps the previous rate. The time base
+// must stay finite over the whole counter range, which any rate from 1 Hz up
+// guarantees (|t| <= 2^31 * 2 pi rad/Hz); below that, a tiny or subnormal rate
+// makes t infinite and every output NaN. NaN fails both comparisons.
+inline bool isUsableSampleRate(double hz) { return hz >= 1.0 && hz <= std::numeric_limits<double>::max(); }
 
 // Two's-complement wrap after 2^31 - 1 without signed overflow.
 inline int32_t nextSampleCount(int32_t n) {

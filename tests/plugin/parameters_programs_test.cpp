@@ -1,5 +1,6 @@
 // Parameters and programs through the descriptor and the dispatcher.
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "plugin_fixture.h"
@@ -106,12 +107,34 @@ TEST_F(PluginTest, SampleRateChangesTouchNoValue) {
   EXPECT_EQ(plugin->getParameter(0), 0.09f);
 }
 
+// 1 Hz is the lowest rate taken: the LFOs run on it, every output finite.
+TEST_F(PluginTest, OneHertzIsTheLowestUsableRate) {
+  auto reference = createPlugin();
+  ASSERT_TRUE(reference);
+  plugin->setSampleRate(1.0f);
+  float inL[64], inR[64], outL[64], outR[64], refL[64], refR[64];
+  for (int i = 0; i < 64; ++i) inL[i] = inR[i] = 0.5f;
+  float* in[] = {inL, inR};
+  float* out[] = {outL, outR};
+  float* ref[] = {refL, refR};
+  plugin->processReplacing(in, out, 64);
+  reference->processReplacing(in, ref, 64);
+  int differing = 0;
+  for (int i = 0; i < 64; ++i) {
+    ASSERT_TRUE(std::isfinite(outL[i]) && std::isfinite(outR[i])) << i;
+    differing += outL[i] != refL[i];
+  }
+  EXPECT_GT(differing, 60);  // at 44100 Hz the LFOs have hardly moved
+}
+
 TEST_F(PluginTest, UnusableSampleRatesKeepThePreviousRate) {
   auto reference = createPlugin();
   ASSERT_TRUE(reference);
   reference->setSampleRate(48000.0f);
   plugin->setSampleRate(48000.0f);
-  for (float bad : {0.0f, -44100.0f, __builtin_inff(), -__builtin_inff(), __builtin_nanf("")})
+  // Below 1 Hz, down to subnormal rates whose time base overflows to infinity.
+  for (float bad : {0.0f, -0.0f, -44100.0f, __builtin_inff(), -__builtin_inff(), __builtin_nanf(""), 1e-40f, 1e-30f,
+                    0.5f, 0.99999994f})
     plugin->setSampleRate(bad);
   float inL[64], inR[64], outL[64], outR[64], refL[64], refR[64];
   for (int i = 0; i < 64; ++i) inL[i] = inR[i] = 0.5f;
