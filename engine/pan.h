@@ -1,9 +1,10 @@
 // The linear pan law and the dry/wet crossfade, per sample.
 #pragma once
 
-inline double dryWetMix(float dry, float wet, float amount) {
-  return static_cast<double>(amount) * static_cast<double>(wet) +
-         (1.0 - static_cast<double>(amount)) * static_cast<double>(dry);
+// Formed in double, handed on as a float.
+inline float dryWetMix(float dry, float wet, float amount) {
+  return static_cast<float>(static_cast<double>(amount) * static_cast<double>(wet) +
+                            (1.0 - static_cast<double>(amount)) * static_cast<double>(dry));
 }
 
 // Left gain 1 - m, right gain 1 + m; each wet sample rounded to float.
@@ -14,7 +15,10 @@ inline float pannedRight(float in, float m) {
   return static_cast<float>(static_cast<double>(in) * (static_cast<double>(m) + 1.0));
 }
 
-// Accumulating mode: the sum is formed before the rounding to float.
-inline float accumulated(float existing, double result) {
-  return static_cast<float>(static_cast<double>(existing) + result);
+// Accumulating mode: the mix, a float, added to what the host's buffer holds,
+// the sum rounded once to float. (The double sum of two floats rounded to
+// float equals the float sum: 53 >= 2 * 24 + 2 bits make the rounding exact
+// twice over.)
+inline float accumulated(float existing, float mix) {
+  return static_cast<float>(static_cast<double>(existing) + static_cast<double>(mix));
 }

@@ -2,9 +2,20 @@
 // it reads as it goes (rate, dry/wet amount) and advances (sample count).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "lfo.h"
+
+// The rate and the amount may be changed by another thread while a block runs
+// (no lock, by design): each read is a load of its own, never hoisted or merged.
+inline float liveValue(const float* value) { return *static_cast<const volatile float*>(value); }
+
+// Keeps the compiler from moving the frame's input loads after the reads of
+// the rate and the amount that follow: a change made before the input was
+// read reaches that frame. (Only the compiler could reorder them; x86 keeps
+// loads in order.)
+inline void inputReadFirst() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 struct PanBlock {
   const float* inL;

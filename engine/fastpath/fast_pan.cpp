@@ -35,12 +35,6 @@ const FastKernels kSse2FastKernels = fastKernels<Sse2>();
 
 constexpr double kNaN = __builtin_nan("");
 
-uint32_t bitsOf(float x) {
-  uint32_t bits;
-  std::memcpy(&bits, &x, sizeof(bits));
-  return bits;
-}
-
 uint64_t firstFrames(int count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 
 int roundUpToStep(int count) { return (count + kPositionStep - 1) & ~(kPositionStep - 1); }
@@ -135,8 +129,8 @@ int32_t countAt(int32_t n0, int i) {
 // it. Where they share it four times or more (a guess from the ends; either
 // answer gives the same output), computing each pan position once pays.
 bool sharesTimes(float firstTime, float lastTime, int count) {
-  const uint32_t first = bitsOf(firstTime);
-  const uint32_t last = bitsOf(lastTime);
+  const uint32_t first = floatBits(firstTime);
+  const uint32_t last = floatBits(lastTime);
   if ((first ^ last) >> 31) return false;
   const uint32_t steps = first > last ? first - last : last - first;
   return 4 * steps < static_cast<uint32_t>(count - 1);
@@ -149,16 +143,28 @@ class FastBlock {
   FastBlock(const LfoSettings& settings, const PanBlock& block, FastIsa isa, FastPathStats* stats)
       : settings(settings), block(block), kernels(kernelsFor(isa)), lfos(settings), stats(stats) {}
 
+  // A chunk runs on the rate and the amount read at its start, up to the
+  // first frame that sees either changed; the next chunk starts there.
   void run() {
     for (int32_t done = 0; done < block.frames;) {
       const int count = block.frames - done < kChunk ? static_cast<int>(block.frames - done) : kChunk;
       const int32_t n0 = *block.sampleCounter;
-      const float rate = *block.sampleRate;
-      const float amount = *block.dryWet;
+      const float rate = liveValue(block.sampleRate);
+      const float amount = liveValue(block.dryWet);
       positions(n0, count, rate);
-      outputs(done, count, n0, rate, amount);
-      done += count;
-      *block.sampleCounter = countAt(n0, count);
+      const int settled = outputs(done, count, n0, rate, amount);
+      if (settled == 0) {
+        // Changed again since the start of the chunk: one frame the reference's
+        // way, so that a busy writer cannot hold the block up.
+        const PanBlock frame = {block.inL + done, block.inR + done, block.outL + done, block.outR + done, 1,
+                                block.replacing,  block.sampleCounter, block.sampleRate, block.dryWet};
+        processBlockReference(settings, frame);
+        if (stats) ++stats->frames, ++stats->referenceFrames;
+        ++done;
+        continue;
+      }
+      done += settled;
+      *block.sampleCounter = countAt(n0, settled);
     }
   }
 
@@ -215,11 +221,20 @@ class FastBlock {
     return starts & firstFrames(count);
   }
 
-  void outputs(int32_t done, int count, int32_t n0, float rate, float amount) {
+  // Returns how many of the count frames it wrote: all, unless the rate or the
+  // amount changed on the way.
+  int outputs(int32_t done, int count, int32_t n0, float rate, float amount) {
     const FastFrames frames = {block.inL + done, block.inR + done, block.outL + done, block.outR + done};
+    const LiveSettings live = {block.sampleRate, block.dryWet, floatBits(rate), floatBits(amount)};
     const int whole = count & ~(kMaxLanes - 1);
-    uint64_t unsettled = whole ? kernels.panOutputs(frames, whole, low, high, amount, block.replacing) : 0;
-    if (whole < count) unsettled |= tailOutputs(frames, whole, count - whole, amount) << whole;
+    int settled = 0;
+    uint64_t unsettled =
+        whole ? kernels.panOutputs(frames, whole, low, high, amount, block.replacing, live, &settled) : 0;
+    if (settled == whole && whole < count) {
+      int tail = 0;
+      unsettled |= tailOutputs(frames, whole, count - whole, amount, live, &tail) << whole;
+      settled += tail;
+    }
     // The reference's own code for these frames: a NaN's bits depend on how
     // the compiler ordered the operands, so only the same code gives the same
     // bits.
@@ -231,14 +246,16 @@ class FastBlock {
       processBlockReference(settings, frame);
     }
     if (stats) {
-      stats->frames += static_cast<uint64_t>(count);
+      stats->frames += static_cast<uint64_t>(settled);
       stats->referenceFrames += static_cast<uint64_t>(__builtin_popcountll(unsettled));
-      for (int i = 0; i < count; ++i) stats->positionsChecked += low[i] != high[i];
+      for (int i = 0; i < settled; ++i) stats->positionsChecked += low[i] != high[i];
     }
+    return settled;
   }
 
   // The last frames of a block, short of a whole vector, through copies.
-  uint64_t tailOutputs(const FastFrames& frames, int first, int count, float amount) {
+  uint64_t tailOutputs(const FastFrames& frames, int first, int count, float amount, const LiveSettings& live,
+                       int* done) {
     float inL[kMaxLanes] = {}, inR[kMaxLanes] = {}, outL[kMaxLanes] = {}, outR[kMaxLanes] = {};
     for (int i = 0; i < count; ++i) {
       inL[i] = frames.inL[first + i];
@@ -247,9 +264,12 @@ class FastBlock {
       outR[i] = frames.outR[first + i];
     }
     const FastFrames copies = {inL, inR, outL, outR};
+    int settled = 0;
     const uint64_t unsettled =
-        kernels.panOutputs(copies, kMaxLanes, low + first, high + first, amount, block.replacing) & firstFrames(count);
-    for (int i = 0; i < count; ++i) {
+        kernels.panOutputs(copies, kMaxLanes, low + first, high + first, amount, block.replacing, live, &settled) &
+        firstFrames(count);
+    *done = std::min(settled, count);
+    for (int i = 0; i < *done; ++i) {
       if (unsettled & (uint64_t{1} << i)) continue;
       frames.outL[first + i] = outL[i];
       frames.outR[first + i] = outR[i];

@@ -23,6 +23,7 @@ bool fastPathApplies(const LfoSettings& settings, const PanBlock& block);
 // Counted by the verification tool (fast_pan_verify.h).
 struct FastPathStats;
 
-// The rate and the dry/wet amount are read once per 64 frames.
+// The rate and the dry/wet amount are read at every frame, as the reference
+// reads them: a change from another thread reaches the next frame.
 void processBlockFast(const LfoSettings& settings, const PanBlock& block, FastIsa isa = bestFastIsa(),
                       FastPathStats* stats = nullptr);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "mappings.h"
+#include "pan_block.h"
 #include "parameter_index.h"
 #include "shapes.h"
 #include "vector_sine.h"
@@ -37,6 +38,15 @@ struct FastFrames {
   float* outR;
 };
 
+// The effect's rate and amount, which may change while a block runs, and the
+// bits of the values the stages were given.
+struct LiveSettings {
+  const float* sampleRate;
+  const float* dryWet;
+  uint32_t rateBits;
+  uint32_t amountBits;
+};
+
 // Frames per step of the position stages, whose counts are multiples of it;
 // other counts are multiples of 4. All are at most 64, so a mask has a bit
 // per frame.
@@ -53,9 +63,10 @@ struct FastKernels {
   void (*panPositionsAt)(const FastSettings& settings, int32_t n0, float sampleRate, int count, float* t, float* low,
                          float* high);
   // Writes the frames whose outputs are settled; returns the others, whose
-  // outputs are left as they were.
+  // outputs are left as they were. Reads the live rate and amount at every
+  // frame and stops at the first that sees either changed: *done frames.
   uint64_t (*panOutputs)(const FastFrames& frames, int count, const float* low, const float* high, float amount,
-                         bool replacing);
+                         bool replacing, const LiveSettings& live, int* done);
 };
 
 namespace {
@@ -230,20 +241,36 @@ FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename
   // amount * wet is a product of two floats and exact in double, so fusing it
   // with the addition rounds once, as the reference does; (1 - amount) * dry
   // is rounded on its own first, as there.
-  Vd left = V::fma(amount, wetL, V::mul(rest, dryL));
-  Vd right = V::fma(amount, wetR, V::mul(rest, dryR));
-  if constexpr (!replacing) {
-    left = V::add(oldL, left);
-    right = V::add(oldR, right);
-  }
-  return {V::toFloat(left), V::toFloat(right)};
+  const __m128 left = V::toFloat(V::fma(amount, wetL, V::mul(rest, dryL)));
+  const __m128 right = V::toFloat(V::fma(amount, wetR, V::mul(rest, dryR)));
+  if constexpr (replacing) return {left, right};
+  // The mix, a float, added to the old output and rounded once more.
+  return {V::toFloat(V::add(oldL, V::toDouble(left))), V::toFloat(V::add(oldR, V::toDouble(right)))};
 }
 
 // The output chain is monotone in m for a fixed frame, so where both ends of
 // m's interval give the same output bits, so does the reference's m. A
 // non-finite output is left to the reference, which also fixes NaN payloads.
+inline uint32_t floatBits(float x) {
+  uint32_t bits;
+  __builtin_memcpy(&bits, &x, sizeof(bits));
+  return bits;
+}
+
+// Lanes of a vector whose frames saw the rate and the amount unchanged: each
+// frame reads both after its input, as the reference does.
+template <class V>
+int unchangedLanes(const LiveSettings& live) {
+  inputReadFirst();
+  for (int lane = 0; lane < V::kLanes; ++lane)
+    if (floatBits(liveValue(live.sampleRate)) != live.rateBits || floatBits(liveValue(live.dryWet)) != live.amountBits)
+      return (1 << lane) - 1;
+  return V::kAllLanes;
+}
+
 template <class V, bool replacing>
-uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const float* high, float amount) {
+uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const float* high, float amount,
+                      const LiveSettings& live, int* done) {
   using Vd = typename V::Vd;
   const Vd a = V::set(static_cast<double>(amount));
   const Vd rest = V::set(1.0 - static_cast<double>(amount));
@@ -253,10 +280,11 @@ uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const fl
     const Vd dryR = V::toDouble(V::loadFloats(f.inR + i));
     const Vd oldL = replacing ? dryL : V::toDouble(V::loadFloats(f.outL + i));
     const Vd oldR = replacing ? dryR : V::toDouble(V::loadFloats(f.outR + i));
+    const int unchanged = unchangedLanes<V>(live);
     const __m128 mLow = V::loadFloats(low + i);
     const __m128 mHigh = V::loadFloats(high + i);
     const FastOutput out = panChain<V, replacing>(mLow, dryL, dryR, oldL, oldR, a, rest);
-    int settled = finiteLanes(out.left, out.right) & V::kAllLanes;
+    int settled = finiteLanes(out.left, out.right) & unchanged;
     // Equal as numbers: +0 and -0 give the same 1 - m and m + 1.
     const int same = _mm_movemask_ps(_mm_cmpeq_ps(mLow, mHigh)) & V::kAllLanes;
     if (same != V::kAllLanes) {
@@ -277,15 +305,21 @@ uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const fl
         f.outR[i + lane] = right[lane];
       }
     }
-    unsettled |= static_cast<uint64_t>(~settled & V::kAllLanes) << i;
+    unsettled |= static_cast<uint64_t>(~settled & unchanged) << i;
+    if (unchanged != V::kAllLanes) {
+      *done = i + __builtin_popcount(static_cast<unsigned>(unchanged));
+      return unsettled;
+    }
   }
+  *done = count;
   return unsettled;
 }
 
 template <class V>
-uint64_t panOutputs(const FastFrames& f, int count, const float* low, const float* high, float amount, bool replacing) {
-  return replacing ? panOutputsIn<V, true>(f, count, low, high, amount)
-                   : panOutputsIn<V, false>(f, count, low, high, amount);
+uint64_t panOutputs(const FastFrames& f, int count, const float* low, const float* high, float amount, bool replacing,
+                    const LiveSettings& live, int* done) {
+  return replacing ? panOutputsIn<V, true>(f, count, low, high, amount, live, done)
+                   : panOutputsIn<V, false>(f, count, low, high, amount, live, done);
 }
 
 template <class V>

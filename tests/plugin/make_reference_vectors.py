@@ -165,8 +165,10 @@ def render(v, rate, start, frames, preset):
         dry_l, dry_r = IN_LEFT[i], IN_RIGHT[i]
         wet_l = f32(dry_l * (1.0 - m))
         wet_r = f32(dry_r * (m + 1.0))
-        mix_l = amount * wet_l + (1.0 - amount) * dry_l
-        mix_r = amount * wet_r + (1.0 - amount) * dry_r
+        # The mix is handed on as a float; added onto the preset output, the
+        # sum of the two floats is rounded once more.
+        mix_l = f32(amount * wet_l + (1.0 - amount) * dry_l)
+        mix_r = f32(amount * wet_r + (1.0 - amount) * dry_r)
         if preset is None:
             left.append(f32_bits(mix_l))
             right.append(f32_bits(mix_r))
@@ -188,7 +190,8 @@ SHORT_RUN = [
     ('frequency 1 set to 2.505 Hz at n = 441000', values(f1=0.5), 44100.0, 441000, 128, False),
     ('rate 48000 Hz from n = 1000', values(), 48000.0, 1000, 128, False),
     ('rate 1000 Hz, fast full-depth LFOs, half dry',
-     values(f1=1.0, f2=0.8, f3=0.6, a1=1.0, a2=1.0, a3=1.0, p2=0.3, dw=0.5), 1000.0, 5000, 128, False),
+     values(f1=1.0, f2=0.8, f3=0.6, a1=1.0, a2=1.0, a3=1.0, p2=0.3, dw=0.5), 1000.0, 5000, 128, True),
+    ('three tenths wet, deep LFOs', values(a1=0.9, a2=0.7, a3=0.5, p2=0.4, dw=0.3), 44100.0, 0, 640, True),
     ('Rectangle at 5 Hz alone, across its first 3 ms edge',
      values(w1=1 / 3, f1=1.0, a1=1.0, a2=0.0, a3=0.0), 44100.0, 0, 256, True),
     ('Triangle, Exponential and Rectangle',

@@ -2,10 +2,15 @@
 // the plug-in's code, bit for bit: whether a run comes as one block or as
 // blocks of 100, 300 and 112 frames, through processReplacing or added onto
 // 0.25 by process, on separate or in-place buffers; a change of frequency or
-// rate takes effect at the sample count reached, so the angle jumps.
+// rate takes effect at the sample count reached, so the angle jumps. The
+// engine's reference and fast paths, each on its own, give the same bits.
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "fast_pan.h"
+#include "lfo.h"
+#include "pan_block.h"
 #include "plugin_fixture.h"
 #include "reference_vectors.h"
 #include "vector_check.h"
@@ -77,6 +82,49 @@ TEST_F(PluginTest, OutputMatchesReferenceVectorsInEverySchedule) {
       auto fresh = createPlugin();
       ASSERT_TRUE(fresh);
       check(*fresh, v, s);
+    }
+  }
+}
+
+TEST(EnginePaths, EachMatchesReferenceVectors) {
+  enum class Path { kReference, kSse2, kAvx2 };
+  const struct {
+    const char* name;
+    Path path;
+  } kPaths[] = {{"reference", Path::kReference}, {"fast, SSE2", Path::kSse2}, {"fast, AVX2", Path::kAvx2}};
+  std::vector<reference::Vector> vectors(std::begin(reference::kShortRun), std::end(reference::kShortRun));
+  vectors.insert(vectors.end(), std::begin(reference::kLongRun), std::end(reference::kLongRun));
+  for (const auto& p : kPaths) {
+    if (p.path == Path::kAvx2 && !fastIsaSupported(FastIsa::kAvx2)) continue;
+    for (const reference::Vector& v : vectors) {
+      for (bool accumulate : {false, true}) {
+        if (accumulate && !v.addedLeft) continue;
+        const float* x = v.values;
+        const float frequency[kNumLfos] = {x[kFrequency1], x[kFrequency2], x[kFrequency3]};
+        const float amplitude[kNumLfos] = {x[kAmplitude1], x[kAmplitude2], x[kAmplitude3]};
+        const float phase[kNumLfos] = {x[kPhase1], x[kPhase2], x[kPhase3]};
+        const float waveform[kNumLfos] = {x[kWaveform1], x[kWaveform2], x[kWaveform3]};
+        const LfoSettings settings = makeLfoSettings(frequency, amplitude, phase, waveform);
+        std::vector<float> outL(v.frames, 0.25f), outR(v.frames, 0.25f);
+        int32_t counter = v.start;
+        const float rate = v.sampleRate, amount = x[kDryWet];
+        const PanBlock block = {reference::kInputLeft, reference::kInputRight, outL.data(), outR.data(), v.frames,
+                                !accumulate,           &counter,             &rate,       &amount};
+        if (p.path == Path::kReference) {
+          processBlockReference(settings, block);
+        } else {
+          // Where the fast path does not take a block, the module's reference does.
+          const bool sines = waveform[0] == 0.0f && waveform[1] == 0.0f && waveform[2] == 0.0f;
+          if (!fastPathApplies(settings, block)) {
+            EXPECT_FALSE(sines) << v.name;
+            continue;
+          }
+          processBlockFast(settings, block, p.path == Path::kAvx2 ? FastIsa::kAvx2 : FastIsa::kSse2);
+        }
+        expectBits(std::string(v.name) + ", " + p.name + (accumulate ? ", added onto 0.25" : ", replacing"),
+                   outL.data(), outR.data(), accumulate ? v.addedLeft : v.replacedLeft,
+                   accumulate ? v.addedRight : v.replacedRight, v.frames);
+      }
     }
   }
 }
