@@ -26,6 +26,7 @@ CFrame::CFrame(const CRect& size, void* parentWindow, gui::FrameOwner* editor)
       buffer(static_cast<size_t>(this->size.width()) * this->size.height(), 0),
       background(nullptr),
       capture(nullptr),
+      captureButton(0),
       focus(nullptr),
       needsPaint(true),
       eventDepth(0) {
@@ -128,6 +129,9 @@ void CFrame::onMouseDown(int x, int y, unsigned buttons, unsigned modifiers) {
   moveFocus(controlAt(mouse));
   if (!focus) return;
   capture = focus;
+  // Buttons held already count with the new one; the left one is the one
+  // that drags, so it wins.
+  captureButton = buttons & gui::kLeftButton ? unsigned(gui::kLeftButton) : buttons & (0u - buttons);
   if (window) window->captureMouse(true);
   CDrawContext c = context();
   capture->onMouseDown(&c, mouse, buttons, modifiers);
@@ -147,7 +151,16 @@ void CFrame::onMouseMove(int x, int y, unsigned buttons, unsigned modifiers) {
 void CFrame::onMouseUp(int x, int y, unsigned buttons, unsigned modifiers) {
   EventScope scope(eventDepth);
   mouse = CPoint(x, y);
-  if (!capture) return;
+  if (!capture || !(buttons & captureButton)) return;  // another button let go during a drag
+  endCapture(buttons, modifiers);
+}
+
+void CFrame::onCaptureLost() {
+  EventScope scope(eventDepth);
+  if (capture) endCapture(captureButton, 0);
+}
+
+void CFrame::endCapture(unsigned buttons, unsigned modifiers) {
   CControl* control = capture;
   capture = nullptr;
   if (window) window->captureMouse(false);

@@ -76,7 +76,9 @@ class CFrame : public gui::WindowEvents {
   // until the release and gives it the keyboard focus.
   void onMouseDown(int x, int y, unsigned buttons, unsigned modifiers) override;
   void onMouseMove(int x, int y, unsigned buttons, unsigned modifiers) override;
+  // Only the release of the button that began the capture ends it.
   void onMouseUp(int x, int y, unsigned buttons, unsigned modifiers) override;
+  void onCaptureLost() override;
   void onWheel(int x, int y, float distance, unsigned modifiers) override;
   bool onKeyDown(gui::Key key, unsigned modifiers) override;
   bool onKeyUp(gui::Key key, unsigned modifiers);
@@ -92,6 +94,7 @@ class CFrame : public gui::WindowEvents {
   CDrawContext context();
   void paintAll(CDrawContext& context);
   void present(CDrawContext& context);
+  void endCapture(unsigned buttons, unsigned modifiers);
 
   CRect size;
   gui::FrameOwner* editor;
@@ -99,6 +102,7 @@ class CFrame : public gui::WindowEvents {
   std::vector<CControl*> views;
   CBitmap* background;
   CControl* capture;
+  unsigned captureButton;  // gui::MouseButton that began the capture
   CControl* focus;
   CPoint mouse;
   bool needsPaint;

@@ -39,7 +39,11 @@ class WindowEvents {
   virtual ~WindowEvents() {}
   virtual void onMouseDown(int x, int y, unsigned buttons, unsigned modifiers) = 0;
   virtual void onMouseMove(int x, int y, unsigned buttons, unsigned modifiers) = 0;
+  // buttons: the one released.
   virtual void onMouseUp(int x, int y, unsigned buttons, unsigned modifiers) = 0;
+  // The window system took the mouse away during a capture (another window
+  // grabbed it): no release will come.
+  virtual void onCaptureLost() = 0;
   // distance: +1 per notch away from the user (wheel up)
   virtual void onWheel(int x, int y, float distance, unsigned modifiers) = 0;
   // Returns true when the key was used.

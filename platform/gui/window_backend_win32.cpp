@@ -176,7 +176,7 @@ class Win32Window : public WindowBackend {
         // drag, so the host sees the gesture's end.
         if (captured_ && reinterpret_cast<HWND>(lParam) != window_) {
           captured_ = false;
-          events_->onMouseUp(lastX_, lastY_, kLeftButton, modifiers());
+          events_->onCaptureLost();
         }
         return 0;
       case WM_MOUSEWHEEL: {

@@ -63,6 +63,11 @@ class HostWindow {
   void moveMouse(int x, int y);
   void pressLeft();
   void releaseLeft();
+  void pressRight();
+  void releaseRight();
+  // The host's own window takes the mouse, as a host's menu or drag does
+  // (Windows: SetCapture; X11 has no such event, so this does nothing there).
+  void takeMouse();
   void wheel(int notches);  // + away from the user
   void holdShift(bool down);
   void tapArrow(Arrow arrow);

@@ -192,6 +192,15 @@ void HostWindow::pressLeft() { sendMouse(MOUSEEVENTF_LEFTDOWN); }
 
 void HostWindow::releaseLeft() { sendMouse(MOUSEEVENTF_LEFTUP); }
 
+void HostWindow::pressRight() { sendMouse(MOUSEEVENTF_RIGHTDOWN); }
+
+void HostWindow::releaseRight() { sendMouse(MOUSEEVENTF_RIGHTUP); }
+
+void HostWindow::takeMouse() {
+  SetCapture(impl_->window);
+  ReleaseCapture();
+}
+
 void HostWindow::wheel(int notches) { sendMouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(notches * WHEEL_DELTA)); }
 
 void HostWindow::holdShift(bool down) { sendKey(VK_SHIFT, down); }

@@ -229,6 +229,18 @@ void HostWindow::releaseLeft() {
   impl_->sync();
 }
 
+void HostWindow::pressRight() {
+  XTestFakeButtonEvent(impl_->display, Button3, True, CurrentTime);
+  impl_->sync();
+}
+
+void HostWindow::releaseRight() {
+  XTestFakeButtonEvent(impl_->display, Button3, False, CurrentTime);
+  impl_->sync();
+}
+
+void HostWindow::takeMouse() {}
+
 void HostWindow::wheel(int notches) {
   unsigned button = notches > 0 ? Button4 : Button5;
   for (int i = 0; i < std::abs(notches); ++i) {

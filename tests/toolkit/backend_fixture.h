@@ -13,7 +13,7 @@
 #include "gui/window_backend.h"
 
 struct FakeToolkit : gui::WindowEvents {
-  enum Kind { kDown, kMove, kUp, kWheel, kKey };
+  enum Kind { kDown, kMove, kUp, kWheel, kKey, kCaptureLost };
   struct Event {
     Kind kind;
     int x, y;            // px; 0 for keys
@@ -36,6 +36,7 @@ struct FakeToolkit : gui::WindowEvents {
   void onMouseDown(int x, int y, unsigned b, unsigned m) override { events.push_back({kDown, x, y, b, m, 0}); }
   void onMouseMove(int x, int y, unsigned b, unsigned m) override { events.push_back({kMove, x, y, b, m, 0}); }
   void onMouseUp(int x, int y, unsigned b, unsigned m) override { events.push_back({kUp, x, y, b, m, 0}); }
+  void onCaptureLost() override { events.push_back({kCaptureLost, 0, 0, 0, 0, 0}); }
   void onWheel(int x, int y, float d, unsigned m) override { events.push_back({kWheel, x, y, 0, m, d}); }
   bool onKeyDown(gui::Key k, unsigned m) override {
     events.push_back({kKey, 0, 0, static_cast<unsigned>(k), m, 0});

@@ -1,7 +1,9 @@
 // A toolkit frame in a real window shows on screen exactly what it rendered
 // into its own buffer, and a drag given through the window system moves its
 // slider: the listener hears it between beginEdit and endEdit, and the
-// screen follows, as it does a value set by the host.
+// screen follows, as it does a value set by the host. Another button pressed
+// and let go during the drag leaves it going; the host taking the mouse
+// (Windows) ends it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,5 +113,45 @@ TEST_F(FrameInRealWindow, DragMovesTheSliderAndTellsTheListener) {
   EXPECT_EQ(slider->handlePosition(), kMinPos + 95);
   EXPECT_EQ(shownDifference(), "");
 }
+
+TEST_F(FrameInRealWindow, AnotherButtonDuringADragLeavesItGoing) {
+  ASSERT_EQ(shownDifference(), "");
+  const int y = (kTrack.top + kTrack.bottom) / 2;
+  host->moveMouse(handleMiddle(0.25f), y);
+  host->pressLeft();
+  host->pumpUntil([&] { return !log().empty(); }, [&] { idle(); });
+  host->pressRight();
+  host->releaseRight();
+  host->pump(50, [&] { idle(); });
+  EXPECT_TRUE(slider->isEditing());
+  host->moveMouse(119, y);
+  EXPECT_TRUE(host->pumpUntil([&] { return slider->getValue() == 0.5f; }, [&] { idle(); }))
+      << "the drag ended with the right button";
+  host->releaseLeft();
+  host->pumpUntil([&] { return !log().empty() && log().back() == "end 3"; }, [&] { idle(); });
+  EXPECT_FALSE(slider->isEditing());
+  EXPECT_EQ(std::count(log().begin(), log().end(), "begin 3"), 1);
+  EXPECT_EQ(std::count(log().begin(), log().end(), "end 3"), 1);
+  EXPECT_EQ(log().back(), "end 3");
+}
+
+#ifdef _WIN32
+TEST_F(FrameInRealWindow, HostTakingTheMouseEndsTheDrag) {
+  ASSERT_EQ(shownDifference(), "");
+  const int y = (kTrack.top + kTrack.bottom) / 2;
+  host->moveMouse(handleMiddle(0.25f), y);
+  host->pressLeft();
+  host->pumpUntil([&] { return slider->isEditing(); }, [&] { idle(); });
+  const float pressed = slider->getValue();
+  host->takeMouse();
+  host->pumpUntil([&] { return !log().empty() && log().back() == "end 3"; }, [&] { idle(); });
+  EXPECT_FALSE(slider->isEditing());
+  host->moveMouse(119, y);
+  host->releaseLeft();
+  host->pump(50, [&] { idle(); });
+  EXPECT_EQ(slider->getValue(), pressed) << "moves after the loss still dragged";
+  EXPECT_EQ(std::count(log().begin(), log().end(), "end 3"), 1);
+}
+#endif
 
 }  // namespace

@@ -6,6 +6,8 @@
 // bracket. During a drag the host gets an idle call at most every 100 ms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,41 @@ TEST_F(Gesture, DragIsBracketedWithOneChangePerNewValue) {
   frame()->onMouseMove(200, 63, gui::kRightButton, 0);
   frame()->onMouseUp(200, 63, gui::kRightButton, 0);
   EXPECT_TRUE(log().empty()) << "only the left button drags";
+}
+
+// Only the left button's release ends a left-button drag; a lost capture ends
+// it at once, with endEdit, and what follows belongs to no drag.
+TEST_F(Gesture, OnlyTheButtonThatBeganADragEndsIt) {
+  struct Case {
+    const char* what;
+    unsigned other;  // pressed and released during the drag
+  };
+  const Case cases[] = {{"right", gui::kRightButton}, {"middle", gui::kMiddleButton}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log().clear();
+    frame()->onMouseDown(364, 63, kLeftButton, 0);
+    frame()->onMouseDown(364, 63, kLeftButton | c.other, 0);
+    frame()->onMouseUp(364, 63, c.other, 0);
+    EXPECT_TRUE(across->isEditing());
+    EXPECT_TRUE(window()->isCaptured());
+    frame()->onMouseMove(365, 63, kLeftButton, 0);
+    frame()->onMouseUp(365, 63, kLeftButton, 0);
+    EXPECT_FALSE(across->isEditing());
+    EXPECT_FALSE(window()->isCaptured());
+    Log heard;  // the host's idle calls come on a clock of their own
+    std::copy_if(log().begin(), log().end(), std::back_inserter(heard), [](const std::string& e) { return e != "idle"; });
+    EXPECT_EQ(heard, (Log{"begin 0", changed(0, fraction(228, 457)), changed(0, fraction(229, 457)), "end 0"}));
+  }
+
+  log().clear();
+  frame()->onMouseDown(364, 63, kLeftButton, 0);
+  frame()->onCaptureLost();
+  EXPECT_FALSE(across->isEditing());
+  EXPECT_FALSE(window()->isCaptured());
+  frame()->onMouseMove(300, 63, kLeftButton, 0);
+  frame()->onMouseUp(300, 63, kLeftButton, 0);
+  EXPECT_EQ(log(), (Log{"begin 0", changed(0, fraction(228, 457)), "end 0"}));
 }
 
 TEST_F(Gesture, ShiftMakesTheDragTenTimesFiner) {
