@@ -18,7 +18,14 @@ else()
   else()
     set(home "lib/")
   endif()
-  set(ORBIVANE_VST_DIR "${home}vst" CACHE PATH "Where the VST 2 modules are installed")
+  # The VST 2 folder under the prefix; for CMake's default prefix the install
+  # itself chooses (cmake/install_per_user.cmake): /usr/local/lib/vst as root,
+  # which Ardour's default path holds, ~/.vst for anyone else. A cache from
+  # before, holding ~/.vst, is brought up to date.
+  if(ORBIVANE_VST_DIR STREQUAL "$ENV{HOME}/.vst")
+    unset(ORBIVANE_VST_DIR CACHE)
+  endif()
+  set(ORBIVANE_VST_DIR "lib/vst" CACHE PATH "Where the VST 2 modules are installed, under the prefix")
   set(ORBIVANE_VST3_DIR "${home}vst3" CACHE PATH "Where the VST3 bundles are installed")
   set(ORBIVANE_LV2_DIR "${home}lv2" CACHE PATH "Where the LV2 bundles are installed")
   set(ORBIVANE_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/orbivane" CACHE PATH

@@ -246,6 +246,16 @@ void printListing(const vsthost::Module& module, vsthost::Plugin& plugin, std::o
   scratch.close();
 }
 
+// Beside the tool (a build), where the same install put it, or, installed
+// for one user, in ~/.vst.
+std::string defaultModule() {
+  const std::string path = vsthost::defaultModulePath(ORBIVANE_INSTALLED_MODULE);
+  const char* home = std::getenv("HOME");
+  if (access(path.c_str(), F_OK) == 0 || !home || !*home) return path;
+  const std::string perUser = std::string(home) + "/.vst/" + baseName(path);
+  return access(perUser.c_str(), F_OK) == 0 ? perUser : path;
+}
+
 std::unique_ptr<vsthost::Module> loadModule(const std::string& path) {
   if (access(path.c_str(), R_OK) != 0)
     throw Failure("cannot load plug-in " + quoted(path) + ": " + std::strerror(errno));
@@ -266,8 +276,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   refuseOverwritingInput(options.input, outputPath, "output");
   if (!plotPath.empty()) refuseOverwritingInput(options.input, plotPath, "plot");
 
-  const std::string modulePath = options.plugin.empty() ? vsthost::defaultModulePath(ORBIVANE_INSTALLED_MODULE)
-                                                        : options.plugin;
+  const std::string modulePath = options.plugin.empty() ? defaultModule() : options.plugin;
   const std::unique_ptr<vsthost::Module> module = loadModule(modulePath);
   Instance renderer(*module);
   const AEffect* effect = renderer.plugin().effect();

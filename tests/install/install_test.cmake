@@ -1,0 +1,60 @@
+cmake_minimum_required(VERSION 3.16)
+
+# Installs the module alone (SCRIPT, its directory's install script) into
+# folders under SCRATCH the three ways a user does, and checks where it lands:
+# with a prefix of one's own, PREFIX/lib/vst; with the default prefix as root,
+# /usr/local/lib/vst (under DESTDIR here), a folder of Ardour 7's default VST 2
+# path; with the default prefix as anyone else, ~/.vst.
+
+# Ardour 7.3's default Linux VST 2 path, as its own configuration reports it
+# (ardour7-lua: ARDOUR.config():get_plugin_path_lxvst()).
+set(ardour_default_path
+    /usr/local/lib64/lxvst /usr/local/lib/lxvst /usr/lib64/lxvst /usr/lib/lxvst /usr/local/lib64/linux_vst
+    /usr/local/lib/linux_vst /usr/lib64/linux_vst /usr/lib/linux_vst /usr/lib/vst /usr/local/lib/vst)
+
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}")
+set(failures 0)
+
+# expect_only(DIR FILE): FILE (relative to DIR) is the only file below DIR.
+function(expect_only dir file what)
+  file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${dir}" "${dir}/*")
+  if(NOT found STREQUAL file)
+    message(SEND_ERROR "${what}: found '${found}' below ${dir}, wanted only '${file}'")
+  endif()
+endfunction()
+
+function(install_run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(SEND_ERROR "${what}: install failed (${status}): ${out}${err}")
+  endif()
+endfunction()
+
+# A prefix of one's own.
+install_run("prefix" ${CMAKE_COMMAND} -DCMAKE_INSTALL_PREFIX=${SCRATCH}/prefix -P ${SCRIPT})
+expect_only("${SCRATCH}/prefix" "lib/vst/orbivane.so" "prefix")
+
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+  # System-wide as root, into DESTDIR so the real /usr/local stays untouched.
+  install_run("root" ${CMAKE_COMMAND} -E env DESTDIR=${SCRATCH}/root HOME=${SCRATCH}/roothome
+              ${CMAKE_COMMAND} -P ${SCRIPT})
+  expect_only("${SCRATCH}/root" "usr/local/lib/vst/orbivane.so" "root")
+  if(NOT "/usr/local/lib/vst" IN_LIST ardour_default_path)
+    message(SEND_ERROR "root: /usr/local/lib/vst is not in Ardour's default path")
+  endif()
+  if(EXISTS "${SCRATCH}/roothome")
+    message(SEND_ERROR "root: something went into HOME")
+  endif()
+  # Per user: as nobody, with a home of its own.
+  file(MAKE_DIRECTORY "${SCRATCH}/home")
+  file(CHMOD "${SCRATCH}" "${SCRATCH}/home" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+       GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+  install_run("user" setpriv --reuid=65534 --regid=65534 --clear-groups
+              ${CMAKE_COMMAND} -E env HOME=${SCRATCH}/home ${CMAKE_COMMAND} -P ${SCRIPT})
+else()
+  install_run("user" ${CMAKE_COMMAND} -E env HOME=${SCRATCH}/home ${CMAKE_COMMAND} -P ${SCRIPT})
+endif()
+expect_only("${SCRATCH}/home" ".vst/orbivane.so" "user")
+file(REMOVE_RECURSE "${SCRATCH}")
