@@ -6,7 +6,7 @@
 # Every file comes from `cmake --install`, so a package holds exactly what the
 # install rules say. The Windows DLLs reuse the tests' Release builds
 # (build/win-*); the Linux files are built with prefix /usr in build/package,
-# since the tests' build installs for its developer (~/.vst).
+# since the tests' build installs for whoever runs it (/usr/local, or ~/.vst and ~/.local).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
