@@ -1,10 +1,12 @@
 // A change of Dry/Wet or of the sample rate made from another thread while a
 // block is being processed reaches the output at the next frame, in both
-// processing routines and on both paths (all sines: the fast path; a
-// triangle: the reference). To meet the block at a known frame, the page
-// holding that frame's left input is unreadable: the audio thread's first
-// touch of it stops it in a fault handler, which lets the other thread make
-// the change and then opens the page, so the frame's read goes on.
+// processing routines: through the module (the fast path, for sines and the
+// other shapes alike) and through the engine's reference path. To meet the
+// block at a known frame, the page holding that frame's left input is
+// unreadable: the audio thread's first touch of it stops it in a fault
+// handler, which lets the other thread make the change and then opens the
+// page, so the frame's read goes on. The fast path reads four frames' inputs
+// at once, so its cases change at a multiple of 4 frames.
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -16,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "lfo.h"
+#include "pan_block.h"
 #include "parameter_index.h"
 #include "plugin_fixture.h"
 
@@ -48,18 +52,20 @@ struct Case {
   const char* what;
   Change change;
   bool replacing;
-  float waveform1;  // 0: sine, fast path; 2/3: triangle, reference
-  int frame;        // the first frame whose input is read after the change
+  float waveform1;   // 0: sine; 2/3: triangle
+  int frame;         // the first frame whose input is read after the change
+  bool engineReference;  // the engine's reference path instead of the module
 };
 
 const Case kCases[] = {
-    {"Dry/Wet, replacing, fast path, mid-chunk", Change::kDryWet, true, 0.0f, 200},
-    {"Dry/Wet, accumulating, fast path, chunk start", Change::kDryWet, false, 0.0f, 256},
-    {"Dry/Wet, replacing, reference path", Change::kDryWet, true, 2.0f / 3.0f, 201},
-    {"Dry/Wet, accumulating, reference path", Change::kDryWet, false, 2.0f / 3.0f, 77},
-    {"rate, replacing, fast path, mid-chunk", Change::kSampleRate, true, 0.0f, 132},
-    {"rate, accumulating, fast path, chunk start", Change::kSampleRate, false, 0.0f, 320},
-    {"rate, replacing, reference path", Change::kSampleRate, true, 2.0f / 3.0f, 333},
+    {"Dry/Wet, replacing, module, mid-chunk", Change::kDryWet, true, 0.0f, 200, false},
+    {"Dry/Wet, accumulating, module, chunk start", Change::kDryWet, false, 0.0f, 256, false},
+    {"Dry/Wet, replacing, module, triangle", Change::kDryWet, true, 2.0f / 3.0f, 76, false},
+    {"rate, replacing, module, mid-chunk", Change::kSampleRate, true, 0.0f, 132, false},
+    {"rate, accumulating, module, chunk start", Change::kSampleRate, false, 0.0f, 320, false},
+    {"Dry/Wet, replacing, reference", Change::kDryWet, true, 0.0f, 201, true},
+    {"Dry/Wet, accumulating, reference", Change::kDryWet, false, 2.0f / 3.0f, 77, true},
+    {"rate, replacing, reference", Change::kSampleRate, true, 0.0f, 333, true},
 };
 
 class LiveValues : public PluginTest {
@@ -108,6 +114,18 @@ class LiveValues : public PluginTest {
       p.process(in, out, kFrames);
   }
 
+  // The same block through the engine's reference, reading *rate and *dryWet as it goes.
+  static void referenceBlock(const Case& c, const float* rate, const float* dryWet, const float* inL,
+                             const float* inR, std::vector<float>* outL, std::vector<float>* outR) {
+    const float frequency[kNumLfos] = {0.09f, 0.13f, 0.27f}, amplitude[kNumLfos] = {0.9f, 0.3f, 0.2f};
+    const float phase[kNumLfos] = {0.0f, 0.0f, 0.0f}, waveform[kNumLfos] = {c.waveform1, 0.0f, 0.0f};
+    outL->assign(kFrames, 0.25f);
+    outR->assign(kFrames, 0.25f);
+    int32_t counter = 0;
+    const PanBlock block = {inL, inR, outL->data(), outR->data(), kFrames, c.replacing, &counter, rate, dryWet};
+    processBlockReference(makeLfoSettings(frequency, amplitude, phase, waveform), block);
+  }
+
   char* region = nullptr;
   struct sigaction previous;
 };
@@ -123,24 +141,37 @@ TEST_F(LiveValues, ChangeFromAnotherThreadReachesTheNextFrame) {
       inR[i] = static_cast<float>((i * 53 % 97) - 48) / 64.0f;
     }
     const bool dryWet = c.change == Change::kDryWet;
+    const float newDryWet = dryWet ? kNewDryWet : kOldDryWet, newRate = dryWet ? kOldRate : kNewRate;
     auto live = configured(c, kOldDryWet, kOldRate);
+    float liveRate = kOldRate, liveDryWet = kOldDryWet;  // what the engine's reference reads
     std::vector<float> before[2], after[2], got[2];
-    processBlock(*configured(c, kOldDryWet, kOldRate), c, inL, inR.data(), &before[0], &before[1]);
-    processBlock(*configured(c, dryWet ? kNewDryWet : kOldDryWet, dryWet ? kOldRate : kNewRate), c, inL, inR.data(),
-                 &after[0], &after[1]);
+    if (c.engineReference) {
+      referenceBlock(c, &kOldRate, &kOldDryWet, inL, inR.data(), &before[0], &before[1]);
+      referenceBlock(c, &newRate, &newDryWet, inL, inR.data(), &after[0], &after[1]);
+    } else {
+      processBlock(*configured(c, kOldDryWet, kOldRate), c, inL, inR.data(), &before[0], &before[1]);
+      processBlock(*configured(c, newDryWet, newRate), c, inL, inR.data(), &after[0], &after[1]);
+    }
 
     guardedPage = region + pageSize;
     ASSERT_EQ(mprotect(guardedPage, pageSize, PROT_NONE), 0);
     std::thread changer([&] {
       while (sem_wait(&faulted) != 0) {
       }
-      if (dryWet)
+      if (c.engineReference) {
+        liveDryWet = newDryWet;
+        liveRate = newRate;
+      } else if (dryWet) {
         live->setParameter(kDryWet, kNewDryWet);
-      else
+      } else {
         live->setSampleRate(kNewRate);
+      }
       sem_post(&changed);
     });
-    processBlock(*live, c, inL, inR.data(), &got[0], &got[1]);
+    if (c.engineReference)
+      referenceBlock(c, &liveRate, &liveDryWet, inL, inR.data(), &got[0], &got[1]);
+    else
+      processBlock(*live, c, inL, inR.data(), &got[0], &got[1]);
     changer.join();
     guardedPage = nullptr;
 

@@ -126,7 +126,7 @@ class PlusEditorTest : public ::testing::Test {
 
   void press(int x, int y, unsigned modifiers = 0) { frame()->onMouseDown(x, y, gui::kLeftButton, modifiers); }
   void drag(int x, int y, unsigned modifiers = 0) { frame()->onMouseMove(x, y, gui::kLeftButton, modifiers); }
-  void release(int x, int y) { frame()->onMouseUp(x, y, 0, 0); }
+  void release(int x, int y) { frame()->onMouseUp(x, y, gui::kLeftButton, 0); }
 
   // Host calls other than the idle requests a drag makes.
   std::vector<vsthost::HostCall> gestureCalls() {
