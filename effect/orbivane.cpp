@@ -94,25 +94,7 @@ void Orbivane::getParameterLabel(VstInt32 index, char* label) {
 }
 
 void Orbivane::getParameterDisplay(VstInt32 index, char* text) {
-  if (!isParameter(index)) return;
-  const float value = current[index];
-  switch (kParameters[index].kind) {
-    case ParameterKind::kFrequency:
-      float2string(static_cast<float>(frequencyFromValue(value)), text);
-      break;
-    case ParameterKind::kAmplitude:
-      float2string(static_cast<float>(amplitudeFromValue(value)), text);
-      break;
-    case ParameterKind::kWaveform:
-      waveformName(waveformFromValue(value), text);
-      break;
-    case ParameterKind::kPhase:
-      float2string(degreesFromValue(value), text);
-      break;
-    case ParameterKind::kDryWet:
-      float2string(value, text);
-      break;
-  }
+  if (isParameter(index)) parameterText(index, current[index], text, [this](float v, char* t) { float2string(v, t); });
 }
 
 void Orbivane::getParameterName(VstInt32 index, char* text) {

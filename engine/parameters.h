@@ -35,6 +35,24 @@ inline constexpr const char* kWaveformNames[kNumWaveforms] = {"Sine", "Rectangle
 // Writes the name of a waveform; writes nothing for an index outside the four.
 void waveformName(int waveform, char* text);
 
+// The value text of parameter 0 .. 12 for a stored value: numberText(float,
+// char*) writes a physical value as the plug-in interface's text routine does.
+template <class NumberText>
+void parameterText(int index, float value, char* text, NumberText numberText) {
+  switch (kParameters[index].kind) {
+    case ParameterKind::kFrequency:
+      return numberText(static_cast<float>(frequencyFromValue(value)), text);
+    case ParameterKind::kAmplitude:
+      return numberText(static_cast<float>(amplitudeFromValue(value)), text);
+    case ParameterKind::kWaveform:
+      return waveformName(waveformFromValue(value), text);
+    case ParameterKind::kPhase:
+      return numberText(degreesFromValue(value), text);
+    case ParameterKind::kDryWet:
+      return numberText(value, text);
+  }
+}
+
 // The thirteen normalised values, grouped by kind rather than by LFO.
 struct ParameterValues {
   float frequency1, frequency2, frequency3;

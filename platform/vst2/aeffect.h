@@ -160,9 +160,45 @@ enum AudioMasterOpcodes {
   audioMasterVersion = 1,     // -> host's interface version, 0 for a pre-2 host
   audioMasterCurrentId = 2,
   audioMasterIdle = 3,        // asks the host to run its idle
+  audioMasterGetTime = 7,     // value: mask of the kVst...Valid fields wanted -> VstTimeInfo* or 0 (audio thread)
   audioMasterSizeWindow = 15, // index: width px, value: height px -> 1 if the host resized
   audioMasterBeginEdit = 43,  // index: param
   audioMasterEndEdit = 44,    // index: param
+};
+
+// The host's transport, answered to audioMasterGetTime. samplePos and
+// sampleRate are always valid; every other field only where its bit is in
+// `flags` (some hosts fill only what the request's mask named).
+struct VstTimeInfo {
+  double samplePos;   // frames from the song's start
+  double sampleRate;  // Hz
+  double nanoSeconds;
+  double ppqPos;      // quarter notes from the song's start
+  double tempo;       // quarter notes per minute
+  double barStartPos;  // quarter notes
+  double cycleStartPos;
+  double cycleEndPos;
+  VstInt32 timeSigNumerator;
+  VstInt32 timeSigDenominator;
+  VstInt32 smpteOffset;
+  VstInt32 smpteFrameRate;
+  VstInt32 samplesToNextClock;
+  VstInt32 flags;
+};
+static_assert(sizeof(VstTimeInfo) == 88, "VstTimeInfo is 88 bytes on every target");
+static_assert(offsetof(VstTimeInfo, ppqPos) == 24, "layout");
+static_assert(offsetof(VstTimeInfo, timeSigNumerator) == 64, "layout");
+static_assert(offsetof(VstTimeInfo, flags) == 84, "layout");
+
+enum VstTimeInfoFlags {
+  kVstTransportChanged = 1,
+  kVstTransportPlaying = 2,
+  kVstTransportCycleActive = 4,
+  kVstPpqPosValid = 512,
+  kVstTempoValid = 1024,
+  kVstBarsValid = 2048,
+  kVstCyclePosValid = 4096,
+  kVstTimeSigValid = 8192,
 };
 
 enum VstPlugCategory {

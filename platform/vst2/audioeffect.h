@@ -109,6 +109,10 @@ class AudioEffectX : public AudioEffect {
   virtual VstInt32 processEvents(void* events) { return 0; }
   virtual VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) { return 0; }
 
+  // Audio thread: the host's transport for the current block, with at least
+  // the fields whose kVst...Valid bits are in `filter`; null if it tells none.
+  virtual VstTimeInfo* getTimeInfo(VstInt32 filter);
+
   // Gesture brackets around a user's edit, reported to the host.
   virtual bool beginEdit(VstInt32 index);
   virtual bool endEdit(VstInt32 index);

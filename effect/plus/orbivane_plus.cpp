@@ -1,0 +1,175 @@
+#include "orbivane_plus.h"
+
+#include <cstring>
+#include <limits>
+
+#include "vst2_module.h"
+
+namespace {
+
+constexpr VstInt32 kUniqueId = fourCharCode('O', 'r', 'b', 'P');
+constexpr VstInt32 kVendorVersion = 1000;
+constexpr const char* kEffectName = "Orbivane Plus";
+constexpr const char* kVendor = "harvelt";
+
+// Program names reach hosts cut to the documented length.
+void copyProgramName(char* text, const char* name) {
+  size_t n = 0;
+  while (n < kVstMaxProgNameLen && name[n]) ++n;
+  std::memcpy(text, name, n);
+  text[n] = 0;
+}
+
+}  // namespace
+
+OrbivanePlus::OrbivanePlus(audioMasterCallback audioMaster)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumPlusParams), currentProgram(0), scale(100) {
+  for (int p = 0; p < kNumPrograms; ++p) programs[p] = factoryProgram(p);
+  for (int i = 0; i < kNumPlusParams; ++i) current[i].store(programs[0].values[i], std::memory_order_relaxed);
+  engine.setSampleRate(sampleRate);
+  setNumInputs(2);
+  setNumOutputs(2);
+  setUniqueID(kUniqueId);
+  canProcessReplacing(true);
+  programsAreChunks(true);
+  setFlag(effFlagsHasEditor, true);
+}
+
+void OrbivanePlus::setParameter(VstInt32 index, float value) {
+  if (!isPlusParameter(index)) return;
+  programs[currentProgram].values[index] = value;
+  current[index].store(value, std::memory_order_relaxed);
+}
+
+float OrbivanePlus::getParameter(VstInt32 index) {
+  return isPlusParameter(index) ? current[index].load(std::memory_order_relaxed) : 0.0f;
+}
+
+void OrbivanePlus::setProgram(VstInt32 program) {
+  if (static_cast<uint32_t>(program) >= static_cast<uint32_t>(kNumPrograms)) return;
+  currentProgram = program;
+  for (int i = 0; i < kNumPlusParams; ++i) setParameter(i, programs[program].values[i]);
+}
+
+void OrbivanePlus::setProgramName(char* name) {
+  char* stored = programs[currentProgram].name;
+  size_t n = 0;
+  while (n < kPlusNameSize - 1 && name[n]) ++n;
+  std::memcpy(stored, name, n);
+  std::memset(stored + n, 0, kPlusNameSize - n);
+}
+
+void OrbivanePlus::getProgramName(char* name) { copyProgramName(name, programs[currentProgram].name); }
+
+bool OrbivanePlus::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
+  if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(kNumPrograms)) return false;
+  copyProgramName(text, programs[index].name);
+  return true;
+}
+
+void OrbivanePlus::getParameterLabel(VstInt32 index, char* label) {
+  if (isPlusParameter(index)) std::strcpy(label, kPlusParameters[index].label);
+}
+
+void OrbivanePlus::getParameterDisplay(VstInt32 index, char* text) {
+  if (!isPlusParameter(index)) return;
+  const float value = current[index].load(std::memory_order_relaxed);
+  if (index < kNumParams)
+    parameterText(index, value, text, [this](float v, char* t) { float2string(v, t); });
+  else
+    plusParameterText(index, value, text);
+}
+
+void OrbivanePlus::getParameterName(VstInt32 index, char* text) {
+  if (isPlusParameter(index)) std::strcpy(text, kPlusParameters[index].name);
+}
+
+void OrbivanePlus::setSampleRate(float rate) {
+  // A rate of 0, below 0 or not finite would make every phase step infinite or NaN.
+  if (!(rate > 0.0f && rate <= std::numeric_limits<float>::max())) return;
+  AudioEffectX::setSampleRate(rate);
+  engine.setSampleRate(rate);
+}
+
+VstInt32 OrbivanePlus::getChunk(void** data, bool isPreset) {
+  if (isPreset) {
+    chunk = programChunk(programs[currentProgram]);
+  } else {
+    PlusBank bank;
+    std::memcpy(bank.programs, programs, sizeof programs);
+    bank.current = currentProgram;
+    bank.editorScale = editorScale();
+    chunk = bankChunk(bank);
+  }
+  *data = chunk.data();
+  return static_cast<VstInt32>(chunk.size());
+}
+
+VstInt32 OrbivanePlus::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
+  if (byteSize <= 0) return 0;
+  const size_t size = static_cast<size_t>(byteSize);
+  if (isPreset) {
+    PlusProgram program;
+    if (!readProgramChunk(data, size, &program)) return 0;
+    programs[currentProgram] = program;
+    setProgram(currentProgram);
+    return 1;
+  }
+  PlusBank bank;
+  if (!readBankChunk(data, size, &bank)) return 0;
+  std::memcpy(programs, bank.programs, sizeof programs);
+  setEditorScale(bank.editorScale);
+  setProgram(bank.current);
+  return 1;
+}
+
+void OrbivanePlus::setEditorScale(int percent) {
+  if (isEditorScale(percent)) scale.store(percent, std::memory_order_relaxed);
+}
+
+bool OrbivanePlus::getEffectName(char* name) {
+  std::strcpy(name, kEffectName);
+  return true;
+}
+
+bool OrbivanePlus::getVendorString(char* text) {
+  std::strcpy(text, kVendor);
+  return true;
+}
+
+bool OrbivanePlus::getProductString(char* text) {
+  std::strcpy(text, kEffectName);
+  return true;
+}
+
+VstInt32 OrbivanePlus::getVendorVersion() { return kVendorVersion; }
+
+VstInt32 OrbivanePlus::canDo(char* text) { return std::strcmp(text, "receiveVstTimeInfo") == 0 ? 1 : 0; }
+
+void OrbivanePlus::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
+  processBlock(inputs, outputs, sampleFrames, false);
+}
+
+void OrbivanePlus::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+  processBlock(inputs, outputs, sampleFrames, true);
+}
+
+void OrbivanePlus::processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing) {
+  if (sampleFrames <= 0) return;
+  float values[kNumPlusParams];
+  for (int i = 0; i < kNumPlusParams; ++i) values[i] = current[i].load(std::memory_order_relaxed);
+  PlusTimeline timeline;
+  const PlusTimeline* time = nullptr;
+  if (const VstTimeInfo* info = getTimeInfo(kVstPpqPosValid | kVstTempoValid)) {
+    timeline.playing = (info->flags & kVstTransportPlaying) != 0;
+    timeline.samplePosition = info->samplePos;
+    timeline.hasBeats = (info->flags & kVstPpqPosValid) != 0;
+    timeline.beats = info->ppqPos;
+    timeline.hasTempo = (info->flags & kVstTempoValid) != 0;
+    timeline.tempo = info->tempo;
+    time = &timeline;
+  }
+  engine.process(values, time, inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames, replacing);
+}
+
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster) { return new OrbivanePlus(audioMaster); }

@@ -1,0 +1,47 @@
+// Recent pan positions for a motion display: the audio thread pushes one
+// position every so many frames, an editor reads the latest ones. One producer,
+// any number of readers; no lock, no allocation.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+constexpr double kMotionRate = 200.0;  // positions per second of audio
+
+class MotionRing {
+ public:
+  static constexpr uint32_t kCapacity = 1024;  // 5.12 s at kMotionRate
+
+  // Audio thread only.
+  void push(float position) {
+    const uint32_t n = written_.load(std::memory_order_relaxed);
+    slots_[n % kCapacity].store(position, std::memory_order_relaxed);
+    written_.store(n + 1, std::memory_order_release);
+  }
+
+  // Positions pushed so far (wrapping); a reader that sees it unchanged has
+  // nothing new to draw.
+  uint32_t written() const { return written_.load(std::memory_order_acquire); }
+
+  // Any thread: copies up to `count` of the latest positions, oldest first,
+  // and answers how many it copied. Slots the producer overwrote during the
+  // copy are dropped from the front.
+  int readLatest(float* out, int count) const {
+    const uint32_t end = written();
+    uint32_t n = end < kCapacity ? end : kCapacity;
+    if (count < 0) count = 0;
+    if (n > static_cast<uint32_t>(count)) n = static_cast<uint32_t>(count);
+    const uint32_t first = end - n;
+    for (uint32_t i = 0; i < n; ++i) out[i] = slots_[(first + i) % kCapacity].load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    const uint32_t overwritten = written_.load(std::memory_order_relaxed) - first;
+    if (overwritten <= kCapacity) return static_cast<int>(n);
+    const uint32_t lost = overwritten - kCapacity < n ? overwritten - kCapacity : n;
+    for (uint32_t i = lost; i < n; ++i) out[i - lost] = out[i];
+    return static_cast<int>(n - lost);
+  }
+
+ private:
+  std::atomic<float> slots_[kCapacity] = {};
+  std::atomic<uint32_t> written_{0};
+};

@@ -1,0 +1,154 @@
+#include "plus_chunk.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kMagic[4] = {'O', 'r', 'b', 'P'};
+constexpr uint16_t kBankKind = 1, kProgramKind = 2;
+constexpr size_t kHeaderSize = 16;
+constexpr size_t kRecordSize = kPlusNameSize + 4 * kNumPlusParams;  // 112
+constexpr size_t kBankPayload = 8 + kNumPrograms * kRecordSize;
+constexpr size_t kProgramPayload = 4 + kRecordSize;
+
+class Writer {
+ public:
+  void bytes(const void* data, size_t n) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    out.insert(out.end(), p, p + n);
+  }
+  void u16(uint32_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+  void u32(uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+  void f32(float f) {
+    uint32_t v;
+    std::memcpy(&v, &f, sizeof v);
+    u32(v);
+  }
+  void record(const PlusProgram& p) {
+    char name[kPlusNameSize] = {};
+    const void* end = std::memchr(p.name, 0, kPlusNameSize - 1);
+    std::memcpy(name, p.name, end ? static_cast<const char*>(end) - p.name : kPlusNameSize - 1);
+    bytes(name, sizeof name);
+    for (float v : p.values) f32(v);
+  }
+  std::vector<uint8_t> out;
+};
+
+class Reader {
+ public:
+  Reader(const uint8_t* p, size_t n) : p(p), end(p + n) {}
+  uint32_t u16() { return take(2); }
+  uint32_t u32() { return take(4); }
+  float f32() {
+    const uint32_t v = u32();
+    float f;
+    std::memcpy(&f, &v, sizeof f);
+    return f;
+  }
+  bool record(PlusProgram* program) {
+    if (end - p < static_cast<ptrdiff_t>(kRecordSize)) return ok = false;
+    if (std::memchr(p, 0, kPlusNameSize) == nullptr) return ok = false;  // a name must end within its field
+    std::memcpy(program->name, p, kPlusNameSize);
+    p += kPlusNameSize;
+    for (float& v : program->values) v = f32();
+    return ok;
+  }
+  bool ok = true;
+
+ private:
+  uint32_t take(int n) {
+    if (end - p < n) {
+      ok = false;
+      return 0;
+    }
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    p += n;
+    return v;
+  }
+  const uint8_t* p;
+  const uint8_t* end;
+};
+
+std::vector<uint8_t> withHeader(uint16_t kind, const std::vector<uint8_t>& payload) {
+  Writer w;
+  w.bytes(kMagic, sizeof kMagic);
+  w.u16(kPlusChunkVersion);
+  w.u16(kind);
+  w.u32(static_cast<uint32_t>(payload.size()));
+  w.u32(crc32(payload.data(), payload.size()));
+  w.bytes(payload.data(), payload.size());
+  return w.out;
+}
+
+// The payload of a chunk of the given kind and exact payload size, or null.
+const uint8_t* payloadOf(const void* data, size_t size, uint16_t kind, size_t payloadSize) {
+  if (!data || size != kHeaderSize + payloadSize) return nullptr;
+  const uint8_t* bytes = static_cast<const uint8_t*>(data);
+  Reader header(bytes + 4, kHeaderSize - 4);
+  if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return nullptr;
+  const uint32_t version = header.u16(), chunkKind = header.u16(), length = header.u32(), crc = header.u32();
+  if (version != kPlusChunkVersion || chunkKind != kind || length != payloadSize) return nullptr;
+  if (crc32(bytes + kHeaderSize, payloadSize) != crc) return nullptr;
+  return bytes + kHeaderSize;
+}
+
+}  // namespace
+
+uint32_t crc32(const uint8_t* data, size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+bool isEditorScale(int percent) {
+  for (int s : kEditorScales)
+    if (s == percent) return true;
+  return false;
+}
+
+std::vector<uint8_t> bankChunk(const PlusBank& bank) {
+  Writer w;
+  w.u16(kNumPlusParams);
+  w.u16(kNumPrograms);
+  w.u16(static_cast<uint32_t>(bank.current));
+  w.u16(static_cast<uint32_t>(bank.editorScale));
+  for (const PlusProgram& p : bank.programs) w.record(p);
+  return withHeader(kBankKind, w.out);
+}
+
+std::vector<uint8_t> programChunk(const PlusProgram& program) {
+  Writer w;
+  w.u16(kNumPlusParams);
+  w.u16(0);
+  w.record(program);
+  return withHeader(kProgramKind, w.out);
+}
+
+bool readBankChunk(const void* data, size_t size, PlusBank* bank) {
+  const uint8_t* payload = payloadOf(data, size, kBankKind, kBankPayload);
+  if (!payload) return false;
+  Reader r(payload, kBankPayload);
+  PlusBank read;
+  if (r.u16() != kNumPlusParams || r.u16() != kNumPrograms) return false;
+  read.current = static_cast<int>(r.u16());
+  read.editorScale = static_cast<int>(r.u16());
+  if (read.current >= kNumPrograms || !isEditorScale(read.editorScale)) return false;
+  for (PlusProgram& p : read.programs)
+    if (!r.record(&p)) return false;
+  *bank = read;
+  return true;
+}
+
+bool readProgramChunk(const void* data, size_t size, PlusProgram* program) {
+  const uint8_t* payload = payloadOf(data, size, kProgramKind, kProgramPayload);
+  if (!payload) return false;
+  Reader r(payload, kProgramPayload);
+  PlusProgram read;
+  if (r.u16() != kNumPlusParams || r.u16() != 0 || !r.record(&read)) return false;
+  *program = read;
+  return true;
+}

@@ -1,0 +1,45 @@
+// The Plus edition's saved state, the same bytes on every build.
+//
+// Little-endian throughout. A 16-byte header:
+//   0  4  magic, the bytes 'O' 'r' 'b' 'P'
+//   4  2  format version (kPlusChunkVersion)
+//   6  2  kind: 1 bank, 2 one program
+//   8  4  payload bytes that follow the header
+//  12  4  CRC-32 of the payload (the IEEE 802.3 polynomial, as zlib computes it)
+// A bank's payload, 4 + 16 x 112 = 1796 bytes:
+//   u16 parameters per program (20), u16 programs (16),
+//   u16 current program (0 .. 15), u16 editor scale in % (100, 150 or 200),
+//   then 16 program records.
+// A program's payload, 4 + 112 = 116 bytes:
+//   u16 parameters (20), u16 zero, one program record.
+// A program record: the name in 32 bytes (zero-padded, at least one zero),
+// then the 20 normalised values as IEEE single floats, stored exactly.
+// A reader takes a chunk only when every field is as above; anything else
+// (short, long, foreign, a wrong CRC, a newer version) is refused whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "plus_programs.h"
+
+constexpr uint16_t kPlusChunkVersion = 1;
+constexpr int kEditorScales[] = {100, 150, 200};  // %
+
+struct PlusBank {
+  PlusProgram programs[kNumPrograms];
+  int current;      // 0 .. kNumPrograms - 1
+  int editorScale;  // one of kEditorScales
+};
+
+bool isEditorScale(int percent);
+
+std::vector<uint8_t> bankChunk(const PlusBank& bank);
+std::vector<uint8_t> programChunk(const PlusProgram& program);
+
+// On success fill the result and answer true; on refusal leave it untouched.
+bool readBankChunk(const void* data, size_t size, PlusBank* bank);
+bool readProgramChunk(const void* data, size_t size, PlusProgram* program);
+
+uint32_t crc32(const uint8_t* data, size_t size);

@@ -1,0 +1,265 @@
+#include "plus_engine.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "mappings.h"
+#include "plus_kernel.h"
+
+namespace {
+
+constexpr double kSqrt2 = 1.41421356237309504880;
+constexpr double kRectangleHalfEdge = 0.003;  // s of the 3 ms edge, in half cycles per Hz
+constexpr double kLargestPosition = 1099511627776.0;  // 2^40: frames or beats beyond this are not a timeline
+constexpr double kLargestTempo = 10000.0;  // BPM
+
+// A stored value as the sound uses it: within 0..1, NaN as 0.
+float unitValue(float value) {
+  if (!(value > 0.0f)) return 0.0f;
+  return value < 1.0f ? value : 1.0f;
+}
+
+double wrap(double cycles) { return wrapCycles<ScalarOps>(cycles); }
+
+int64_t framesOf(double seconds, double sampleRate) {
+  return static_cast<int64_t>(seconds * sampleRate + 0.5);
+}
+
+bool overlapsPartly(const float* a, const float* b, int32_t frames) {
+  return a != b && a < b + frames && b < a + frames;
+}
+
+bool usableTimeline(const PlusTimeline* time) {
+  return time && time->playing && time->hasBeats && time->hasTempo && std::fabs(time->samplePosition) < kLargestPosition &&
+         std::fabs(time->beats) < kLargestPosition && time->tempo > 0.0 && time->tempo < kLargestTempo;
+}
+
+}  // namespace
+
+struct PlusEngine::Targets {
+  double hz[kNumLfos];
+  double amplitude[kNumLfos];
+  double offset[kNumLfos];  // cycles
+  int shape[kNumLfos];
+  int sync[kNumLfos];
+  double depth;
+  double law[3];
+  double mono;
+  double dryWet;
+  int64_t glide;  // frames
+};
+
+double PlusEngine::Ramp::value() const { return elapsed < length ? start + static_cast<double>(elapsed) * step : target; }
+
+void PlusEngine::Ramp::snap(double to) {
+  start = target = to;
+  step = 0.0;
+  elapsed = length = 0;
+}
+
+void PlusEngine::Ramp::glide(double to, int64_t frames) {
+  const double from = value();
+  if (frames <= 0 || from == to) return snap(to);
+  start = from;
+  target = to;
+  step = (to - from) / static_cast<double>(frames);
+  elapsed = 0;
+  length = frames;
+}
+
+KernelRamp PlusEngine::Ramp::forChunk() const {
+  return {start, step, target, static_cast<double>(elapsed + 1), static_cast<double>(length)};
+}
+
+PlusEngine::PlusEngine() : isa_(bestPlusIsa()) {}
+
+void PlusEngine::setSampleRate(double hz) { sampleRate_ = hz; }
+
+PlusEngine::Targets PlusEngine::targetsFrom(const float* values) const {
+  Targets t;
+  for (int k = 0; k < kNumLfos; ++k) {
+    t.hz[k] = frequencyFromValue(unitValue(values[lfoParameter(k, kFrequency1)]));
+    t.amplitude[k] = amplitudeFromValue(unitValue(values[lfoParameter(k, kAmplitude1)]));
+    t.offset[k] = static_cast<double>(unitValue(values[lfoParameter(k, kPhase1)]));
+    t.shape[k] = waveformFromValue(unitValue(values[lfoParameter(k, kWaveform1)]));
+    t.sync[k] = choiceFromValue(values[syncParameter(k)], kNumSyncChoices);
+  }
+  t.depth = depthFromValue(values[kDepth]);
+  const int law = choiceFromValue(values[kPanLaw], kNumPanLaws);
+  t.law[0] = law == kPanLawLinear ? 1.0 : 0.0;
+  t.law[1] = law == kPanLawBalance ? 1.0 : 0.0;
+  t.law[2] = law == kPanLawConstantPower ? 1.0 : law == kPanLawConstantPowerUnity ? kSqrt2 : 0.0;
+  t.mono = choiceFromValue(values[kInput], kNumInputModes) == kInputMonoSum ? 1.0 : 0.0;
+  t.dryWet = static_cast<double>(unitValue(values[kDryWet]));
+  t.glide = framesOf(smoothingSecondsFromValue(values[kSmoothing]), sampleRate_);
+  return t;
+}
+
+// Beat 0 at frame 0 whenever the host's beat position agrees with that within
+// its rounding, so that every start point of a song at one tempo shares one
+// origin and so one set of bits; otherwise the host's beat position holds.
+void PlusEngine::anchor(double samplePosition, double beats, double beatsPerSample) {
+  if (std::fabs(beats - samplePosition * beatsPerSample) <= kBeatTolerance)
+    beatOrigin_ = 0.0;
+  else
+    beatOrigin_ = samplePosition - beats / beatsPerSample;
+  anchorTempo_ = tempo_;
+}
+
+void PlusEngine::glideOffset(int lfo, double to, double correction, int64_t frames) {
+  Ramp& r = offset_[lfo];
+  if (r.target == to && correction == 0.0) return;
+  const double difference = wrap(r.value() + correction - to);
+  if (frames <= 0 || difference == 0.0) return r.snap(to);
+  r.start = to + difference;
+  r.target = to;
+  r.step = -difference / static_cast<double>(frames);
+  r.elapsed = 0;
+  r.length = frames;
+}
+
+void PlusEngine::process(const float* values, const PlusTimeline* time, const float* inL, const float* inR,
+                         float* outL, float* outR, int32_t frames, bool replacing) {
+  if (frames <= 0) return;
+  const Targets t = targetsFrom(values);
+  if (time && time->hasTempo && time->tempo > 0.0 && time->tempo < kLargestTempo) tempo_ = time->tempo;
+  const double beatsPerSample = tempo_ / (60.0 * sampleRate_);
+
+  double cycles[kNumLfos], hz[kNumLfos];
+  for (int k = 0; k < kNumLfos; ++k) {
+    if (t.sync[k] == kSyncFree) {
+      hz[k] = t.hz[k];
+      cycles[k] = t.hz[k] / sampleRate_;
+    } else {
+      cycles[k] = beatsPerSample / kNoteDivisions[t.sync[k] - 1].beats;
+      hz[k] = cycles[k] * sampleRate_;
+    }
+  }
+
+  bool snap = !started_;
+  double origin[kNumLfos] = {}, phase[kNumLfos] = {}, correction[kNumLfos] = {};
+  double position;
+  const bool locking = usableTimeline(time);
+  if (locking) {
+    const double s = time->samplePosition, beats = time->beats;
+    if (!locked_ || s != nextSample_) {
+      snap = true;  // a start, a jump or a loop: the locked phases at once
+      anchor(s, beats, beatsPerSample);
+    } else if (tempo_ != anchorTempo_) {
+      anchor(s, beats, beatsPerSample);
+    } else if (std::fabs(beats - (s - beatOrigin_) * beatsPerSample) > kBeatTolerance) {
+      snap = true;  // the beats jumped while the frames ran on
+      anchor(s, beats, beatsPerSample);
+    }
+    for (int k = 0; k < kNumLfos; ++k) {
+      origin[k] = t.sync[k] == kSyncFree ? 0.0 : beatOrigin_;
+      // A new rate while rolling: the locked phase moves at once, and the
+      // offset glides the difference away.
+      if (!snap && (cycles[k] != cyclesPerSample_[k] || origin[k] != origin_[k]))
+        correction[k] = wrap((s - origin_[k]) * cyclesPerSample_[k] - (s - origin[k]) * cycles[k]);
+    }
+    position = s;
+    nextSample_ = s + frames;
+  } else {
+    bool rebase = locked_;
+    for (int k = 0; k < kNumLfos; ++k) rebase |= cycles[k] != cyclesPerSample_[k];
+    if (locked_) {
+      for (int k = 0; k < kNumLfos; ++k) freePhase_[k] = wrap((nextSample_ - origin_[k]) * cyclesPerSample_[k]);
+      freeCount_ = 0.0;
+    } else if (rebase && started_) {
+      for (int k = 0; k < kNumLfos; ++k) freePhase_[k] = wrap(freeCount_ * cyclesPerSample_[k] + freePhase_[k]);
+      freeCount_ = 0.0;
+    }
+    for (int k = 0; k < kNumLfos; ++k) phase[k] = freePhase_[k];
+    position = freeCount_;
+    freeCount_ += frames;
+  }
+  locked_ = locking;
+  started_ = true;
+
+  const int64_t glide = t.glide, switchGlide = glide > framesOf(kSwitchTime, sampleRate_) ? glide : framesOf(kSwitchTime, sampleRate_);
+  for (int k = 0; k < kNumLfos; ++k) {
+    cyclesPerSample_[k] = cycles[k];
+    origin_[k] = origin[k];
+    if (snap) {
+      offset_[k].snap(t.offset[k]);
+      amplitude_[k].snap(t.amplitude[k]);
+    } else {
+      glideOffset(k, t.offset[k], correction[k], correction[k] != 0.0 ? switchGlide : glide);
+      if (amplitude_[k].target != t.amplitude[k]) amplitude_[k].glide(t.amplitude[k], glide);
+    }
+  }
+  struct Pair {
+    Ramp& ramp;
+    double to;
+    int64_t frames;
+  };
+  const Pair pairs[] = {{depth_, t.depth, glide},     {law_[0], t.law[0], glide}, {law_[1], t.law[1], glide},
+                        {law_[2], t.law[2], glide},   {mono_, t.mono, switchGlide}, {dryWet_, t.dryWet, glide}};
+  for (const Pair& p : pairs) {
+    if (snap)
+      p.ramp.snap(p.to);
+    else if (p.ramp.target != p.to)
+      p.ramp.glide(p.to, p.frames);
+  }
+
+  KernelChunk chunk;
+  for (int k = 0; k < kNumLfos; ++k) {
+    chunk.lfo[k].origin = origin[k];
+    chunk.lfo[k].cyclesPerSample = cycles[k];
+    chunk.lfo[k].phase = phase[k];
+    chunk.lfo[k].shape = t.shape[k];
+    const double halfEdge = kRectangleHalfEdge * std::fabs(hz[k]);
+    chunk.lfo[k].rectangleSlope = 1.0 / (halfEdge < 0.5 ? halfEdge : 0.5);
+  }
+  chunk.io.replacing = replacing;
+
+  const float* const ins[] = {inL, inR};
+  bool apart = !overlapsPartly(outL, outR, frames) && outL != outR;
+  for (const float* in : ins) apart = apart && !overlapsPartly(outL, in, frames) && !overlapsPartly(outR, in, frames);
+  const PlusIsa isa = apart ? isa_ : PlusIsa::kScalar;
+  const int lanes = plusIsaLanes(isa);
+  const int64_t motionStep = framesOf(1.0 / kMotionRate, sampleRate_) > 0 ? framesOf(1.0 / kMotionRate, sampleRate_) : 1;
+
+  double positions[kKernelChunk];
+  for (int32_t done = 0; done < frames;) {
+    const int n = frames - done < kKernelChunk ? frames - done : kKernelChunk;
+    const int vectorPart = n - n % lanes;
+    for (int part = 0; part < 2; ++part) {
+      const int first = part == 0 ? 0 : vectorPart;
+      const int count = part == 0 ? vectorPart : n - vectorPart;
+      if (count == 0) continue;
+      const int32_t at = done + first;
+      bool ramping = false;
+      for (int k = 0; k < kNumLfos; ++k) {
+        chunk.lfo[k].position = position + at;
+        chunk.lfo[k].offset = offset_[k].forChunk();
+        chunk.pan.amplitude[k] = amplitude_[k].forChunk();
+        ramping = ramping || offset_[k].moving() || amplitude_[k].moving();
+      }
+      chunk.pan.depth = depth_.forChunk();
+      for (int i = 0; i < 3; ++i) chunk.pan.law[i] = law_[i].forChunk();
+      chunk.pan.mono = mono_.forChunk();
+      chunk.pan.dryWet = dryWet_.forChunk();
+      for (const Pair& p : pairs) ramping = ramping || p.ramp.moving();
+      chunk.ramping = ramping;
+      chunk.io.inL = inL + at;
+      chunk.io.inR = inR + at;
+      chunk.io.outL = outL + at;
+      chunk.io.outR = outR + at;
+      chunk.io.count = count;
+      runPlusChunk(part == 0 ? isa : PlusIsa::kScalar, chunk, positions + first);
+      Ramp* const all[] = {&offset_[0], &offset_[1], &offset_[2], &amplitude_[0], &amplitude_[1], &amplitude_[2],
+                           &depth_,     &law_[0],    &law_[1],    &law_[2],      &mono_,        &dryWet_};
+      for (Ramp* r : all) {
+        if (!r->moving()) continue;
+        r->elapsed += count;
+        if (!r->moving()) r->snap(r->target);
+      }
+    }
+    int64_t next = motionCountdown_ - 1;
+    for (; next < n; next += motionStep) motion_.push(static_cast<float>(positions[next]));
+    motionCountdown_ = next - n + 1;
+    done += n;
+  }
+}

@@ -1,0 +1,88 @@
+// The Plus edition's audio path: three LFOs locked to the host's timeline while
+// it plays and free-running while it rests, per-sample ramps of every setting,
+// four pan laws and two input modes. It knows no plug-in interface: a format
+// adapter hands it the parameter values and the timeline as plain numbers.
+#pragma once
+
+#include <cstdint>
+
+#include "motion_ring.h"
+#include "plus_kernel_types.h"
+#include "plus_parameters.h"
+
+// The host's transport at a block's first frame, as any plug-in format tells it.
+struct PlusTimeline {
+  bool playing = false;
+  double samplePosition = 0.0;  // frames from the song's start
+  bool hasBeats = false;
+  double beats = 0.0;  // quarter notes from the song's start
+  bool hasTempo = false;
+  double tempo = 0.0;  // quarter notes per minute
+};
+
+constexpr double kDefaultTempo = 120.0;         // BPM, for synced LFOs before a host tells one
+constexpr double kBeatTolerance = 1.0 / 1920.0;  // quarter notes: hosts round their beat position this finely
+constexpr double kSwitchTime = 0.010;            // s, the shortest glide of a sync or input change
+
+class PlusEngine {
+ public:
+  PlusEngine();
+
+  // Not while process runs. The rate must be usable (positive, finite).
+  void setSampleRate(double hz);
+  double sampleRate() const { return sampleRate_; }
+
+  // Tests and benchmarks pick the instruction set; any supported one gives the same bits.
+  void setIsa(PlusIsa isa) { isa_ = isa; }
+
+  // Audio thread. values: the 20 normalised parameter values (read, not kept);
+  // time: null when the host tells nothing.
+  void process(const float* values, const PlusTimeline* time, const float* inL, const float* inR, float* outL,
+               float* outR, int32_t frames, bool replacing);
+
+  // The display's feed, written by process.
+  const MotionRing& motion() const { return motion_; }
+
+  // Whether the last block followed the host's timeline.
+  bool locked() const { return locked_; }
+
+ private:
+  struct Ramp {
+    double start = 0.0, step = 0.0, target = 0.0;
+    int64_t elapsed = 0, length = 0;
+    double value() const;  // at the last frame processed
+    bool moving() const { return elapsed < length; }
+    void snap(double to);
+    void glide(double to, int64_t frames);
+    KernelRamp forChunk() const;
+  };
+
+  struct Targets;
+  Targets targetsFrom(const float* values) const;
+  void anchor(double samplePosition, double beats, double beatsPerSample);
+  void glideOffset(int lfo, double to, double correction, int64_t frames);
+  void runChunks(KernelChunk& chunk, double positionStep, int32_t frames);
+
+  double sampleRate_ = 44100.0;
+  PlusIsa isa_;
+  bool started_ = false;
+  double tempo_ = kDefaultTempo;  // BPM, the latest the host told
+
+  // Locked to the timeline: beats = (samplePosition - beatOrigin) * beats per sample.
+  bool locked_ = false;
+  double nextSample_ = 0.0;
+  double beatOrigin_ = 0.0;
+  double anchorTempo_ = 0.0;
+
+  // Free-running: cycles = freeCount * cyclesPerSample + freePhase.
+  double freeCount_ = 0.0;
+  double freePhase_[kNumLfos] = {};
+
+  double cyclesPerSample_[kNumLfos] = {};
+  double origin_[kNumLfos] = {};
+
+  Ramp offset_[kNumLfos], amplitude_[kNumLfos], depth_, law_[3], mono_, dryWet_;
+
+  MotionRing motion_;
+  int64_t motionCountdown_ = 1;  // frames to the next pushed position, this one counted
+};

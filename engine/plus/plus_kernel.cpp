@@ -1,0 +1,55 @@
+#include "plus_kernel.h"
+
+#if defined(ORBIVANE_PLUS_AVX2)
+void runPlusChunkAvx2(const KernelChunk& chunk, double* positions);
+#endif
+
+int plusIsaLanes(PlusIsa isa) {
+  switch (isa) {
+    case PlusIsa::kAvx2:
+      return 4;
+    case PlusIsa::kSse2:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+bool plusIsaSupported(PlusIsa isa) {
+  switch (isa) {
+    case PlusIsa::kScalar:
+      return true;
+#if defined(__SSE2__)
+    case PlusIsa::kSse2:
+      return true;
+#endif
+#if defined(ORBIVANE_PLUS_AVX2)
+    case PlusIsa::kAvx2:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx2");
+#endif
+    default:
+      return false;
+  }
+}
+
+PlusIsa bestPlusIsa() {
+  if (plusIsaSupported(PlusIsa::kAvx2)) return PlusIsa::kAvx2;
+  if (plusIsaSupported(PlusIsa::kSse2)) return PlusIsa::kSse2;
+  return PlusIsa::kScalar;
+}
+
+void runPlusChunk(PlusIsa isa, const KernelChunk& chunk, double* positions) {
+  switch (isa) {
+#if defined(ORBIVANE_PLUS_AVX2)
+    case PlusIsa::kAvx2:
+      return runPlusChunkAvx2(chunk, positions);
+#endif
+#if defined(__SSE2__)
+    case PlusIsa::kSse2:
+      return runChunkAny<Sse2Ops>(chunk, positions);
+#endif
+    default:
+      return runChunkAny<ScalarOps>(chunk, positions);
+  }
+}

@@ -1,0 +1,59 @@
+// What the engine hands the kernel for one chunk of frames: plain numbers, so
+// that each instruction set's kernel is one function of this record.
+#pragma once
+
+#include "parameter_index.h"
+
+constexpr int kKernelChunk = 64;  // frames at most per chunk
+
+// value(e) = e < length ? start + e step : target, at e = elapsed + frame.
+struct KernelRamp {
+  double start, step, target;
+  double elapsed;  // at the chunk's first frame, that frame counted
+  double length;
+};
+
+// cycles(frame) = ((position + frame) - origin) cyclesPerSample + phase + offset
+struct KernelLfo {
+  double position;
+  double origin;
+  double cyclesPerSample;
+  double phase;
+  KernelRamp offset;  // cycles
+  int shape;          // Waveform
+  double rectangleSlope;  // per half cycle: 1 / half the edge
+};
+
+struct KernelPan {
+  KernelRamp amplitude[kNumLfos];
+  KernelRamp depth;
+  KernelRamp law[3];  // weights of the linear, balance and constant power gains
+  KernelRamp mono;    // 0 stereo, 1 mono sum
+  KernelRamp dryWet;
+};
+
+struct KernelIo {
+  const float* inL;
+  const float* inR;
+  float* outL;
+  float* outR;
+  int count;  // a multiple of the kernel's lanes
+  bool replacing;
+};
+
+struct KernelChunk {
+  KernelLfo lfo[kNumLfos];
+  KernelPan pan;
+  KernelIo io;
+  bool ramping;  // some ramp still moves in this chunk
+};
+
+enum class PlusIsa { kScalar, kSse2, kAvx2 };
+
+// Frames per step of an instruction set's kernel.
+int plusIsaLanes(PlusIsa isa);
+bool plusIsaSupported(PlusIsa isa);
+PlusIsa bestPlusIsa();
+
+// Runs the chunk and writes each frame's pan position to positions.
+void runPlusChunk(PlusIsa isa, const KernelChunk& chunk, double* positions);

@@ -1,0 +1,155 @@
+// The Plus engine against a formula of its own written with the platform's
+// long double sin and expm1, and every instruction set and block split against
+// the frame-by-frame form, bit for bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "audio_blocks.h"
+#include "plus_engine.h"
+
+namespace {
+
+struct Settings {
+  float values[kNumPlusParams];
+  Settings() {
+    for (int i = 0; i < kNumPlusParams; ++i) values[i] = kPlusParameters[i].defaultValue;
+  }
+  Settings& set(int index, float value) {
+    values[index] = value;
+    return *this;
+  }
+};
+
+struct Stereo {
+  std::vector<float> left, right;
+  explicit Stereo(size_t frames) : left(frames), right(frames) {}
+};
+
+Stereo noise(size_t frames, uint64_t seed) {
+  audio::Noise n(seed);
+  Stereo s(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    s.left[i] = n.sample();
+    s.right[i] = n.sample();
+  }
+  return s;
+}
+
+// Runs `in` through a fresh engine in blocks; settings switch to `later` at frame `switchAt`.
+Stereo run(PlusIsa isa, const Stereo& in, const Settings& first, const Settings& later, size_t switchAt,
+           const std::vector<int>& blocks, const PlusTimeline* time) {
+  PlusEngine engine;
+  engine.setIsa(isa);
+  Stereo out(in.left.size());
+  size_t done = 0;
+  for (size_t b = 0; done < in.left.size(); ++b) {
+    size_t n = static_cast<size_t>(blocks[b % blocks.size()]);
+    if (done < switchAt && done + n > switchAt) n = switchAt - done;
+    if (done + n > in.left.size()) n = in.left.size() - done;
+    PlusTimeline t;
+    if (time) {
+      t = *time;
+      t.samplePosition += static_cast<double>(done);
+      t.beats += static_cast<double>(done) * t.tempo / 60.0 / 44100.0;
+    }
+    engine.process(done < switchAt ? first.values : later.values, time ? &t : nullptr, &in.left[done],
+                   &in.right[done], &out.left[done], &out.right[done], static_cast<int32_t>(n), true);
+    done += n;
+  }
+  return out;
+}
+
+long double sinTurns(long double cycles) { return std::sin(2.0L * 3.14159265358979323846264338327950288L * cycles); }
+
+}  // namespace
+
+TEST(PlusEngine, EveryInstructionSetAndBlockSplitGivesTheScalarBits) {
+  const Stereo in = noise(6000, 7);
+  Settings a, b;
+  a.set(kWaveform1, 1.0f / 3).set(kWaveform2, 2.0f / 3).set(kWaveform3, 1.0f).set(kFrequency1, 0.9f);
+  a.set(kSync3, 5.0f / 23).set(kAmplitude1, 0.8f).set(kPanLaw, 0.0f);
+  b = a;
+  b.set(kAmplitude2, 0.9f).set(kPhase1, 0.7f).set(kDepth, 0.3f).set(kPanLaw, 1.0f).set(kInput, 1.0f);
+  b.set(kDryWet, 0.6f).set(kSync1, 9.0f / 23).set(kSmoothing, 0.01f).set(kFrequency2, 1.0f);
+  PlusTimeline rolling;
+  rolling.playing = rolling.hasBeats = rolling.hasTempo = true;
+  rolling.tempo = 133.0;
+  rolling.samplePosition = 123456.0;
+  rolling.beats = 123456.0 * 133.0 / 60.0 / 44100.0;
+  for (const PlusTimeline* time : {static_cast<const PlusTimeline*>(nullptr), static_cast<const PlusTimeline*>(&rolling)}) {
+    const Stereo reference = run(PlusIsa::kScalar, in, a, b, 2048, {512}, time);
+    for (PlusIsa isa : {PlusIsa::kScalar, PlusIsa::kSse2, PlusIsa::kAvx2}) {
+      if (!plusIsaSupported(isa)) continue;
+      for (const std::vector<int>& blocks : {std::vector<int>{512}, {1, 63, 64, 65, 7, 300}, {4096}}) {
+        const Stereo out = run(isa, in, a, b, 2048, blocks, time);
+        for (size_t i = 0; i < in.left.size(); ++i) {
+          ASSERT_EQ(audio::bitsOf(out.left[i]), audio::bitsOf(reference.left[i])) << i;
+          ASSERT_EQ(audio::bitsOf(out.right[i]), audio::bitsOf(reference.right[i])) << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(PlusEngine, SteadyOutputFollowsTheFormula) {
+  struct Case {
+    const char* what;
+    int shape1;
+    int law;
+    int input;
+    float depth;
+    float dryWet;
+    float amplitude1, amplitude2;
+  };
+  const Case cases[] = {
+      {"fresh", 0, 2, 0, 1.0f, 1.0f, 0.4f, 0.3f},        {"linear", 0, 0, 0, 1.0f, 1.0f, 1.0f, 0.0f},
+      {"balance", 0, 1, 0, 0.7f, 1.0f, 0.9f, 0.9f},      {"unity power", 0, 3, 1, 1.0f, 0.5f, 0.4f, 0.3f},
+      {"triangle", 2, 0, 0, 1.0f, 1.0f, 1.0f, 0.0f},     {"rectangle", 1, 0, 0, 1.0f, 1.0f, 1.0f, 0.0f},
+      {"exponential", 3, 2, 1, 0.5f, 1.0f, 1.0f, 0.2f},  {"all off", 0, 2, 0, 1.0f, 1.0f, 0.0f, 0.0f},
+  };
+  const int frames = 44100;
+  const Stereo in = noise(frames, 3);
+  for (const Case& c : cases) {
+    Settings s;
+    s.set(kWaveform1, c.shape1 / 3.0f).set(kPanLaw, c.law / 3.0f).set(kInput, static_cast<float>(c.input));
+    s.set(kDepth, c.depth).set(kDryWet, c.dryWet).set(kAmplitude1, c.amplitude1).set(kAmplitude2, c.amplitude2);
+    s.set(kFrequency1, 0.5f).set(kPhase2, 0.25f);
+    const Stereo out = run(PlusIsa::kScalar, in, s, s, 0, {512}, nullptr);
+    const long double hz[3] = {0.01L + 4.99L * 0.5L, 0.01L + 4.99L * 0.13L, 0.01L + 4.99L * 0.27L};
+    const long double amp[3] = {c.amplitude1, c.amplitude2, 0.2L};
+    const long double offset[3] = {0.0L, 0.25L, 0.0L};
+    const long double halfEdge = 0.003L * hz[0];
+    for (int n = 0; n < frames; n += 37) {
+      long double sum = 0.0L;
+      for (int k = 0; k < 3; ++k) {
+        const long double cycles = hz[k] * n / 44100.0L + offset[k];
+        const long double sine = sinTurns(cycles);
+        const long double distance = std::asin(sine) / 3.14159265358979323846264338327950288L;  // half cycles
+        long double value = sine;
+        if (k == 0 && c.shape1 == 2) value = 2.0L * distance;
+        if (k == 0 && c.shape1 == 1) value = std::fmax(-1.0L, std::fmin(1.0L, distance / halfEdge));
+        if (k == 0 && c.shape1 == 3) value = std::copysign(std::expm1(3.0L * std::fabs(sine)) / std::expm1(3.0L), sine);
+        sum += amp[k] * value;
+      }
+      const long double total = amp[0] + amp[1] + amp[2];
+      const long double m = c.depth * sum / (total > 1.0L ? total : 1.0L);
+      long double gl = 1.0L - m, gr = 1.0L + m;
+      if (c.law == 1) gl = std::fmin(1.0L, gl), gr = std::fmin(1.0L, gr);
+      if (c.law >= 2) {
+        const long double theta = (m + 1.0L) * 3.14159265358979323846264338327950288L / 4.0L;
+        const long double scale = c.law == 3 ? std::sqrt(2.0L) : 1.0L;
+        gl = scale * std::cos(theta), gr = scale * std::sin(theta);
+      }
+      const long double l = in.left[n], r = in.right[n];
+      const long double srcL = c.input ? (l + r) / 2 : l, srcR = c.input ? (l + r) / 2 : r;
+      const long double el = c.dryWet * gl * srcL + (1 - c.dryWet) * l;
+      const long double er = c.dryWet * gr * srcR + (1 - c.dryWet) * r;
+      // Near a rectangle's switch the position is steep: allow for the phase's own rounding there.
+      const long double tolerance = c.shape1 == 1 ? 2e-5L : 2e-6L;
+      ASSERT_NEAR(out.left[n], el, tolerance) << c.what << " frame " << n;
+      ASSERT_NEAR(out.right[n], er, tolerance) << c.what << " frame " << n;
+    }
+  }
+}
