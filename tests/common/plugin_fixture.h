@@ -8,12 +8,14 @@
 
 #include "vst_host.h"
 
-class PluginTest : public ::testing::Test {
+// ModuleTest<kStem>: the module file kStem.so or kStem.dll beside the test.
+template <const char* kStem>
+class ModuleTest : public ::testing::Test {
  protected:
   static const vsthost::Module& module() {
     static std::unique_ptr<vsthost::Module> loaded = [] {
       std::string error;
-      auto m = vsthost::Module::load(vsthost::defaultModulePath(), &error);
+      auto m = vsthost::Module::load(vsthost::modulePathBeside(kStem), &error);
       if (!m) ADD_FAILURE() << error;
       return m;
     }();
@@ -35,3 +37,7 @@ class PluginTest : public ::testing::Test {
 
   std::unique_ptr<vsthost::Plugin> plugin;
 };
+
+inline constexpr char kClassicModule[] = "orbivane";
+inline constexpr char kPlusModule[] = "orbivane-plus";
+using PluginTest = ModuleTest<kClassicModule>;

@@ -25,11 +25,14 @@ std::map<AEffect*, Plugin*>& registry() {
 }
 // The instance whose `main` is running: callbacks then come with a null effect.
 thread_local Plugin* creating = nullptr;
+// The instance whose process routine runs on this thread: its callbacks (the
+// time info) find it without the registry's lock.
+thread_local Plugin* processing = nullptr;
 
 VstIntPtr VSTCALLBACK hostCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                    float opt) {
-  Plugin* plugin = nullptr;
-  {
+  Plugin* plugin = processing && processing->effect() == effect ? processing : nullptr;
+  if (!plugin) {
     std::lock_guard<std::mutex> lock(registryMutex);
     auto found = registry().find(effect);
     if (found != registry().end()) plugin = found->second;
@@ -227,7 +230,8 @@ void Plugin::clearCalls() {
 }
 
 VstIntPtr Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
-  {
+  // The time info is asked for on the audio thread every block: answered, not recorded.
+  if (opcode != audioMasterGetTime) {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.push_back(HostCall{opcode, index, value, opt});
   }
@@ -242,9 +246,97 @@ VstIntPtr Plugin::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void*
       if (!options_.resizesWindow) return 0;
       if (resizeHook_) resizeHook_(index, static_cast<int>(value));
       return 1;
+    case audioMasterGetTime:
+      timeInfo_ = timeline_.info(static_cast<VstInt32>(value));
+      return reinterpret_cast<VstIntPtr>(&timeInfo_);
     default:
       return 0;
   }
+}
+
+void Plugin::processReplacing(float** in, float** out, VstInt32 frames) {
+  processing = this;
+  effect_->processReplacing(effect_, in, out, frames);
+  processing = nullptr;
+}
+
+void Plugin::process(float** in, float** out, VstInt32 frames) {
+  processing = this;
+  effect_->process(effect_, in, out, frames);
+  processing = nullptr;
+}
+
+void Plugin::processOnTimeline(float** in, float** out, VstInt32 frames) {
+  VstInt32 done = 0;
+  while (done < frames) {
+    VstInt32 n = frames - done;
+    if (timeline_.playing && timeline_.looping() && timeline_.position() < timeline_.loopEnd() &&
+        timeline_.position() + n > timeline_.loopEnd())
+      n = static_cast<VstInt32>(timeline_.loopEnd() - timeline_.position());
+    float* inAt[2] = {in[0] + done, in[1] + done};
+    float* outAt[2] = {out[0] + done, out[1] + done};
+    processReplacing(inAt, outAt, n);
+    timeline_.advance(n);
+    done += n;
+  }
+}
+
+double Timeline::beats() const { return anchorBeats_ + (position_ - anchorFrames_) * tempo_ / (60.0 * sampleRate); }
+
+void Timeline::setTempo(double bpm) {
+  anchorBeats_ = beats();
+  anchorFrames_ = position_;
+  tempo_ = bpm;
+}
+
+void Timeline::jumpToBeat(double beat) { position_ = anchorFrames_ + (beat - anchorBeats_) * 60.0 * sampleRate / tempo_; }
+
+void Timeline::setLoop(double start, double end) {
+  looping_ = end > start;
+  loopStart_ = start;
+  loopEnd_ = end;
+}
+
+void Timeline::advance(double frames) {
+  if (!playing) return;
+  position_ += frames;
+  if (looping_ && position_ >= loopEnd_) position_ = loopStart_ + (position_ - loopEnd_);
+}
+
+VstTimeInfo Timeline::info(VstInt32 mask) const {
+  VstTimeInfo t = {};
+  t.samplePos = position_;
+  t.sampleRate = sampleRate;
+  t.flags = playing ? kVstTransportPlaying : 0;
+  if (looping_) t.flags |= kVstTransportCycleActive;
+  if (!reportsBeats) return t;
+  double beat = beats();
+  if (beatRounding > 0.0) beat = std::floor(beat / beatRounding + 0.5) * beatRounding;
+  if (mask & kVstPpqPosValid) {
+    t.ppqPos = beat;
+    t.flags |= kVstPpqPosValid;
+  }
+  if (mask & kVstTempoValid) {
+    t.tempo = tempo_;
+    t.flags |= kVstTempoValid;
+  }
+  const double barBeats = 4.0 * timeSigNumerator / timeSigDenominator;
+  if (mask & kVstBarsValid) {
+    t.barStartPos = std::floor(beat / barBeats) * barBeats;
+    t.flags |= kVstBarsValid;
+  }
+  if (mask & kVstTimeSigValid) {
+    t.timeSigNumerator = timeSigNumerator;
+    t.timeSigDenominator = timeSigDenominator;
+    t.flags |= kVstTimeSigValid;
+  }
+  if ((mask & kVstCyclePosValid) && looping_) {
+    const double perFrame = tempo_ / (60.0 * sampleRate);
+    t.cycleStartPos = anchorBeats_ + (loopStart_ - anchorFrames_) * perFrame;
+    t.cycleEndPos = anchorBeats_ + (loopEnd_ - anchorFrames_) * perFrame;
+    t.flags |= kVstCyclePosValid;
+  }
+  return t;
 }
 
 const char* hostOpcodeName(VstInt32 opcode) {
@@ -252,6 +344,7 @@ const char* hostOpcodeName(VstInt32 opcode) {
     case audioMasterAutomate: return "audioMasterAutomate";
     case audioMasterVersion: return "audioMasterVersion";
     case audioMasterIdle: return "audioMasterIdle";
+    case audioMasterGetTime: return "audioMasterGetTime";
     case audioMasterBeginEdit: return "audioMasterBeginEdit";
     case audioMasterEndEdit: return "audioMasterEndEdit";
     case audioMasterSizeWindow: return "audioMasterSizeWindow";

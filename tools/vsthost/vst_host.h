@@ -34,9 +34,11 @@ class Module {
   std::string path_;
 };
 
-// The path of the plug-in module built beside the running executable; where
-// there is none, `installed` (an installed tool's way to the installed module),
-// taken from the executable's folder unless it is absolute.
+// The path of the module file `stem` (.so or .dll) beside the running executable.
+std::string modulePathBeside(const std::string& stem);
+// The classic plug-in's module beside the running executable; where there is
+// none, `installed` (an installed tool's way to the installed module), taken
+// from the executable's folder unless it is absolute.
 std::string defaultModulePath(const std::string& installed = std::string());
 
 struct HostCall {
@@ -44,6 +46,43 @@ struct HostCall {
   VstInt32 index;
   VstIntPtr value;
   float opt;
+};
+
+// The song position a host reports through audioMasterGetTime. Positions are
+// in frames; beats (quarter notes) follow from them at one tempo from an anchor
+// that a tempo change moves, so the beats run on across the change.
+class Timeline {
+ public:
+  bool playing = false;
+  double sampleRate = 44100.0;  // Hz
+  int timeSigNumerator = 4, timeSigDenominator = 4;
+  double beatRounding = 0.0;  // quarter notes; e.g. 1.0 / 1920 as Ardour reports them, 0 exact
+  bool reportsBeats = true;   // whether the answer carries the beat position and tempo at all
+
+  double position() const { return position_; }
+  double tempo() const { return tempo_; }
+  double beats() const;       // at position(), before any rounding
+  void setTempo(double bpm);  // from the current position on
+  void jump(double frames) { position_ = frames; }
+  void jumpToBeat(double beats);
+  // A loop from `start` to `end` frames: a run that reaches `end` goes on at `start`.
+  void setLoop(double start, double end);
+  void clearLoop() { looping_ = false; }
+  bool looping() const { return looping_; }
+  double loopEnd() const { return loopEnd_; }
+  // Moves on by a processed block (playing only), wrapping at the loop's end.
+  void advance(double frames);
+
+  // The answer for a request's mask of kVst...Valid bits: like Ardour, only
+  // the fields asked for are filled and flagged.
+  VstTimeInfo info(VstInt32 mask) const;
+
+ private:
+  double position_ = 0.0;
+  double tempo_ = 120.0;  // BPM
+  double anchorFrames_ = 0.0, anchorBeats_ = 0.0;
+  bool looping_ = false;
+  double loopStart_ = 0.0, loopEnd_ = 0.0;
 };
 
 struct HostOptions {
@@ -82,13 +121,18 @@ class Plugin {
   void setBlockSize(VstInt32 frames) { dispatch(effSetBlockSize, 0, frames); }
   void setParameter(VstInt32 index, float value) { effect_->setParameter(effect_, index, value); }
   float getParameter(VstInt32 index) { return effect_->getParameter(effect_, index); }
-  void processReplacing(float** in, float** out, VstInt32 frames) {
-    effect_->processReplacing(effect_, in, out, frames);
-  }
-  void process(float** in, float** out, VstInt32 frames) { effect_->process(effect_, in, out, frames); }
+  // The plug-in's calls back from inside these are answered without a lock.
+  void processReplacing(float** in, float** out, VstInt32 frames);
+  void process(float** in, float** out, VstInt32 frames);
+  // processReplacing at the timeline's position, which then moves on; a block
+  // that would cross the loop's end is split there, as hosts do.
+  void processOnTimeline(float** in, float** out, VstInt32 frames);
   bool openEditor(void* parent) { return dispatch(effEditOpen, 0, 0, parent) != 0; }
   void closeEditor() { dispatch(effEditClose); }
   void idleEditor() { dispatch(effEditIdle); }
+
+  // What audioMasterGetTime answers; the audio thread reads it while processing.
+  Timeline& timeline() { return timeline_; }
 
   // What the plug-in told the host since creation or the last clearCalls.
   std::vector<HostCall> calls() const;
@@ -106,6 +150,8 @@ class Plugin {
 
   AEffect* effect_ = nullptr;
   HostOptions options_;
+  Timeline timeline_;
+  VstTimeInfo timeInfo_ = {};
   mutable std::mutex mutex_;
   std::vector<HostCall> calls_;
   std::function<void(int, int)> resizeHook_;

@@ -1,0 +1,200 @@
+// Motion locked to the host's timeline, through the built module: renders from
+// any start point agree at the same song position, bit for bit; every loop pass
+// gives the same bits; stopped blocks leave no trace in the rolling output;
+// changes glide within what the smoothing time allows; constant power holds.
+#include <algorithm>
+#include <cmath>
+
+#include "plus_fixture.h"
+
+namespace {
+
+constexpr int kBlock = 512;
+constexpr double kArdourRounding = 1.0 / 1920.0;  // quarter notes
+constexpr int kArdourStoppedBlocks = 186;
+
+void rollFrom(vsthost::Plugin& p, double beat, bool ardour) {
+  vsthost::Timeline& t = p.timeline();
+  t.beatRounding = ardour ? kArdourRounding : 0.0;
+  t.playing = false;
+  t.jumpToBeat(beat);
+  if (ardour) plus::render(p, static_cast<int64_t>(kArdourStoppedBlocks) * kBlock, kBlock);
+  t.playing = true;
+}
+
+int64_t framesOfBeats(double beats, double tempo) { return static_cast<int64_t>(std::llround(beats * 60.0 / tempo * plus::kRate)); }
+
+double largestStep(const std::vector<float>& v, size_t from, size_t to) {
+  double largest = 0.0;
+  for (size_t i = from + 1; i < to; ++i) largest = std::max(largest, std::fabs(static_cast<double>(v[i]) - v[i - 1]));
+  return largest;
+}
+
+}  // namespace
+
+TEST_F(PlusTest, RendersFromBarOneAndFromBarNineAgreeFromBarNineOn) {
+  struct Case {
+    int program;
+    double tempo;
+    bool ardour;  // beat positions rounded and stopped blocks first, as Ardour 7.3 exports
+  };
+  const Case cases[] = {{0, 120.0, false}, {0, 120.0, true},  {12, 120.0, true}, {15, 120.0, true},
+                        {10, 97.0, true},  {4, 133.0, false}, {11, 120.0, true}};
+  for (const Case& c : cases) {
+    auto a = freshPlugin(), b = freshPlugin();
+    for (auto* p : {a.get(), b.get()}) {
+      p->setProgram(c.program);
+      p->timeline().setTempo(c.tempo);
+    }
+    const int64_t bar9 = framesOfBeats(32.0, c.tempo), end = framesOfBeats(44.0, c.tempo);
+    rollFrom(*a, 0.0, c.ardour);
+    const plus::Render fromStart = plus::render(*a, end, kBlock);
+    rollFrom(*b, 32.0, c.ardour);
+    const plus::Render fromBar9 = plus::render(*b, end - bar9, kBlock);
+    ASSERT_EQ(fromBar9.songFrame.front(), static_cast<double>(bar9));
+    for (int64_t i = 0; i < end - bar9; ++i) {
+      const size_t j = static_cast<size_t>(bar9 + i), k = static_cast<size_t>(i);
+      ASSERT_EQ(plus::bits(fromStart.left[j]), plus::bits(fromBar9.left[k])) << c.program << " frame " << j;
+      ASSERT_EQ(plus::bits(fromStart.right[j]), plus::bits(fromBar9.right[k])) << c.program << " frame " << j;
+    }
+  }
+}
+
+TEST_F(PlusTest, EveryLoopPassGivesTheSameBits) {
+  for (int program : {12, 6, 2}) {
+    auto p = freshPlugin();
+    p->setProgram(program);
+    vsthost::Timeline& t = p->timeline();
+    t.setTempo(93.0);
+    const int64_t start = framesOfBeats(6.0, 93.0), end = framesOfBeats(14.5, 93.0);
+    t.setLoop(static_cast<double>(start), static_cast<double>(end));
+    rollFrom(*p, 0.0, true);
+    const int64_t length = end - start;
+    const plus::Render r = plus::render(*p, start + 3 * length + 1000, kBlock);
+    for (int64_t i = 0; i < length; ++i) {
+      const size_t first = static_cast<size_t>(start + i);
+      for (int pass = 1; pass < 3; ++pass) {
+        const size_t later = first + static_cast<size_t>(pass * length);
+        ASSERT_EQ(r.songFrame[later], r.songFrame[first]);
+        ASSERT_EQ(plus::bits(r.left[later]), plus::bits(r.left[first])) << program << " pass " << pass << " frame " << i;
+        ASSERT_EQ(plus::bits(r.right[later]), plus::bits(r.right[first])) << program << " pass " << pass;
+      }
+    }
+  }
+}
+
+TEST_F(PlusTest, StoppedBlocksLeaveNoTraceInTheRollingOutput) {
+  auto played = freshPlugin(), fresh = freshPlugin();
+  for (auto* p : {played.get(), fresh.get()}) p->setProgram(15);
+  // While stopped the motion runs free and settings move; just before the roll
+  // they return, their glides still under way.
+  vsthost::Timeline& t = played->timeline();
+  t.beatRounding = kArdourRounding;
+  const float dc[2] = {0.5f, 0.5f};
+  const plus::Render stopped = plus::render(*played, 100 * kBlock, kBlock, dc);
+  EXPECT_GT(largestStep(stopped.right, 0, stopped.right.size()), 1e-4) << "the motion runs while stopped";
+  const float depth = played->getParameter(kDepth), sync = played->getParameter(kSync1);
+  played->setParameter(kDepth, 0.1f);
+  played->setParameter(kSync1, 0.9f);
+  played->setParameter(kFrequency2, 1.0f);
+  played->setParameter(kSmoothing, 1.0f);
+  plus::render(*played, 86 * kBlock + 100, kBlock);
+  played->setParameter(kDepth, depth);
+  played->setParameter(kSync1, sync);
+  played->setParameter(kFrequency2, fresh->getParameter(kFrequency2));
+  played->setParameter(kSmoothing, fresh->getParameter(kSmoothing));
+  plus::render(*played, kBlock, kBlock);
+  t.playing = true;
+  fresh->timeline().playing = true;
+  const plus::Render a = plus::render(*played, 20000, kBlock), b = plus::render(*fresh, 20000, kBlock);
+  for (size_t i = 0; i < a.left.size(); ++i) {
+    ASSERT_EQ(plus::bits(a.left[i]), plus::bits(b.left[i])) << i;
+    ASSERT_EQ(plus::bits(a.right[i]), plus::bits(b.right[i])) << i;
+  }
+}
+
+// Linear law, LFO 1 alone, constant input 1 on both sides: each output is a
+// channel gain. A change at a block boundary may move a gain per frame by no
+// more than the motion's own speed and the glide's step allow.
+TEST_F(PlusTest, ChangesGlideWithinWhatTheSmoothingAllows) {
+  constexpr double kTwoPi = 6.283185307179586;
+  struct Case {
+    const char* what;
+    bool rolling;
+    int index;
+    float from, to;
+    double bound;  // largest gain step per frame allowed across the change
+  };
+  // LFO 1: 0.5 Hz free, or a quarter note at 120 BPM; 20 ms = 882 frames.
+  const double lfo = kTwoPi * 0.5 / plus::kRate;
+  const Case cases[] = {
+      {"depth", false, kDepth, 1.0f, 0.0f, lfo + 1.0 / 882},
+      {"rate", false, kFrequency1, 0.0f, 1.0f, kTwoPi * 5.0 / plus::kRate},
+      {"phase", false, kPhase1, 0.0f, 0.5f, lfo + kTwoPi * 0.5 / 882},
+      {"amplitude", false, kAmplitude1, 1.0f, 0.25f, lfo + 0.75 / 882},
+      {"law", false, kPanLaw, 0.0f, 1.0f, lfo * 1.2 + 2.0 / 882},
+      {"dry/wet", false, kDryWet, 1.0f, 0.0f, lfo + 1.0 / 882},
+      // A quarter to a sixteenth while rolling: the locked phase moves at once,
+      // the offset glides the difference (at most half a cycle) away.
+      {"sync", true, kSync1, 13.0f / 23, 7.0f / 23, kTwoPi * (8.0 / plus::kRate + 0.5 / 882)},
+  };
+  const float dc[2] = {1.0f, 1.0f};
+  for (const Case& c : cases) {
+    for (bool smoothed : {true, false}) {
+      auto p = freshPlugin();
+      const float settings[][2] = {{kAmplitude1, 1.0f}, {kAmplitude2, 0.0f}, {kAmplitude3, 0.0f},
+                                   {kPanLaw, 0.0f},     {kFrequency1, static_cast<float>((0.5 - 0.01) / 4.99)},
+                                   {kSmoothing, smoothed ? 0.04f : 0.0f}};
+      for (const auto& s : settings) p->setParameter(static_cast<int>(s[0]), s[1]);
+      if (c.rolling) p->setParameter(kSync1, 13.0f / 23);  // "1/4"
+      p->setParameter(c.index, c.from);
+      p->timeline().playing = c.rolling;
+      // The change comes where LFO 1 is near its peak (a quarter of a cycle in).
+      const int quarter = c.rolling ? 11025 : 22050;
+      const plus::Render before = plus::render(*p, quarter - quarter % kBlock, kBlock, dc);
+      p->setParameter(c.index, c.to);
+      const plus::Render after = plus::render(*p, 3000, kBlock, dc);
+      std::vector<float> left = before.left, right = before.right;
+      left.insert(left.end(), after.left.begin(), after.left.end());
+      right.insert(right.end(), after.right.begin(), after.right.end());
+      const size_t at = before.left.size();
+      const double step = std::max(largestStep(left, at - 2000, left.size()), largestStep(right, at - 2000, right.size()));
+      if (smoothed || c.index == kFrequency1 || c.index == kSync1)
+        EXPECT_LE(step, c.bound * 1.001 + 1e-6) << c.what << (smoothed ? "" : " unsmoothed");
+      else
+        EXPECT_GT(step, c.bound * 10) << c.what << " without smoothing jumps";
+    }
+  }
+}
+
+TEST_F(PlusTest, ConstantPowerHoldsAcrossTheField) {
+  struct Case {
+    float law;
+    float input;
+    double decibels;  // L^2 + R^2 against the source's power
+  };
+  const Case cases[] = {{2.0f / 3, 0.0f, 0.0}, {2.0f / 3, 1.0f, 0.0}, {1.0f, 0.0f, 10.0 * std::log10(2.0)},
+                        {1.0f, 1.0f, 10.0 * std::log10(2.0)}};
+  const float dc[2] = {0.6f, 0.6f};
+  for (const Case& c : cases) {
+    auto p = freshPlugin();
+    p->setParameter(kPanLaw, c.law);
+    p->setParameter(kInput, c.input);
+    p->setParameter(kAmplitude1, 1.0f);
+    p->setParameter(kAmplitude2, 0.0f);
+    p->setParameter(kAmplitude3, 0.0f);
+    p->setParameter(kFrequency1, static_cast<float>((2.0 - 0.01) / 4.99));
+    const plus::Render r = plus::render(*p, 44100, kBlock, dc);
+    double lowest = 1e9, highest = -1e9, hardest = 0.0;
+    for (size_t i = 0; i < r.left.size(); ++i) {
+      const double l = r.left[i], rr = r.right[i];
+      const double db = 10.0 * std::log10((l * l + rr * rr) / (0.6 * 0.6));
+      lowest = std::min(lowest, db);
+      highest = std::max(highest, db);
+      hardest = std::max(hardest, std::fabs(l * l - rr * rr) / (l * l + rr * rr));
+    }
+    EXPECT_NEAR(lowest, c.decibels, 0.01) << c.law << " " << c.input;
+    EXPECT_NEAR(highest, c.decibels, 0.01) << c.law << " " << c.input;
+    EXPECT_GT(hardest, 0.9999) << "the sweep reaches a hard side";
+  }
+}
