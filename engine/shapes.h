@@ -134,20 +134,33 @@ typename V::Vd rectangleShape(const ReducedAngle<V>& r, typename V::Vd halfWidth
   return V::bitXor(V::select(V::greaterEqual(r.distance, halfWidth), V::set(1.0), edge), r.halfPeriodSign);
 }
 
-// sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin(angle) = +-sin(d), both
-// polynomials by Horner's rule.
+// sin(a) for |a| <= pi/2 by Horner's rule (the polynomial is odd, so a may be
+// negative).
 template <class V>
-typename V::Vd exponentialShape(const ReducedAngle<V>& r) {
+typename V::Vd sinePolynomial(typename V::Vd a) {
   using Vd = typename V::Vd;
   constexpr int kSineTerms = sizeof(shape::kSine) / sizeof(shape::kSine[0]);
-  constexpr int kExponentialTerms = sizeof(shape::kExponential) / sizeof(shape::kExponential[0]);
-  const Vd sign = V::signOf(r.distance);
-  const Vd a = V::bitXor(r.distance, sign);
   const Vd z = V::mul(a, a);
   Vd p = V::set(shape::kSine[kSineTerms - 1]);
   for (int i = kSineTerms - 2; i >= 0; --i) p = V::add(V::mul(p, z), V::set(shape::kSine[i]));
-  const Vd s = V::add(a, V::mul(V::mul(a, z), p));
+  return V::add(a, V::mul(V::mul(a, z), p));
+}
+
+// (e^(3s) - 1) / (e^3 - 1) for 0 <= s <= 1, by Horner's rule.
+template <class V>
+typename V::Vd exponentialPolynomial(typename V::Vd s) {
+  using Vd = typename V::Vd;
+  constexpr int kExponentialTerms = sizeof(shape::kExponential) / sizeof(shape::kExponential[0]);
   Vd q = V::set(shape::kExponential[kExponentialTerms - 1]);
   for (int i = kExponentialTerms - 2; i >= 0; --i) q = V::add(V::mul(q, s), V::set(shape::kExponential[i]));
-  return V::bitXor(V::mul(s, q), V::bitXor(sign, r.halfPeriodSign));
+  return V::mul(s, q);
+}
+
+// sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin(angle) = +-sin(d).
+template <class V>
+typename V::Vd exponentialShape(const ReducedAngle<V>& r) {
+  using Vd = typename V::Vd;
+  const Vd sign = V::signOf(r.distance);
+  const Vd a = V::bitXor(r.distance, sign);
+  return V::bitXor(exponentialPolynomial<V>(sinePolynomial<V>(a)), V::bitXor(sign, r.halfPeriodSign));
 }

@@ -9,50 +9,22 @@
 #include "mappings.h"
 #include "plus_kernel_types.h"
 #include "plus_vector.h"
+#include "shapes.h"
 
 namespace {
 
-// sin(pi w) ~ w P(w^2) for |w| <= 1/2, error below 2^-35
-// (tools/plus/fit_coefficients.py).
-constexpr double kSinPiCoefficients[] = {
-    0x1.921fb54425516p+1,  -0x1.4abbce51c31dap+2, 0x1.466bc06900900p+1,
-    -0x1.32d12ebe6b560p-1, 0x1.5014072bd9ca2p-4,  -0x1.cc9b5f3456b49p-8,
-};
-// e^y - 1 ~ y Q(y) for 0 <= y <= 3/8, relative error below 2^-44.
-constexpr double kExpm1Coefficients[] = {
-    0x1.ffffffffffea8p-1, 0x1.000000001cb2cp-1, 0x1.5555553c42694p-3, 0x1.55555daada9cdp-5,
-    0x1.110fb57fe649cp-7, 0x1.6c540ecce40c8p-10, 0x1.9a25dc7bf9e2ap-13, 0x1.ec0945fbdda29p-16,
-};
-constexpr double kInverseExpm1Of3 = 1.0 / 19.085536923187667741;  // 1 / (e^3 - 1)
-// Adding and taking away 1.5 * 2^52 rounds to the nearest integer (|x| < 2^51).
-constexpr double kRoundShift = 6755399441055744.0;
-
-// x less its nearest whole number of cycles: in [-1/2, 1/2].
+constexpr double kPiRadians = 2.0 * shape::kHalfPi;  // rad per half cycle
+constexpr double kQuarterPi = 0.5 * shape::kHalfPi;  // rad
+// x less its nearest whole number of cycles: in [-1/2, 1/2] (|x| < 2^51).
 template <class V>
 typename V::Vd wrapCycles(typename V::Vd x) {
-  return V::sub(x, V::sub(V::add(x, V::set(kRoundShift)), V::set(kRoundShift)));
+  return V::sub(x, V::sub(V::add(x, V::set(shape::kRoundShift)), V::set(shape::kRoundShift)));
 }
 
-template <class V, int n>
-typename V::Vd polynomial(const double (&c)[n], typename V::Vd x) {
-  typename V::Vd p = V::set(c[n - 1]);
-  for (int i = n - 2; i >= 0; --i) p = V::add(V::mul(p, x), V::set(c[i]));
-  return p;
-}
-
+// sin(pi w) for |w| <= 1/2: the waveforms' own sine polynomial.
 template <class V>
-typename V::Vd sinPi(typename V::Vd w) {
-  return V::mul(w, polynomial<V>(kSinPiCoefficients, V::mul(w, w)));
-}
-
-// e^x - 1 for 0 <= x <= 3: the polynomial at x / 8, then doubled three times
-// by e^(2y) - 1 = a (2 + a), which keeps the relative error small.
-template <class V>
-typename V::Vd expm1UpTo3(typename V::Vd x) {
-  const typename V::Vd y = V::mul(x, V::set(0.125));
-  typename V::Vd a = V::mul(y, polynomial<V>(kExpm1Coefficients, y));
-  for (int i = 0; i < 3; ++i) a = V::mul(a, V::add(V::set(2.0), a));
-  return a;
+typename V::Vd sinHalfCycles(typename V::Vd w) {
+  return sinePolynomial<V>(V::mul(w, V::set(kPiRadians)));
 }
 
 enum class KernelLaw { kMixed, kLinear, kBalance, kPower };
@@ -92,18 +64,18 @@ void lfoValues(const KernelLfo& lfo, int count, double* out) {
                               : V::set(lfo.phase + lfo.offset.target);
     const Vd x = V::add(V::mul(V::sub(position, V::set(lfo.origin)), V::set(lfo.cyclesPerSample)), phase);
     const Vd y = V::add(x, x);
-    const Vd shifted = V::add(y, V::set(kRoundShift));
-    const Vd w = V::flipByLowBit(V::sub(y, V::sub(shifted, V::set(kRoundShift))), shifted);
+    const Vd shifted = V::add(y, V::set(shape::kRoundShift));
+    const Vd w = V::flipByLowBit(V::sub(y, V::sub(shifted, V::set(shape::kRoundShift))), shifted);
     Vd value;
     if (kShape == kTriangle) {
       value = V::add(w, w);
     } else if (kShape == kRectangle) {
       value = V::max(V::min(V::mul(w, V::set(lfo.rectangleSlope)), one), V::set(-1.0));
     } else if (kShape == kExponential) {
-      const Vd s = sinPi<V>(w);
-      value = V::copySign(V::mul(expm1UpTo3<V>(V::mul(V::abs(s), V::set(3.0))), V::set(kInverseExpm1Of3)), s);
+      const Vd s = sinHalfCycles<V>(w);
+      value = V::copySign(exponentialPolynomial<V>(V::abs(s)), s);
     } else {
-      value = sinPi<V>(w);
+      value = sinHalfCycles<V>(w);
     }
     V::store(out + j, value);
   }
@@ -116,7 +88,7 @@ template <class V, bool kRamping, KernelLaw kLaw>
 void panFrames(const KernelPan& pan, const KernelIo& io, const double (&lfo)[kNumLfos][kKernelChunk],
                double* positions) {
   using Vd = typename V::Vd;
-  const Vd one = V::set(1.0), quarter = V::set(0.25);
+  const Vd one = V::set(1.0), quarterPi = V::set(kQuarterPi);
   for (int j = 0; j < io.count; j += V::kLanes) {
     const Vd frame = V::add(V::set(static_cast<double>(j)), V::iota());
     const Vd a0 = ramped<V, kRamping>(pan.amplitude[0], frame);
@@ -137,11 +109,11 @@ void panFrames(const KernelPan& pan, const KernelIo& io, const double (&lfo)[kNu
       const Vd linear = ramped<V, kRamping>(pan.law[0], frame);
       const Vd balance = ramped<V, kRamping>(pan.law[1], frame);
       const Vd power = ramped<V, kRamping>(pan.law[2], frame);
-      // Constant power: sin and cos of (m + 1) pi / 4, both through sin(pi w).
+      // Constant power: sin and cos of (m + 1) pi / 4 as sin((1 +- m) pi / 4).
       gainL = V::add(V::add(V::mul(linear, leftLinear), V::mul(balance, V::min(one, leftLinear))),
-                     V::mul(power, sinPi<V>(V::mul(leftLinear, quarter))));
+                     V::mul(power, sinePolynomial<V>(V::mul(leftLinear, quarterPi))));
       gainR = V::add(V::add(V::mul(linear, rightLinear), V::mul(balance, V::min(one, rightLinear))),
-                     V::mul(power, sinPi<V>(V::mul(rightLinear, quarter))));
+                     V::mul(power, sinePolynomial<V>(V::mul(rightLinear, quarterPi))));
     } else if (kLaw == KernelLaw::kLinear) {
       gainL = leftLinear;
       gainR = rightLinear;
@@ -150,8 +122,8 @@ void panFrames(const KernelPan& pan, const KernelIo& io, const double (&lfo)[kNu
       gainR = V::min(one, rightLinear);
     } else {
       const Vd power = V::set(pan.law[2].target);
-      gainL = V::mul(power, sinPi<V>(V::mul(leftLinear, quarter)));
-      gainR = V::mul(power, sinPi<V>(V::mul(rightLinear, quarter)));
+      gainL = V::mul(power, sinePolynomial<V>(V::mul(leftLinear, quarterPi)));
+      gainR = V::mul(power, sinePolynomial<V>(V::mul(rightLinear, quarterPi)));
     }
 
     const Vd inL = V::loadFloats(io.inL + j), inR = V::loadFloats(io.inR + j);

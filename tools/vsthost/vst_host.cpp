@@ -129,23 +129,37 @@ Module::~Module() {
 #endif
 }
 
-std::string defaultModulePath(const std::string& installed) {
+namespace {
+
+// The running executable's folder, with its closing separator.
+std::string executableFolder() {
 #ifdef _WIN32
   char buffer[MAX_PATH];
   DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
   std::string exe(buffer, length);
-  const char* name = "orbivane.dll";
 #else
   char buffer[4096];
   ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));
   std::string exe(buffer, length > 0 ? static_cast<size_t>(length) : 0);
-  const char* name = "orbivane.so";
 #endif
   const size_t slash = exe.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
-  const std::string beside = folder + name;
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string modulePathBeside(const std::string& stem) {
+#ifdef _WIN32
+  return executableFolder() + stem + ".dll";
+#else
+  return executableFolder() + stem + ".so";
+#endif
+}
+
+std::string defaultModulePath(const std::string& installed) {
+  const std::string beside = modulePathBeside("orbivane");
   if (installed.empty() || std::ifstream(beside).good()) return beside;
-  return installed[0] == '/' ? installed : folder + installed;
+  return installed[0] == '/' ? installed : executableFolder() + installed;
 }
 
 std::unique_ptr<Plugin> Plugin::create(const Module& module, const HostOptions& options, std::string* error) {
