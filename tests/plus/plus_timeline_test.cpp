@@ -18,6 +18,7 @@ void rollFrom(vsthost::Plugin& p, double beat, bool ardour) {
   t.beatRounding = ardour ? kArdourRounding : 0.0;
   t.playing = false;
   t.jumpToBeat(beat);
+  t.jump(std::floor(t.position() + 0.5));  // hosts stand on whole frames
   if (ardour) plus::render(p, static_cast<int64_t>(kArdourStoppedBlocks) * kBlock, kBlock);
   t.playing = true;
 }
@@ -124,19 +125,22 @@ TEST_F(PlusTest, ChangesGlideWithinWhatTheSmoothingAllows) {
     int index;
     float from, to;
     double bound;  // largest gain step per frame allowed across the change
+    double unsmoothed;  // the same with Smoothing 0 ms, or 0 where the step must jump
   };
   // LFO 1: 0.5 Hz free, or a quarter note at 120 BPM; 20 ms = 882 frames.
   const double lfo = kTwoPi * 0.5 / plus::kRate;
   const Case cases[] = {
-      {"depth", false, kDepth, 1.0f, 0.0f, lfo + 1.0 / 882},
-      {"rate", false, kFrequency1, 0.0f, 1.0f, kTwoPi * 5.0 / plus::kRate},
-      {"phase", false, kPhase1, 0.0f, 0.5f, lfo + kTwoPi * 0.5 / 882},
-      {"amplitude", false, kAmplitude1, 1.0f, 0.25f, lfo + 0.75 / 882},
-      {"law", false, kPanLaw, 0.0f, 1.0f, lfo * 1.2 + 2.0 / 882},
-      {"dry/wet", false, kDryWet, 1.0f, 0.0f, lfo + 1.0 / 882},
-      // A quarter to a sixteenth while rolling: the locked phase moves at once,
-      // the offset glides the difference (at most half a cycle) away.
-      {"sync", true, kSync1, 13.0f / 23, 7.0f / 23, kTwoPi * (8.0 / plus::kRate + 0.5 / 882)},
+      {"depth", false, kDepth, 1.0f, 0.0f, lfo + 1.0 / 882, 0},
+      {"rate", false, kFrequency1, 0.0f, 1.0f, kTwoPi * 5.0 / plus::kRate, kTwoPi * 5.0 / plus::kRate},
+      {"phase", false, kPhase1, 0.0f, 0.5f, lfo + kTwoPi * 0.5 / 882, 0},
+      {"amplitude", false, kAmplitude1, 1.0f, 0.25f, lfo + 0.75 / 882, 0},
+      {"law", false, kPanLaw, 0.0f, 1.0f, lfo * 1.2 + 2.0 / 882, 0},
+      {"dry/wet", false, kDryWet, 1.0f, 0.0f, lfo + 1.0 / 882, 0},
+      // A quarter to a sixteenth (8 Hz) while rolling: the locked phase moves at
+      // once, the offset glides the difference (at most half a cycle) away,
+      // over 10 ms (441 frames) at least.
+      {"sync", true, kSync1, 13.0f / 23, 7.0f / 23, kTwoPi * (8.0 / plus::kRate + 0.5 / 882),
+       kTwoPi * (8.0 / plus::kRate + 0.5 / 441)},
   };
   const float dc[2] = {1.0f, 1.0f};
   for (const Case& c : cases) {
@@ -159,8 +163,10 @@ TEST_F(PlusTest, ChangesGlideWithinWhatTheSmoothingAllows) {
       right.insert(right.end(), after.right.begin(), after.right.end());
       const size_t at = before.left.size();
       const double step = std::max(largestStep(left, at - 2000, left.size()), largestStep(right, at - 2000, right.size()));
-      if (smoothed || c.index == kFrequency1 || c.index == kSync1)
-        EXPECT_LE(step, c.bound * 1.001 + 1e-6) << c.what << (smoothed ? "" : " unsmoothed");
+      if (smoothed)
+        EXPECT_LE(step, c.bound * 1.001 + 1e-6) << c.what;
+      else if (c.unsmoothed > 0)
+        EXPECT_LE(step, c.unsmoothed * 1.001 + 1e-6) << c.what << " unsmoothed";
       else
         EXPECT_GT(step, c.bound * 10) << c.what << " without smoothing jumps";
     }
