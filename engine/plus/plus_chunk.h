@@ -6,7 +6,7 @@
 //   6  2  kind: 1 bank, 2 one program
 //   8  4  payload bytes that follow the header
 //  12  4  CRC-32 of the payload (the IEEE 802.3 polynomial, as zlib computes it)
-// A bank's payload, 4 + 16 x 112 = 1796 bytes:
+// A bank's payload, 8 + 16 x 112 = 1800 bytes:
 //   u16 parameters per program (20), u16 programs (16),
 //   u16 current program (0 .. 15), u16 editor scale in % (100, 150 or 200),
 //   then 16 program records.

@@ -1,10 +1,15 @@
 #include "plus_programs.h"
 
+#include <cmath>
 #include <cstring>
 
+// The nearest value whose rate, as a float, is not below hz: hosts show the
+// rate's digits cut off, so 0.8 Hz reads 0.800000 rather than 0.799999.
 float frequencyValue(double hz) {
-  return static_cast<float>((hz - static_cast<double>(kMinFrequency)) /
-                            (static_cast<double>(kMaxFrequency) - static_cast<double>(kMinFrequency)));
+  float v = static_cast<float>((hz - static_cast<double>(kMinFrequency)) /
+                               (static_cast<double>(kMaxFrequency) - static_cast<double>(kMinFrequency)));
+  while (static_cast<float>(frequencyFromValue(v)) < static_cast<float>(hz)) v = std::nextafter(v, 2.0f);
+  return v;
 }
 
 float syncValue(const char* division) {

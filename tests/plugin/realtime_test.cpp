@@ -146,7 +146,8 @@ Counts watch(const std::function<void()>& work) {
   return {allocations.load(), locks.load(), systemCalls.load(), trapped};
 }
 
-class RealtimeTest : public PluginTest {
+template <const char* kStem>
+class RealtimeModuleTest : public ModuleTest<kStem> {
  protected:
   static void SetUpTestSuite() {
     struct sigaction action = {};
@@ -155,6 +156,8 @@ class RealtimeTest : public PluginTest {
     sigaction(SIGSYS, &action, nullptr);
   }
 };
+using RealtimeTest = RealtimeModuleTest<kClassicModule>;
+using PlusRealtimeTest = RealtimeModuleTest<kPlusModule>;
 
 TEST_F(RealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
   constexpr int kFrames = 512;
@@ -214,6 +217,49 @@ TEST_F(RealtimeTest, AutomationWithTheWindowOpenStaysOffTheSystem) {
   EXPECT_EQ(counts.allocations, 0);
   EXPECT_EQ(counts.locks, 0);
   EXPECT_EQ(counts.systemCalls, 0) << "last system call " << lastSystemCall.load();
+}
+
+// Orbivane Plus asks for the host's time info in every block and runs its
+// glides and motion feed there: still nothing but arithmetic.
+TEST_F(PlusRealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
+  constexpr int kFrames = 512;
+  audio::StereoBlock block(kFrames);
+  audio::fillNoise(block, kFrames, 1);
+  vsthost::Timeline& timeline = plugin->timeline();
+  timeline.setLoop(0.0, 3000.0);
+  plugin->processOnTimeline(block.inputs(), block.outputs(), kFrames);
+  plugin->process(block.inputs(), block.outputs(), kFrames);
+  struct Case {
+    const char* name;
+    std::function<void()> work;
+  };
+  const Case cases[] = {
+      {"stopped", [&] { plugin->processOnTimeline(block.inputs(), block.outputs(), kFrames); }},
+      {"rolling through a loop's end",
+       [&] {
+         timeline.playing = true;
+         for (int b = 0; b < 8; ++b) plugin->processOnTimeline(block.inputs(), block.outputs(), kFrames);
+       }},
+      {"process, in place", [&] { plugin->process(block.inputs(), block.inputs(), kFrames); }},
+      {"changes gliding between sub-blocks",
+       [&] {
+         for (int b = 0; b < kFrames / 32; ++b) {
+           plugin->setParameter(b % 20, static_cast<float>(b) / 16.0f);
+           float* in[2] = {block.left() + 32 * b, block.right() + 32 * b};
+           plugin->processOnTimeline(in, in, 32);
+           (void)plugin->getParameter(b % 20);
+         }
+       }},
+  };
+  int trappedCases = 0;
+  for (const Case& c : cases) {
+    const Counts counts = watch(c.work);
+    EXPECT_EQ(counts.allocations, 0) << c.name;
+    EXPECT_EQ(counts.locks, 0) << c.name;
+    EXPECT_EQ(counts.systemCalls, 0) << c.name << ": last system call " << lastSystemCall.load();
+    trappedCases += counts.trapped ? 1 : 0;
+  }
+  if (trappedCases == 0) GTEST_SKIP() << "seccomp is not available here; system calls were not watched";
 }
 
 // The counters see what they should, or a pass above would mean nothing.
