@@ -146,6 +146,25 @@ Counts watch(const std::function<void()>& work) {
   return {allocations.load(), locks.load(), systemCalls.load(), trapped};
 }
 
+struct WatchedCase {
+  const char* name;
+  std::function<void()> work;
+};
+
+// Each case's work allocates nothing, takes no lock and calls the system for nothing.
+template <size_t n>
+void expectNothingWatched(const WatchedCase (&cases)[n]) {
+  int trappedCases = 0;
+  for (const WatchedCase& c : cases) {
+    const Counts counts = watch(c.work);
+    EXPECT_EQ(counts.allocations, 0) << c.name;
+    EXPECT_EQ(counts.locks, 0) << c.name;
+    EXPECT_EQ(counts.systemCalls, 0) << c.name << ": last system call " << lastSystemCall.load();
+    trappedCases += counts.trapped ? 1 : 0;
+  }
+  if (trappedCases == 0) GTEST_SKIP() << "seccomp is not available here; system calls were not watched";
+}
+
 template <const char* kStem>
 class RealtimeModuleTest : public ModuleTest<kStem> {
  protected:
@@ -167,11 +186,7 @@ TEST_F(RealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
   plugin->processReplacing(block.inputs(), block.outputs(), kFrames);
   plugin->process(block.inputs(), block.outputs(), kFrames);
 
-  struct Case {
-    const char* name;
-    std::function<void()> work;
-  };
-  const Case cases[] = {
+  const WatchedCase cases[] = {
       {"processReplacing", [&] { plugin->processReplacing(block.inputs(), block.outputs(), kFrames); }},
       {"process", [&] { plugin->process(block.inputs(), block.outputs(), kFrames); }},
       {"processReplacing in place", [&] { plugin->processReplacing(block.inputs(), block.inputs(), kFrames); }},
@@ -188,15 +203,7 @@ TEST_F(RealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
          }
        }},
   };
-  int trappedCases = 0;
-  for (const Case& c : cases) {
-    const Counts counts = watch(c.work);
-    EXPECT_EQ(counts.allocations, 0) << c.name;
-    EXPECT_EQ(counts.locks, 0) << c.name;
-    EXPECT_EQ(counts.systemCalls, 0) << c.name << ": last system call " << lastSystemCall.load();
-    trappedCases += counts.trapped ? 1 : 0;
-  }
-  if (trappedCases == 0) GTEST_SKIP() << "seccomp is not available here; system calls were not watched";
+  expectNothingWatched(cases);
 }
 
 // Automation on the audio thread while the editor's window is open: the
@@ -229,11 +236,7 @@ TEST_F(PlusRealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothin
   timeline.setLoop(0.0, 3000.0);
   plugin->processOnTimeline(block.inputs(), block.outputs(), kFrames);
   plugin->process(block.inputs(), block.outputs(), kFrames);
-  struct Case {
-    const char* name;
-    std::function<void()> work;
-  };
-  const Case cases[] = {
+  const WatchedCase cases[] = {
       {"stopped", [&] { plugin->processOnTimeline(block.inputs(), block.outputs(), kFrames); }},
       {"rolling through a loop's end",
        [&] {
@@ -251,15 +254,7 @@ TEST_F(PlusRealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothin
          }
        }},
   };
-  int trappedCases = 0;
-  for (const Case& c : cases) {
-    const Counts counts = watch(c.work);
-    EXPECT_EQ(counts.allocations, 0) << c.name;
-    EXPECT_EQ(counts.locks, 0) << c.name;
-    EXPECT_EQ(counts.systemCalls, 0) << c.name << ": last system call " << lastSystemCall.load();
-    trappedCases += counts.trapped ? 1 : 0;
-  }
-  if (trappedCases == 0) GTEST_SKIP() << "seccomp is not available here; system calls were not watched";
+  expectNothingWatched(cases);
 }
 
 // The counters see what they should, or a pass above would mean nothing.

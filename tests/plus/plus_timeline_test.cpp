@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plus_chunk.h"
 #include "plus_fixture.h"
 
 namespace {
@@ -203,4 +204,32 @@ TEST_F(PlusTest, ConstantPowerHoldsAcrossTheField) {
     EXPECT_NEAR(highest, c.decibels, 0.01) << c.law << " " << c.input;
     EXPECT_GT(hardest, 0.9999) << "the sweep reaches a hard side";
   }
+}
+
+// The Linux module and both DLLs give the same output bits: every factory
+// program, rolling at 128 BPM through a loop, then stopped, with a change of
+// every kind on the way. The checksum is the Linux module's.
+TEST_F(PlusTest, EveryBuildGivesTheSameBits) {
+  constexpr uint32_t kLinuxChecksum = 3672660803u;
+  std::vector<uint8_t> bytes;
+  for (int program = 0; program < 16; ++program) {
+    auto p = freshPlugin();
+    p->setProgram(program);
+    vsthost::Timeline& t = p->timeline();
+    t.setTempo(128.0);
+    t.beatRounding = kArdourRounding;
+    t.setLoop(30000.0, 70001.0);
+    t.playing = true;
+    std::vector<plus::Render> parts;
+    parts.push_back(plus::render(*p, 50000, 480));
+    for (int i = 0; i < kNumPlusParams; ++i) p->setParameter(i, 1.0f - p->getParameter(i) * 0.75f);
+    parts.push_back(plus::render(*p, 60000, 333));
+    t.playing = false;
+    parts.push_back(plus::render(*p, 20000, 1024));
+    for (const plus::Render& r : parts)
+      for (size_t i = 0; i < r.left.size(); ++i)
+        for (float v : {r.left[i], r.right[i]})
+          for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(plus::bits(v) >> (8 * b)));
+  }
+  EXPECT_EQ(crc32(bytes.data(), bytes.size()), kLinuxChecksum);
 }
