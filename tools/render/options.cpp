@@ -23,6 +23,16 @@ long wholeNumber(const std::string& option, const std::string& text) {
   return value;
 }
 
+// A finite decimal number within [low, high].
+double numberIn(const std::string& option, const std::string& text, double low, double high, const char* meaning) {
+  char* end = nullptr;
+  errno = 0;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno == ERANGE || !(value >= low && value <= high))
+    throw usageError("bad " + option + " '" + text + "': " + meaning);
+  return value;
+}
+
 OutputFormat formatNamed(const std::string& name) {
   const OutputFormatRow* row = outputFormatNamed(name);
   if (!row) throw usageError("unknown --format '" + name + "' (" + outputFormatNames() + ")");
@@ -64,6 +74,10 @@ std::string usage() {
          "  --set NAME=VALUE   set a parameter, named as --list shows it or by index, to a\n"
          "                     normalised value from 0 to 1; repeatable, applied in order\n"
          "  --block-size N     frames per processing call (default 512)\n"
+         "  --tempo BPM        the tempo the host reports, 1 to 999 quarter notes a minute\n"
+         "                     (default 120)\n"
+         "  --start BEATS      the song position of IN's first frame, in quarter notes from\n"
+         "                     the start (default 0); the transport plays from there\n"
          "  --format F         OUT's format: wav16, wav24, wav32f, flac, aiff; by default\n"
          "                     the one OUT's suffix names (.flac, .aif/.aiff; wav32f for\n"
          "                     .wav or none), and it must agree with that suffix\n"
@@ -80,7 +94,7 @@ Options parseArguments(const std::vector<std::string>& args) {
   std::vector<cli::Argument> split;
   const std::string problem = cli::splitArguments(
       args, {"-h", "--help", "--version", "--list", "-q", "--quiet"},
-      {"--plugin", "--plot", "--set", "--program", "--block-size", "--format"}, &split);
+      {"--plugin", "--plot", "--set", "--program", "--block-size", "--format", "--tempo", "--start"}, &split);
   if (!problem.empty()) throw usageError(problem);
   std::vector<std::string> files;
   for (const cli::Argument& argument : split) {
@@ -112,6 +126,10 @@ Options parseArguments(const std::vector<std::string>& args) {
       if (frames < 1 || frames > kMaxBlockSize)
         throw usageError("bad --block-size '" + value + "': must be 1 to " + std::to_string(kMaxBlockSize));
       options.blockSize = static_cast<int>(frames);
+    } else if (name == "--tempo") {
+      options.tempo = numberIn(name, value, 1.0, 999.0, "must be 1 to 999 quarter notes a minute");
+    } else if (name == "--start") {
+      options.startBeats = numberIn(name, value, 0.0, 1e6, "must be 0 to 1000000 quarter notes");
     } else if (name == "--format") {
       options.format = formatNamed(value);
       options.formatGiven = true;

@@ -53,7 +53,15 @@ class Instance {
 
   vsthost::Plugin& plugin() { return *plugin_; }
 
-  void configure(float sampleRate, int blockSize, int program, const std::vector<Setting>& settings) {
+  // The transport plays from `startBeats` (on a whole frame) at `tempo` BPM.
+  void configure(float sampleRate, int blockSize, int program, const std::vector<Setting>& settings, double tempo,
+                 double startBeats) {
+    vsthost::Timeline& timeline = plugin_->timeline();
+    timeline.sampleRate = sampleRate;
+    timeline.setTempo(tempo);
+    timeline.jumpToBeat(startBeats);
+    timeline.jump(std::floor(timeline.position() + 0.5));
+    timeline.playing = true;
     plugin_->setSampleRate(sampleRate);
     plugin_->setBlockSize(blockSize);
     if (plugin_->effect()->numPrograms > 0) plugin_->setProgram(program);
@@ -68,10 +76,11 @@ class Instance {
 
   void process(float** inputs, float** outputs, int frames) {
     if (plugin_->effect()->flags & effFlagsCanReplacing) {
-      plugin_->processReplacing(inputs, outputs, frames);
+      plugin_->processOnTimeline(inputs, outputs, frames);
     } else {
       for (int c = 0; c < 2; ++c) std::memset(outputs[c], 0, sizeof(float) * static_cast<size_t>(frames));
       plugin_->process(inputs, outputs, frames);
+      plugin_->timeline().advance(frames);
     }
   }
 
@@ -109,15 +118,16 @@ struct StereoBuffer {
 // Without a "Dry/Wet" parameter the first instance serves for both.
 class GainProbes {
  public:
-  GainProbes(const vsthost::Module& module, float sampleRate, int blockSize, int program,
+  GainProbes(const vsthost::Module& module, const Options& options, float sampleRate,
              const std::vector<Setting>& settings, VstInt32 dryWetIndex)
-      : ones_(blockSize), gains_(blockSize), wetGains_(blockSize), asSet_(module) {
-    asSet_.configure(sampleRate, blockSize, program, settings);
+      : ones_(options.blockSize), gains_(options.blockSize), wetGains_(options.blockSize), asSet_(module) {
+    const int blockSize = options.blockSize, program = options.program;
+    asSet_.configure(sampleRate, blockSize, program, settings, options.tempo, options.startBeats);
     if (dryWetIndex >= 0) {
       std::vector<Setting> wet = settings;
       wet.push_back({dryWetIndex, 1.0f});
       wet_.reset(new Instance(module));
-      wet_->configure(sampleRate, blockSize, program, wet);
+      wet_->configure(sampleRate, blockSize, program, wet, options.tempo, options.startBeats);
     }
   }
 
@@ -292,7 +302,8 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
 
   RenderResult result;
   if (listOnly) {
-    renderer.configure(static_cast<float>(kDemoSampleRate), options.blockSize, options.program, settings);
+    renderer.configure(static_cast<float>(kDemoSampleRate), options.blockSize, options.program, settings,
+                       options.tempo, options.startBeats);
     printListing(*module, renderer.plugin(), out);
     renderer.close();
     return result;
@@ -302,7 +313,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   const int rate = source->sampleRate();  // Hz
   const int block = options.blockSize;    // frames
   result.sampleRate = rate;
-  renderer.configure(static_cast<float>(rate), block, options.program, settings);
+  renderer.configure(static_cast<float>(rate), block, options.program, settings, options.tempo, options.startBeats);
   if (options.list) printListing(*module, renderer.plugin(), out);
 
   PendingFile output(outputPath, "output");
@@ -311,8 +322,9 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   AudioFileWriter writer(output, options.format, rate, 2);
 
   std::unique_ptr<GainProbes> probes;
-  if (plotFile) probes.reset(new GainProbes(*module, static_cast<float>(rate), block, options.program, settings,
-                                            vsthost::parameterIndex(renderer.plugin(), "Dry/Wet")));
+  if (plotFile)
+    probes.reset(new GainProbes(*module, options, static_cast<float>(rate), settings,
+                                vsthost::parameterIndex(renderer.plugin(), "Dry/Wet")));
 
   std::vector<float> interleavedIn(static_cast<size_t>(block) * static_cast<size_t>(source->channels()));
   std::vector<float> interleavedOut(static_cast<size_t>(block) * 2);

@@ -19,6 +19,8 @@ struct Options {
   int program = 0;
   std::vector<std::string> settings;  // NAME=VALUE, applied in this order
   int blockSize = 512;                // frames per processing call
+  double tempo = 120.0;               // BPM, the timeline the host reports
+  double startBeats = 0.0;            // quarter notes: the song position of the input's first frame
   OutputFormat format = OutputFormat::kWav32f;
   bool formatGiven = false;
   bool list = false;
