@@ -1,5 +1,6 @@
 #include "orbivane_plus.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -125,6 +126,19 @@ VstInt32 OrbivanePlus::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
 
 void OrbivanePlus::setEditorScale(int percent) {
   if (isEditorScale(percent)) scale.store(percent, std::memory_order_relaxed);
+}
+
+int OrbivanePlus::readMotion(uint64_t* cursor, float* out, int capacity) {
+  return engine.motion().readSince(cursor, out, capacity);
+}
+
+VstIntPtr OrbivanePlus::vendorSpecific(VstInt32 index, VstIntPtr value, void*, float opt) {
+  if (index != kHostScaleIndex || value != kHostScaleValue || !(opt > 0.0f && opt < 100.0f)) return 0;
+  int nearest = kEditorScales[0];
+  for (int s : kEditorScales)
+    if (std::fabs(opt * 100.0f - s) < std::fabs(opt * 100.0f - nearest)) nearest = s;
+  setEditorScale(nearest);
+  return 1;
 }
 
 bool OrbivanePlus::getEffectName(char* name) {

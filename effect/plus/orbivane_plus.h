@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "plus_chunk.h"
+#include "plus_editor_link.h"
 #include "plus_engine.h"
 #include "vst2/audioeffect.h"
 
-class OrbivanePlus : public AudioEffectX {
+class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
  public:
   explicit OrbivanePlus(audioMasterCallback audioMaster);
 
@@ -46,11 +47,15 @@ class OrbivanePlus : public AudioEffectX {
   bool getProductString(char* text) override;
   VstInt32 getVendorVersion() override;
   VstInt32 canDo(char* text) override;
+  // A host's UI scale ('PreS', 'AeCs', opt: the factor) picks the editor's
+  // nearest size and answers 1.
+  VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
   // For the editor: the recent pan positions and the editor's size (%), kept in the bank chunk.
-  const MotionRing& motion() const { return engine.motion(); }
-  int editorScale() const { return scale.load(std::memory_order_relaxed); }
-  void setEditorScale(int percent);
+  int readMotion(uint64_t* cursor, float* out, int capacity) override;
+  double motionRate() override { return engine.motionRate(); }
+  int editorScale() override { return scale.load(std::memory_order_relaxed); }
+  void setEditorScale(int percent) override;
 
  private:
   void processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);

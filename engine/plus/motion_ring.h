@@ -23,14 +23,19 @@ class MotionRing {
   // nothing new to draw.
   uint32_t written() const { return written_.load(std::memory_order_acquire); }
 
-  // Any thread: copies up to `count` of the latest positions, oldest first,
-  // and answers how many it copied. Slots the producer overwrote during the
-  // copy are dropped from the front.
-  int readLatest(float* out, int count) const {
+  // Any thread: copies the positions pushed since *cursor (a count of pushes;
+  // 0 for whatever the ring still holds) into `out`, oldest first, at most
+  // `capacity` of them (the newest, if more came), moves *cursor past them and
+  // answers how many it copied. Slots the producer overwrote during the copy
+  // are dropped from the front.
+  int readSince(uint64_t* cursor, float* out, int capacity) const {
     const uint32_t end = written();
-    uint32_t n = end < kCapacity ? end : kCapacity;
-    if (count < 0) count = 0;
-    if (n > static_cast<uint32_t>(count)) n = static_cast<uint32_t>(count);
+    const uint32_t since = static_cast<uint32_t>(*cursor);
+    uint32_t n = *cursor == 0 ? end : end - since;
+    if (n > kCapacity) n = kCapacity;
+    if (capacity < 0) capacity = 0;
+    if (n > static_cast<uint32_t>(capacity)) n = static_cast<uint32_t>(capacity);
+    *cursor += static_cast<uint32_t>(end - since);
     const uint32_t first = end - n;
     for (uint32_t i = 0; i < n; ++i) out[i] = slots_[(first + i) % kCapacity].load(std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_acquire);

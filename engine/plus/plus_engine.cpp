@@ -75,6 +75,11 @@ PlusEngine::PlusEngine() : isa_(bestPlusIsa()) {}
 
 void PlusEngine::setSampleRate(double hz) { sampleRate_ = hz; }
 
+int64_t PlusEngine::motionStep() const {
+  const int64_t frames = framesOf(1.0 / kMotionRate, sampleRate_);
+  return frames > 0 ? frames : 1;
+}
+
 PlusEngine::Targets PlusEngine::targetsFrom(const float* values) const {
   Targets t;
   for (int k = 0; k < kNumLfos; ++k) {
@@ -219,7 +224,7 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
   for (const float* in : ins) apart = apart && !overlapsPartly(outL, in, frames) && !overlapsPartly(outR, in, frames);
   const PlusIsa isa = apart ? isa_ : PlusIsa::kScalar;
   const int lanes = plusIsaLanes(isa);
-  const int64_t motionStep = framesOf(1.0 / kMotionRate, sampleRate_) > 0 ? framesOf(1.0 / kMotionRate, sampleRate_) : 1;
+  const int64_t step = motionStep();
 
   double positions[kKernelChunk];
   for (int32_t done = 0; done < frames;) {
@@ -258,7 +263,7 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
       }
     }
     int64_t next = motionCountdown_ - 1;
-    for (; next < n; next += motionStep) motion_.push(static_cast<float>(positions[next]));
+    for (; next < n; next += step) motion_.push(static_cast<float>(positions[next]));
     motionCountdown_ = next - n + 1;
     done += n;
   }

@@ -40,8 +40,11 @@ class PlusEngine {
   void process(const float* values, const PlusTimeline* time, const float* inL, const float* inR, float* outL,
                float* outR, int32_t frames, bool replacing);
 
-  // The display's feed, written by process.
+  // The display's feed, written by process: one pan position (-1 left .. +1
+  // right) every motionStep() frames, motionRate() of them a second.
   const MotionRing& motion() const { return motion_; }
+  int64_t motionStep() const;
+  double motionRate() const { return sampleRate_ / static_cast<double>(motionStep()); }
 
   // Whether the last block followed the host's timeline.
   bool locked() const { return locked_; }

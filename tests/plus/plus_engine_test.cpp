@@ -3,6 +3,7 @@
 // the frame-by-frame form, bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -152,4 +153,41 @@ TEST(PlusEngine, SteadyOutputFollowsTheFormula) {
       ASSERT_NEAR(out.right[n], er, tolerance) << c.what << " frame " << n;
     }
   }
+}
+
+// The motion display's feed: one pan position every round(fs / 200) frames,
+// the position of that very frame, read by cursor without losing order.
+TEST(PlusEngine, MotionRingCarriesEveryStepsPanPosition) {
+  Settings s;
+  s.set(kPanLaw, 0.0f).set(kAmplitude1, 1.0f).set(kFrequency1, 1.0f);
+  PlusEngine engine;
+  EXPECT_EQ(engine.motionStep(), 221);  // 44100 / 200 = 220.5, rounded half up
+  Stereo ones(5000);
+  for (size_t i = 0; i < ones.left.size(); ++i) ones.left[i] = ones.right[i] = 1.0f;
+  Stereo out(ones.left.size());
+  for (size_t at = 0; at < ones.left.size(); at += 700) {
+    const int32_t n = static_cast<int32_t>(std::min<size_t>(700, ones.left.size() - at));
+    engine.process(s.values, nullptr, &ones.left[at], &ones.right[at], &out.left[at], &out.right[at], n, true);
+  }
+  uint64_t cursor = 0;
+  float positions[64];
+  const int n = engine.motion().readSince(&cursor, positions, 64);
+  ASSERT_EQ(n, 23);  // frames 0, 221, ... 4862
+  EXPECT_EQ(cursor, 23u);
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(positions[i], out.right[static_cast<size_t>(221 * i)] - 1.0f, 1e-6) << i;
+  EXPECT_EQ(engine.motion().readSince(&cursor, positions, 64), 0);
+
+  // Past the ring's capacity a reader gets the newest positions, in order.
+  Stereo long_(MotionRing::kCapacity * 221 + 5000);
+  for (size_t i = 0; i < long_.left.size(); ++i) long_.left[i] = long_.right[i] = 1.0f;
+  Stereo longOut(long_.left.size());
+  engine.process(s.values, nullptr, long_.left.data(), long_.right.data(), longOut.left.data(), longOut.right.data(),
+                 static_cast<int32_t>(long_.left.size()), true);
+  std::vector<float> all(2000);
+  const int got = engine.motion().readSince(&cursor, all.data(), 2000);
+  EXPECT_EQ(got, static_cast<int>(MotionRing::kCapacity));
+  std::vector<float> newest(10);
+  uint64_t fresh = 0;
+  EXPECT_EQ(engine.motion().readSince(&fresh, newest.data(), 10), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(newest[static_cast<size_t>(i)], all[static_cast<size_t>(got - 10 + i)]);
 }

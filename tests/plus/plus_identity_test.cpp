@@ -29,6 +29,29 @@ TEST_F(PlusTest, Identity) {
   EXPECT_EQ(plugin->dispatch(effCanDo, 0, 0, other), 0);
 }
 
+// A host's UI scale picks the nearest editor size, which the bank chunk keeps
+// (bytes 22 and 23); another vendor's call is not ours.
+TEST_F(PlusTest, HostScalePicksTheEditorSize) {
+  const VstInt32 scaleIndex = 0x50726553;   // 'PreS'
+  const VstIntPtr scaleValue = 0x41654373;  // 'AeCs'
+  struct Case {
+    float factor;
+    VstIntPtr answer;
+    int percent;
+  };
+  const Case cases[] = {{1.5f, 1, 150}, {2.0f, 1, 200}, {1.0f, 1, 100}, {1.3f, 1, 150}, {3.0f, 1, 200},
+                        {1.1f, 1, 100}, {0.0f, 0, 100}, {-2.0f, 0, 100}};
+  for (const Case& c : cases) {
+    auto p = freshPlugin();
+    EXPECT_EQ(p->dispatch(effVendorSpecific, scaleIndex, scaleValue, nullptr, c.factor), c.answer) << c.factor;
+    void* data = nullptr;
+    ASSERT_GT(p->dispatch(effGetChunk, 0, 0, &data), 23);
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    EXPECT_EQ(bytes[22] | bytes[23] << 8, c.percent) << c.factor;
+  }
+  EXPECT_EQ(plugin->dispatch(effVendorSpecific, 1, scaleValue, nullptr, 1.5f), 0);
+}
+
 TEST_F(PlusTest, ParameterTextsOfAFreshInstance) {
   struct Row {
     int index;
