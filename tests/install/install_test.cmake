@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.16)
 
-# Installs the module alone (SCRIPT, its directory's install script) into
+# Installs the modules alone (SCRIPT, their directory's install script: the
+# classic module and, from its subdirectory, the Plus one) into
 # folders under SCRATCH the three ways a user does, and checks where it lands:
 # with a prefix of one's own, PREFIX/lib/vst; with the default prefix as root,
 # /usr/local/lib/vst (under DESTDIR here), a folder of Ardour 7's default VST 2
@@ -16,7 +17,7 @@ file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 set(failures 0)
 
-# expect_only(DIR FILE): FILE (relative to DIR) is the only file below DIR.
+# expect_only(DIR FILES): FILES (relative to DIR, sorted) are the only files below DIR.
 function(expect_only dir file what)
   file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${dir}" "${dir}/*")
   if(NOT found STREQUAL file)
@@ -33,14 +34,14 @@ endfunction()
 
 # A prefix of one's own.
 install_run("prefix" ${CMAKE_COMMAND} -DCMAKE_INSTALL_PREFIX=${SCRATCH}/prefix -P ${SCRIPT})
-expect_only("${SCRATCH}/prefix" "lib/vst/orbivane.so" "prefix")
+expect_only("${SCRATCH}/prefix" "lib/vst/orbivane-plus.so;lib/vst/orbivane.so" "prefix")
 
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(uid STREQUAL "0")
   # System-wide as root, into DESTDIR so the real /usr/local stays untouched.
   install_run("root" ${CMAKE_COMMAND} -E env DESTDIR=${SCRATCH}/root HOME=${SCRATCH}/roothome
               ${CMAKE_COMMAND} -P ${SCRIPT})
-  expect_only("${SCRATCH}/root" "usr/local/lib/vst/orbivane.so" "root")
+  expect_only("${SCRATCH}/root" "usr/local/lib/vst/orbivane-plus.so;usr/local/lib/vst/orbivane.so" "root")
   if(NOT "/usr/local/lib/vst" IN_LIST ardour_default_path)
     message(SEND_ERROR "root: /usr/local/lib/vst is not in Ardour's default path")
   endif()
@@ -56,5 +57,5 @@ if(uid STREQUAL "0")
 else()
   install_run("user" ${CMAKE_COMMAND} -E env HOME=${SCRATCH}/home ${CMAKE_COMMAND} -P ${SCRIPT})
 endif()
-expect_only("${SCRATCH}/home" ".vst/orbivane.so" "user")
+expect_only("${SCRATCH}/home" ".vst/orbivane-plus.so;.vst/orbivane.so" "user")
 file(REMOVE_RECURSE "${SCRATCH}")
