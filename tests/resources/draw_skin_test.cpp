@@ -63,6 +63,21 @@ TEST_F(DrawSkin, RedrawsTheCommittedFiles) {
     EXPECT_TRUE(readFile(preview + "/" + name) == readFile(std::string(ORBIVANE_PREVIEW_DIR) + "/" + name)) << name;
 }
 
+TEST_F(DrawSkin, RedrawsTheCommittedPlusBitmaps) {
+  const std::string plus = root + "/plus";
+  ASSERT_EQ(mkdir(plus.c_str(), 0755), 0);
+  const Outcome run = drawSkin("--plus " + plus + " " + out);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> drawn = entries(plus), committed = entries(ORBIVANE_PLUS_BITMAP_DIR);
+  std::sort(drawn.begin(), drawn.end());
+  std::sort(committed.begin(), committed.end());
+  EXPECT_EQ(drawn, committed);
+  EXPECT_EQ(drawn.size(), 21u);  // seven pieces at three sizes
+  for (const std::string& name : committed)
+    EXPECT_TRUE(readFile(plus + "/" + name) == readFile(std::string(ORBIVANE_PLUS_BITMAP_DIR) + "/" + name))
+        << name << " differs from the committed one";
+}
+
 TEST_F(DrawSkin, RefusesBadCommandLines) {
   const std::string notAFont = root + "/fonts";
   ASSERT_EQ(mkdir(notAFont.c_str(), 0755), 0);
@@ -73,6 +88,7 @@ TEST_F(DrawSkin, RefusesBadCommandLines) {
       {"", "usage: orbivane-draw-skin"},
       {out + " " + out + " " + out, "usage: orbivane-draw-skin"},
       {"--fonts", "--fonts needs a directory"},
+      {out + " --plus", "--plus needs a directory"},
       {"--size 2 " + out, "unknown option --size"},
       {"--fonts /nonexistent " + out, "cannot read font /nonexistent/LiberationSans-Regular.ttf"},
       {"--fonts " + notAFont + " " + out, "not a TrueType font: " + notAFont + "/LiberationSans-Regular.ttf"},
