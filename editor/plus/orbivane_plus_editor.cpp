@@ -196,6 +196,8 @@ void OrbivanePlusEditor::build(void* parent) {
   motion = new plusviews::MotionView(rectOf(kMotion, p), std::min(std::max(shown, 2), kMaxMotionPositions), p);
   frame->addView(motion);
   motionScratch.assign(static_cast<size_t>(std::min(std::max(shown, 2), kMaxMotionPositions)) + 1, 0.0f);
+  // From whatever the effect still holds: the last seconds show at once.
+  motionCursor = 0;
   motionPolled = false;
   label(kCurvesLabel, 0, "LFO cycles");
   curves = new plusviews::CurveView(rectOf(kCurves, p), kNumLfos, p);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
+#include "orbivane_plus_editor.h"
 #include "vst2_module.h"
 
 namespace {
@@ -34,12 +36,15 @@ OrbivanePlus::OrbivanePlus(audioMasterCallback audioMaster)
   canProcessReplacing(true);
   programsAreChunks(true);
   setFlag(effFlagsHasEditor, true);
+  editor = new (std::nothrow) OrbivanePlusEditor(this, this);
+  if (!editor) outOfMemory = true;
 }
 
 void OrbivanePlus::setParameter(VstInt32 index, float value) {
   if (!isPlusParameter(index)) return;
   programs[currentProgram].values[index] = value;
   current[index].store(value, std::memory_order_relaxed);
+  if (editor) static_cast<OrbivanePlusEditor*>(editor)->setParameter(index, value);
 }
 
 float OrbivanePlus::getParameter(VstInt32 index) {
@@ -158,7 +163,10 @@ bool OrbivanePlus::getProductString(char* text) {
 
 VstInt32 OrbivanePlus::getVendorVersion() { return kVendorVersion; }
 
-VstInt32 OrbivanePlus::canDo(char* text) { return std::strcmp(text, "receiveVstTimeInfo") == 0 ? 1 : 0; }
+// A host that hears "supportsViewDpiScaling" sends its UI scale (vendorSpecific).
+VstInt32 OrbivanePlus::canDo(char* text) {
+  return std::strcmp(text, "receiveVstTimeInfo") == 0 || std::strcmp(text, "supportsViewDpiScaling") == 0 ? 1 : 0;
+}
 
 void OrbivanePlus::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
   processBlock(inputs, outputs, sampleFrames, false);
