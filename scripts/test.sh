@@ -114,7 +114,8 @@ stage() {  # stage NAME COMMAND [ARGS...]: runs one stage and keeps its counts
 
 # Tests that open real windows share one X server.
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :97 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  # Room for the Plus editor at 200 % (1520 x 840 px).
+  Xvfb :97 -screen 0 1920x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill $xvfb_pid 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
   export DISPLAY=:97

@@ -33,6 +33,10 @@ class HostWindow {
   // WM_NORMAL_HINTS size on X11, the window's own size on Windows.
   bool childSizeHint(void* child, int* width, int* height) const;
   int childCount() const;
+  // Makes the window width x height px, as a host does when a plug-in asks.
+  void resize(int width, int height);
+  // The screen's size in px: a capture must lie on it.
+  void screenSize(int* width, int* height) const;
   // Destroys the window now, as a host that forgets effEditClose does.
   void destroy();
   // Makes the window system ask the editor for its content again. X11: another

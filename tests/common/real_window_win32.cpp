@@ -109,6 +109,15 @@ bool HostWindow::childSizeHint(void* child, int* width, int* height) const {
   return true;
 }
 
+void HostWindow::resize(int width, int height) {
+  SetWindowPos(impl_->window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void HostWindow::screenSize(int* width, int* height) const {
+  *width = GetSystemMetrics(SM_CXSCREEN) - kScreenX;
+  *height = GetSystemMetrics(SM_CYSCREEN) - kScreenY;
+}
+
 void HostWindow::destroy() {
   if (!impl_->window) return;
   DestroyWindow(impl_->window);

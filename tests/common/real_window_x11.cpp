@@ -124,6 +124,16 @@ bool HostWindow::childSizeHint(void* child, int* width, int* height) const {
   return true;
 }
 
+void HostWindow::resize(int width, int height) {
+  XResizeWindow(impl_->display, impl_->window, width, height);
+  impl_->sync();
+}
+
+void HostWindow::screenSize(int* width, int* height) const {
+  *width = DisplayWidth(impl_->display, DefaultScreen(impl_->display)) - kScreenX;
+  *height = DisplayHeight(impl_->display, DefaultScreen(impl_->display)) - kScreenY;
+}
+
 void HostWindow::destroy() {
   if (!impl_->window) return;
   XDestroyWindow(impl_->display, impl_->window);

@@ -1,0 +1,221 @@
+// The built Plus module's editor in real windows, opened through effEditOpen
+// as a host does (X11 under Xvfb, Win32 under wine): at each size it shows
+// exactly the offscreen render; a drag on each kind of control given through
+// the window system reaches the host inside its gesture; a double-click opens
+// a read-out for typing; the size selector makes the host resize its window;
+// and the motion display moves while audio runs and rests when it stops.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "orbivane_plus_editor.h"
+#include "plus_editor_link.h"
+#include "real_window.h"
+#include "vst2_module.h"
+#include "vst_host.h"
+
+namespace {
+
+using namespace pluslayout;
+
+std::string plusModulePath() {
+  const std::string classic = vsthost::defaultModulePath();
+  const size_t dot = classic.find_last_of('.');
+  return classic.substr(0, dot) + "-plus" + classic.substr(dot);
+}
+
+// The offscreen picture of the linked Plus at `percent`, as a host opens it.
+std::vector<uint32_t> offscreenPicture(int percent) {
+  auto module = vsthost::Module::linked(VSTPluginMain, "linked plus");
+  std::string error;
+  auto plugin = vsthost::Plugin::create(*module, vsthost::HostOptions(), &error);
+  EXPECT_TRUE(plugin) << error;
+  if (!plugin) return {};
+  plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, percent / 100.0f);
+  plugin->openEditor(nullptr);
+  plugin->idleEditor();
+  auto* editor = static_cast<AEffGUIEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
+  const gui::PixelView view = editor->getFrame()->pixels();
+  std::vector<uint32_t> picture(view.pixels, view.pixels + view.width * view.height);
+  plugin->closeEditor();
+  return picture;
+}
+
+// The part of a picture `width` px wide that lies inside w x h.
+std::vector<uint32_t> cropped(const std::vector<uint32_t>& picture, int width, int w, int h) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < h; ++y)
+    out.insert(out.end(), picture.begin() + y * width, picture.begin() + y * width + w);
+  return out;
+}
+
+class PlusInARealWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
+    std::string why;
+    module = vsthost::Module::load(plusModulePath(), &why);
+    ASSERT_TRUE(module) << why;
+    plugin = vsthost::Plugin::create(*module, vsthost::HostOptions(), &why);
+    ASSERT_TRUE(plugin) << why;
+  }
+  void TearDown() override {
+    if (plugin) plugin->closeEditor();
+  }
+
+  // Opens a host window of the editor's size and the editor in it.
+  void openAt(int percent) {
+    plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, percent / 100.0f);
+    ERect* rect = nullptr;
+    plugin->dispatch(effEditGetRect, 0, 0, &rect);
+    ASSERT_TRUE(rect);
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+    EXPECT_EQ(width, scaled(kWidth, percent));
+    EXPECT_EQ(height, scaled(kHeight, percent));
+    std::string why;
+    host = realwindow::HostWindow::open(width, height, &why);
+    ASSERT_TRUE(host) << why;
+    ASSERT_TRUE(plugin->openEditor(host->handle()));
+    host->pump(50, idle);
+  }
+
+  // Where a layout box lies in the window at `percent`, its centre.
+  static CPoint centre(const Box& box, int percent, int32_t dy = 0) {
+    const Box b = scaled(Box{box.left, box.top + dy, box.width, box.height}, percent);
+    return CPoint(b.left + b.width / 2, b.top + b.height / 2);
+  }
+
+  std::vector<vsthost::HostCall> gesture() {
+    std::vector<vsthost::HostCall> calls;
+    for (const vsthost::HostCall& c : plugin->calls())
+      if (c.opcode == audioMasterBeginEdit || c.opcode == audioMasterAutomate || c.opcode == audioMasterEndEdit)
+        calls.push_back(c);
+    return calls;
+  }
+
+  std::unique_ptr<vsthost::Module> module;
+  std::unique_ptr<vsthost::Plugin> plugin;
+  std::unique_ptr<realwindow::HostWindow> host;
+  int width = 0, height = 0;
+  std::function<void()> idle = [this] { plugin->idleEditor(); };
+};
+
+TEST_F(PlusInARealWindow, ShowsTheOffscreenPictureAtEachSize) {
+  for (const int percent : kScalePercent) {
+    SCOPED_TRACE(percent);
+    const std::vector<uint32_t> expected = offscreenPicture(percent);
+    openAt(percent);
+    int screenWidth = 0, screenHeight = 0;
+    host->screenSize(&screenWidth, &screenHeight);
+    const int w = std::min(width, screenWidth), h = std::min(height, screenHeight);
+    EXPECT_EQ(w, width) << "the screen is too small to show all of it";
+    const std::vector<uint32_t> want = host->asShown(cropped(expected, width, w, h));
+    std::vector<uint32_t> shown;
+    host->pumpUntil([&] { return (shown = host->capture(w, h)) == want; }, idle);
+    EXPECT_EQ(realwindow::describeDifference(want, shown, w), "");
+    plugin->closeEditor();
+    host.reset();
+  }
+}
+
+TEST_F(PlusInARealWindow, ADragOnEachKindOfControlReachesTheHost) {
+  openAt(150);
+  const int p = 150;
+  const Box track = scaled(kLfoTrack, p);
+  const struct {
+    const char* what;
+    CPoint from, to;
+    int index;
+    float value;
+  } cases[] = {
+      {"rate slider", centre(kLfoTrack, p, kLfoRowTop[1] + kLfoSliderRowTop[0]),
+       CPoint(track.left + track.width + 40, centre(kLfoTrack, p, kLfoRowTop[1] + kLfoSliderRowTop[0]).y), kFrequency2,
+       1.0f},
+      {"waveform selector", centre(kWaveformSwitch, p, kLfoRowTop[0]),
+       CPoint(centre(kWaveformSwitch, p, kLfoRowTop[0]).x, scaled(kLfoRowTop[0] + kWaveformSwitch.top, p) + 2),
+       kWaveform1, 0.0f},
+      {"input selector", centre(kInputSwitch, p),
+       CPoint(scaled(kInputSwitch.left + kInputSwitch.width, p) - 3, centre(kInputSwitch, p).y), kInput, 1.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    plugin->clearCalls();
+    host->moveMouse(c.from.x, c.from.y);
+    host->pressLeft();
+    host->pump(30, idle);
+    host->moveMouse(c.to.x, c.to.y);
+    host->pump(30, idle);
+    host->releaseLeft();
+    ASSERT_TRUE(host->pumpUntil([&] { return !plugin->callsOf(audioMasterEndEdit).empty(); }, idle));
+    const std::vector<vsthost::HostCall> calls = gesture();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls.front().opcode, audioMasterBeginEdit);
+    EXPECT_EQ(calls.front().index, c.index);
+    EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
+    EXPECT_EQ(plugin->getParameter(c.index), c.value);
+  }
+
+  // A double-click on a read-out opens it; the host's keys type into it.
+  const CPoint readOut = centre(kGlobalReadOut, p, kGlobalSliderTop[0]);
+  plugin->clearCalls();
+  host->click(readOut.x, readOut.y);
+  host->click(readOut.x, readOut.y);
+  host->pump(50, idle);
+  for (const char c : std::string("50")) plugin->dispatch(effEditKeyDown, c, 0, nullptr, 0.0f);
+  plugin->dispatch(effEditKeyDown, 0, VKEY_RETURN, nullptr, 0.0f);
+  EXPECT_EQ(plugin->getParameter(kDepth), 0.5f);
+  EXPECT_EQ(plugin->callsOf(audioMasterBeginEdit).size(), 1u);
+  EXPECT_EQ(plugin->callsOf(audioMasterEndEdit).size(), 1u);
+}
+
+TEST_F(PlusInARealWindow, TheSizeSelectorResizesTheWindowThroughTheHost) {
+  openAt(100);
+  plugin->setResizeHook([this](int w, int h) { host->resize(w, h); });
+  plugin->clearCalls();
+  // "200 %", the selector's right cell.
+  const Box sizes = scaled(kSizeSwitch, 100);
+  host->click(sizes.left + sizes.width - 4, sizes.top + sizes.height / 2);
+  ASSERT_TRUE(host->pumpUntil([&] { return !plugin->callsOf(audioMasterSizeWindow).empty(); }, idle));
+  const vsthost::HostCall asked = plugin->callsOf(audioMasterSizeWindow)[0];
+  EXPECT_EQ(asked.index, scaled(kWidth, 200));
+  EXPECT_EQ(asked.value, scaled(kHeight, 200));
+  host->pump(50, idle);
+  ASSERT_EQ(host->childCount(), 1);
+  int w = 0, h = 0;
+  ASSERT_TRUE(host->childSize(host->firstChild(), &w, &h));
+  EXPECT_EQ(w, scaled(kWidth, 200));
+  EXPECT_EQ(h, scaled(kHeight, 200));
+}
+
+TEST_F(PlusInARealWindow, TheMotionDisplayMovesWhileAudioRuns) {
+  openAt(100);
+  const Box m = scaled(kMotion, 100);
+  auto motion = [&] {
+    std::vector<uint32_t> all = host->capture(m.left + m.width, m.top + m.height);
+    std::vector<uint32_t> region;
+    for (int y = m.top; y < m.top + m.height; ++y)
+      region.insert(region.end(), all.begin() + y * (m.left + m.width) + m.left, all.begin() + (y + 1) * (m.left + m.width));
+    return region;
+  };
+  plugin->setSampleRate(44100.0f);
+  plugin->dispatch(effMainsChanged, 0, 1);
+  std::vector<float> left(512, 0.5f), right(512, 0.5f), outLeft(512), outRight(512);
+  float* in[2] = {left.data(), right.data()};
+  float* out[2] = {outLeft.data(), outRight.data()};
+  host->pump(100, idle);
+  const std::vector<uint32_t> still = motion();
+  for (int block = 0; block < 40; ++block) {  // 0.46 s of audio
+    plugin->processReplacing(in, out, 512);
+    host->pump(12, idle);
+  }
+  host->pump(100, idle);
+  const std::vector<uint32_t> moved = motion();
+  EXPECT_NE(moved, still) << "the trace did not move while audio ran";
+  host->pump(300, idle);  // audio stopped: nothing new to draw
+  EXPECT_EQ(motion(), moved) << "the trace moved without audio";
+}
+
+}  // namespace
