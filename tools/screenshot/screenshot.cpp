@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "arguments.h"
 #include "gui/png_writer.h"
@@ -24,6 +25,7 @@ struct Options {
   std::vector<std::string> settings;  // NAME=VALUE, applied in this order
   std::string plugin;                 // a module file; empty: the classic plug-in linked in
   int scale = 0;                      // percent; 0: the size the plug-in opens at
+  double seconds = 0.0;               // of silent audio processed before the picture
   bool help = false;
   bool version = false;
 };
@@ -32,7 +34,7 @@ struct Options {
 std::string parseArguments(const std::vector<std::string>& args, Options* options) {
   std::vector<cli::Argument> split;
   const std::string problem =
-      cli::splitArguments(args, {"-h", "--help", "--version"}, {"--program", "--set", "--plugin", "--scale"}, &split);
+      cli::splitArguments(args, {"-h", "--help", "--version"}, {"--program", "--set", "--plugin", "--scale", "--run"}, &split);
   if (!problem.empty()) return problem;
   std::vector<std::string> files;
   for (const cli::Argument& argument : split) {
@@ -54,6 +56,12 @@ std::string parseArguments(const std::vector<std::string>& args, Options* option
     } else if (argument.option == "--scale") {
       if (value != "100" && value != "150" && value != "200") return "bad --scale '" + value + "': 100, 150 or 200";
       options->scale = std::atoi(value.c_str());
+    } else if (argument.option == "--run") {
+      char* end = nullptr;
+      const double seconds = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !(seconds >= 0.0 && seconds <= 60.0))
+        return "bad --run '" + value + "': seconds from 0 to 60";
+      options->seconds = seconds;
     } else if (argument.option == "--version") {
       options->version = true;
     } else {
@@ -79,6 +87,8 @@ std::string usage() {
          "                     name is also looked for beside this program; default: the\n"
          "                     classic plug-in built into this program\n"
          "  --scale PERCENT    draw the editor at 100, 150 or 200 % (a plug-in that offers sizes)\n"
+         "  --run SECONDS      process that much silent audio first (at 44.1 kHz), so a\n"
+         "                     motion display has a trace to show\n"
          "  --program N        select program N first (0 is the first)\n"
          "  --set NAME=VALUE   set a parameter, by name or index, to a normalised value\n"
          "                     from 0 to 1; repeatable, applied in order after --program\n"
@@ -146,6 +156,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   plugin->setProgram(options.program);
   for (const vsthost::ParameterSetting& s : settings) plugin->setParameter(s.index, s.value);
 
+  if (options.seconds > 0.0) {
+    constexpr int kBlock = 512;  // frames
+    std::vector<float> silence(kBlock, 0.0f), left(kBlock), right(kBlock);
+    float* in[2] = {silence.data(), silence.data()};
+    float* out[2] = {left.data(), right.data()};
+    plugin->setSampleRate(44100.0f);
+    plugin->setBlockSize(kBlock);
+    plugin->dispatch(effMainsChanged, 0, 1);
+    for (double done = 0.0; done < options.seconds; done += kBlock / 44100.0) plugin->processReplacing(in, out, kBlock);
+  }
   // No parent: the offscreen back end ignores it, a window system's one
   // makes no window, and the frame still draws into its pixels.
   plugin->openEditor(nullptr);
