@@ -138,7 +138,7 @@ void CDrawContext::strokePolyline(const float* xs, const float* ys, int32_t n, f
   const uint32_t p = gui::toPixel(color);
   for (int32_t y = box.top; y < box.bottom; ++y)
     for (int32_t x = box.left; x < box.right; ++x)
-      blend(x, y, p, coverage[static_cast<size_t>(y - box.top) * box.width() + (x - box.left)]);
+      if (const uint8_t c = coverage[static_cast<size_t>(y - box.top) * box.width() + (x - box.left)]) blend(x, y, p, c);
 }
 
 void CDrawContext::drawWithFace(const gui::Typeface& face, const char* text, int32_t x, const CRect& rect,
