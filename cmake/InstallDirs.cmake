@@ -26,7 +26,11 @@ else()
     unset(ORBIVANE_VST_DIR CACHE)
   endif()
   set(ORBIVANE_VST_DIR "lib/vst" CACHE PATH "Where the VST 2 modules are installed, under the prefix")
-  set(ORBIVANE_VST3_DIR "${home}vst3" CACHE PATH "Where the VST3 bundles are installed")
+  # The same for the VST3 folder: /usr/local/lib/vst3 as root, ~/.vst3 for anyone else.
+  if(ORBIVANE_VST3_DIR STREQUAL "$ENV{HOME}/.vst3")
+    unset(ORBIVANE_VST3_DIR CACHE)
+  endif()
+  set(ORBIVANE_VST3_DIR "lib/vst3" CACHE PATH "Where the VST3 bundles are installed, under the prefix")
   set(ORBIVANE_LV2_DIR "${home}lv2" CACHE PATH "Where the LV2 bundles are installed")
   set(ORBIVANE_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/orbivane" CACHE PATH
       "Where the copyright file and the changelog are installed")

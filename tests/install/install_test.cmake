@@ -5,13 +5,23 @@ cmake_minimum_required(VERSION 3.16)
 # folders under SCRATCH the three ways a user does, and checks where it lands:
 # with a prefix of one's own, PREFIX/lib/vst; with the default prefix as root,
 # /usr/local/lib/vst (under DESTDIR here), a folder of Ardour 7's default VST 2
-# path; with the default prefix as anyone else, ~/.vst.
+# path; with the default prefix as anyone else, ~/.vst. With FOLDER vst3 and
+# FILES the bundles' binaries, the same for the VST3 bundles in lib/vst3 and ~/.vst3.
+if(NOT DEFINED FOLDER)
+  set(FOLDER vst)
+  set(FILES orbivane-plus.so orbivane.so)
+endif()
 
-# Ardour 7.3's default Linux VST 2 path, as its own configuration reports it
-# (ardour7-lua: ARDOUR.config():get_plugin_path_lxvst()).
-set(ardour_default_path
-    /usr/local/lib64/lxvst /usr/local/lib/lxvst /usr/lib64/lxvst /usr/lib/lxvst /usr/local/lib64/linux_vst
-    /usr/local/lib/linux_vst /usr/lib64/linux_vst /usr/lib/linux_vst /usr/lib/vst /usr/local/lib/vst)
+if(FOLDER STREQUAL "vst3")
+  # Ardour 7.3's VST3 folders besides ~/.vst3.
+  set(ardour_default_path /usr/local/lib/vst3 /usr/lib/vst3)
+else()
+  # Ardour 7.3's default Linux VST 2 path, as its own configuration reports it
+  # (ardour7-lua: ARDOUR.config():get_plugin_path_lxvst()).
+  set(ardour_default_path
+      /usr/local/lib64/lxvst /usr/local/lib/lxvst /usr/lib64/lxvst /usr/lib/lxvst /usr/local/lib64/linux_vst
+      /usr/local/lib/linux_vst /usr/lib64/linux_vst /usr/lib/linux_vst /usr/lib/vst /usr/local/lib/vst)
+endif()
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
@@ -34,16 +44,18 @@ endfunction()
 
 # A prefix of one's own.
 install_run("prefix" ${CMAKE_COMMAND} -DCMAKE_INSTALL_PREFIX=${SCRATCH}/prefix -P ${SCRIPT})
-expect_only("${SCRATCH}/prefix" "lib/vst/orbivane-plus.so;lib/vst/orbivane.so" "prefix")
+list(TRANSFORM FILES PREPEND "lib/${FOLDER}/" OUTPUT_VARIABLE wanted)
+expect_only("${SCRATCH}/prefix" "${wanted}" "prefix")
 
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(uid STREQUAL "0")
   # System-wide as root, into DESTDIR so the real /usr/local stays untouched.
   install_run("root" ${CMAKE_COMMAND} -E env DESTDIR=${SCRATCH}/root HOME=${SCRATCH}/roothome
               ${CMAKE_COMMAND} -P ${SCRIPT})
-  expect_only("${SCRATCH}/root" "usr/local/lib/vst/orbivane-plus.so;usr/local/lib/vst/orbivane.so" "root")
-  if(NOT "/usr/local/lib/vst" IN_LIST ardour_default_path)
-    message(SEND_ERROR "root: /usr/local/lib/vst is not in Ardour's default path")
+  list(TRANSFORM FILES PREPEND "usr/local/lib/${FOLDER}/" OUTPUT_VARIABLE wanted)
+  expect_only("${SCRATCH}/root" "${wanted}" "root")
+  if(NOT "/usr/local/lib/${FOLDER}" IN_LIST ardour_default_path)
+    message(SEND_ERROR "root: /usr/local/lib/${FOLDER} is not in Ardour's default path")
   endif()
   if(EXISTS "${SCRATCH}/roothome")
     message(SEND_ERROR "root: something went into HOME")
@@ -57,5 +69,6 @@ if(uid STREQUAL "0")
 else()
   install_run("user" ${CMAKE_COMMAND} -E env HOME=${SCRATCH}/home ${CMAKE_COMMAND} -P ${SCRIPT})
 endif()
-expect_only("${SCRATCH}/home" ".vst/orbivane-plus.so;.vst/orbivane.so" "user")
+list(TRANSFORM FILES PREPEND ".${FOLDER}/" OUTPUT_VARIABLE wanted)
+expect_only("${SCRATCH}/home" "${wanted}" "user")
 file(REMOVE_RECURSE "${SCRATCH}")
