@@ -9,6 +9,7 @@
 #include <xmmintrin.h>
 
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -176,7 +177,8 @@ TEST(FastPath, RandomFramesOfEveryWaveformMatchTheReferenceUnaided) {
 
 // Hosts often set flush-to-zero and denormals-are-zero on their audio thread;
 // both paths then see the same modes, here with inputs near and below the
-// smallest normal float.
+// smallest normal float, every waveform set, and now and then a subnormal
+// frequency.
 TEST(FastPath, FlushToZeroModesMatchTheReference) {
   struct Restore {
     unsigned modes = _mm_getcsr();
@@ -189,6 +191,11 @@ TEST(FastPath, FlushToZeroModesMatchTheReference) {
       Block block;
       for (int b = 0; b < 200; ++b) {
         randomBlock(random, block);
+        block.settings = withWaveforms(block.settings, kWaveformSets[b % std::size(kWaveformSets)].values);
+        if (b % 3 == 0) {
+          block.settings.frequency[0] = kSubnormal;
+          block.settings.rampHalfWidth[0] = rectangleRampHalfWidth(kSubnormal);
+        }
         for (auto* channel : {&block.inL, &block.inR, &block.oldL, &block.oldR})
           for (float& x : *channel) x *= 0x1p-125f;
         ASSERT_TRUE(sameAsReference(block, isa)) << "modes " << modes;
