@@ -4,12 +4,10 @@
 #include <cstring>
 #include <new>
 
-#include "fast_pan.h"
-#include "lfo.h"
+#include "effect_block.h"
 #include "mappings.h"
 #include "orbivane_editor.h"
 #include "orbivane_version.h"
-#include "pan_block.h"
 #include "vst2_module.h"
 
 namespace {
@@ -140,18 +138,7 @@ void Orbivane::processReplacing(float** inputs, float** outputs, VstInt32 sample
   processBlock(inputs, outputs, sampleFrames, true);
 }
 
-// LFO settings are taken once per block; the dry/wet amount, the rate and the
-// counter as the block goes.
 void Orbivane::processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing) {
-  const float frequencyValues[kNumLfos] = {current.frequency1, current.frequency2, current.frequency3};
-  const float amplitudeValues[kNumLfos] = {current.amplitude1, current.amplitude2, current.amplitude3};
-  const float phaseValues[kNumLfos] = {current.phase1, current.phase2, current.phase3};
-  const float waveformValues[kNumLfos] = {current.waveform1, current.waveform2, current.waveform3};
-  const LfoSettings settings = makeLfoSettings(frequencyValues, amplitudeValues, phaseValues, waveformValues);
-  const PanBlock block = {inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames,
-                          replacing, &sampleCounter, &currentSampleRate, &current.dryWet};
-  if (fastPathApplies(settings, block))
-    processBlockFast(settings, block);
-  else
-    processBlockReference(settings, block);
+  processEffectBlock(current, {inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames, replacing, &sampleCounter,
+                               &currentSampleRate, nullptr});
 }

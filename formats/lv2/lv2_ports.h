@@ -1,0 +1,54 @@
+// An edition as LV2 hosts see it: its parameters as control ports in
+// physical units, each with the linear map to the normalised value the
+// effect stores, and the names the bundle's description uses. The DSP, the
+// UI and the description generator all read the same edition table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+enum class PortUnit { kNone, kHz, kDegree, kPercent, kMilliseconds };
+
+struct ControlPort {
+  const char* name;  // the parameter's name, as the VST 2 form answers it
+  PortUnit unit;
+  // port = offset + scale * normalised, formed in double like the engine's mappings
+  double offset;
+  double scale;
+  int choices;  // > 0: an enumeration of the integer indices 0 .. choices - 1
+  void (*choiceName)(int choice, char* text);
+  float defaultValue;  // normalised, the fresh program's
+};
+
+struct Lv2Edition {
+  const char* uri;
+  const char* uiUri;
+  const char* name;   // doap:name
+  const char* maker;  // doap:maintainer's foaf:name
+  const char* pluginClass;  // an lv2: class name
+  int numControls;
+  const ControlPort* controls;
+};
+
+// Port indices: the controls first (port i is parameter i), then the audio.
+enum AudioPort : uint32_t { kInputLeft, kInputRight, kOutputLeft, kOutputRight, kNumAudioPorts };
+inline uint32_t audioPortIndex(const Lv2Edition& edition, AudioPort port) {
+  return static_cast<uint32_t>(edition.numControls) + port;
+}
+
+// The port value a normalised value shows as, rounded to float.
+float portValueOf(const ControlPort& port, float normalised);
+// The normalised value a port value stands for, rounded to float.
+float normalisedOf(const ControlPort& port, float portValue);
+// A port value that maps back to exactly `normalised` where one lies within a
+// few floats of portValueOf (defaults, editor writes); portValueOf otherwise.
+float exactPortValueOf(const ControlPort& port, float normalised);
+// Both ends of the port's range: normalised 0 and 1.
+float portMinimum(const ControlPort& port);
+float portMaximum(const ControlPort& port);
+
+// The port's lv2:symbol: its name in lower case, other characters as '_'.
+std::string portSymbol(const ControlPort& port);
+
+// The classic edition.
+const Lv2Edition& orbivaneEdition();

@@ -1,0 +1,134 @@
+#include "lv2_ttl.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+const char* const kPrefixes =
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n\n";
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+const char* unitOf(PortUnit unit) {
+  switch (unit) {
+    case PortUnit::kHz: return "units:hz";
+    case PortUnit::kDegree: return "units:degree";
+    case PortUnit::kPercent: return "units:pc";
+    case PortUnit::kMilliseconds: return "units:ms";
+    case PortUnit::kNone: break;
+  }
+  return nullptr;
+}
+
+std::string controlPortTtl(const ControlPort& port, int index) {
+  std::string t = "        a lv2:InputPort, lv2:ControlPort ;\n";
+  t += "        lv2:index " + std::to_string(index) + " ;\n";
+  t += "        lv2:symbol " + quoted(portSymbol(port)) + " ;\n";
+  t += "        lv2:name " + quoted(port.name) + " ;\n";
+  t += "        lv2:default " + turtleFloat(exactPortValueOf(port, port.defaultValue)) + " ;\n";
+  t += "        lv2:minimum " + turtleFloat(portMinimum(port)) + " ;\n";
+  t += "        lv2:maximum " + turtleFloat(portMaximum(port));
+  if (const char* unit = unitOf(port.unit)) t += std::string(" ;\n        units:unit ") + unit;
+  if (port.choices > 0) {
+    t += " ;\n        lv2:portProperty lv2:integer, lv2:enumeration ;\n        lv2:scalePoint";
+    for (int k = 0; k < port.choices; ++k) {
+      char name[64] = "";
+      port.choiceName(k, name);
+      t += std::string(k ? " ,\n            " : " ") + "[ rdfs:label " + quoted(name) + " ; rdf:value " +
+           turtleFloat(static_cast<float>(k)) + " ]";
+    }
+  }
+  return t + "\n";
+}
+
+struct AudioPortText {
+  const char* direction;
+  const char* symbol;
+  const char* name;
+};
+
+const AudioPortText kAudioPorts[kNumAudioPorts] = {
+    {"lv2:InputPort", "in_l", "Left In"},
+    {"lv2:InputPort", "in_r", "Right In"},
+    {"lv2:OutputPort", "out_l", "Left Out"},
+    {"lv2:OutputPort", "out_r", "Right Out"},
+};
+
+}  // namespace
+
+std::string turtleFloat(float value) {
+  char text[64];
+  // Plain decimals read best in a host's list; the exponent form only for what they cannot hold.
+  for (int decimals = 1; decimals <= 12; ++decimals) {
+    std::snprintf(text, sizeof(text), "%.*f", decimals, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) return text;
+  }
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof(text), "%.*e", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+std::string manifestTtl(const Lv2Edition& edition, const BundleFiles& files) {
+  std::string t = kPrefixes;
+  t += "<" + std::string(edition.uri) + ">\n    a lv2:Plugin ;\n";
+  t += "    lv2:binary <" + files.dspBinary + "> ;\n";
+  t += "    rdfs:seeAlso <" + files.pluginTtl + "> .\n\n";
+  t += "<" + std::string(edition.uiUri) + ">\n    a ui:X11UI ;\n";
+  t += "    ui:binary <" + files.uiBinary + "> ;\n";
+  t += "    rdfs:seeAlso <" + files.uiTtl + "> .\n";
+  return t;
+}
+
+std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version) {
+  std::string t = kPrefixes;
+  t += "<" + std::string(edition.uri) + ">\n";
+  t += "    a lv2:Plugin, lv2:" + std::string(edition.pluginClass) + ", doap:Project ;\n";
+  t += "    doap:name " + quoted(edition.name) + " ;\n";
+  t += "    doap:maintainer [ foaf:name " + quoted(edition.maker) + " ] ;\n";
+  t += "    doap:release [ doap:revision " + quoted(version.text) + " ] ;\n";
+  t += "    lv2:minorVersion " + std::to_string(version.minor) + " ;\n";
+  t += "    lv2:microVersion " + std::to_string(version.micro) + " ;\n";
+  t += "    lv2:optionalFeature lv2:hardRTCapable ;\n";
+  t += "    ui:ui <" + std::string(edition.uiUri) + "> ;\n";
+  t += "    lv2:port [\n";
+  for (int i = 0; i < edition.numControls; ++i) t += controlPortTtl(edition.controls[i], i) + "    ] , [\n";
+  for (uint32_t p = 0; p < kNumAudioPorts; ++p) {
+    const AudioPortText& a = kAudioPorts[p];
+    t += std::string("        a ") + a.direction + ", lv2:AudioPort ;\n";
+    t += "        lv2:index " + std::to_string(audioPortIndex(edition, static_cast<AudioPort>(p))) + " ;\n";
+    t += "        lv2:symbol " + quoted(a.symbol) + " ;\n";
+    t += "        lv2:name " + quoted(a.name) + "\n";
+    t += p + 1 < kNumAudioPorts ? "    ] , [\n" : "    ] .\n";
+  }
+  return t;
+}
+
+std::string uiTtl(const Lv2Edition& edition) {
+  std::string t = kPrefixes;
+  t += "<" + std::string(edition.uiUri) + ">\n    a ui:X11UI ;\n";
+  t += "    lv2:requiredFeature ui:parent, ui:idleInterface ;\n";
+  t += "    lv2:optionalFeature ui:resize, ui:touch, ui:noUserResize ;\n";
+  t += "    lv2:extensionData ui:idleInterface ;\n";
+  t += "    ui:portNotification";
+  for (int i = 0; i < edition.numControls; ++i) {
+    t += std::string(i ? " ,\n        " : " ") + "[ ui:plugin <" + edition.uri + "> ; lv2:symbol " +
+         quoted(portSymbol(edition.controls[i])) + " ; ui:protocol ui:floatProtocol ]";
+  }
+  return t + " .\n";
+}

@@ -1,0 +1,144 @@
+#include "lv2_ui.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "gui/frame.h"
+#include "vst2/gui_editor.h"
+#include "vst2/audioeffect.h"
+
+namespace {
+
+class UiEffect : public AudioEffectX {
+ public:
+  UiEffect(const Lv2Edition& edition, LV2UI_Write_Function write, LV2UI_Controller controller,
+           const LV2UI_Touch* touch)
+      : AudioEffectX(nullptr, 1, edition.numControls),
+        edition(edition),
+        write(write),
+        controller(controller),
+        touch(touch),
+        values(static_cast<size_t>(edition.numControls)) {
+    for (int i = 0; i < edition.numControls; ++i) values[i] = edition.controls[i].defaultValue;
+  }
+
+  AEffGUIEditor* guiEditor() const { return static_cast<AEffGUIEditor*>(editor); }
+
+  // From the host's port_event.
+  void portChanged(uint32_t port, float portValue) {
+    if (port < values.size()) setParameter(static_cast<VstInt32>(port), normalisedOf(edition.controls[port], portValue));
+  }
+
+  void setParameter(VstInt32 index, float value) override {
+    if (!isControl(index)) return;
+    values[index] = value;
+    if (editor) guiEditor()->setParameter(index, value);
+  }
+  float getParameter(VstInt32 index) override { return isControl(index) ? values[index] : 0.0f; }
+
+  void setParameterAutomated(VstInt32 index, float value) override {
+    if (!isControl(index)) return;
+    setParameter(index, value);
+    const float portValue = exactPortValueOf(edition.controls[index], value);
+    if (write) write(controller, static_cast<uint32_t>(index), sizeof(float), 0, &portValue);
+  }
+  bool beginEdit(VstInt32 index) override { return gesture(index, true); }
+  bool endEdit(VstInt32 index) override { return gesture(index, false); }
+  void masterIdle() override {}
+
+ private:
+  bool isControl(VstInt32 index) const { return static_cast<uint32_t>(index) < values.size(); }
+  bool gesture(VstInt32 index, bool grabbed) {
+    if (!isControl(index) || !touch || !touch->touch) return false;
+    touch->touch(touch->handle, static_cast<uint32_t>(index), grabbed);
+    return true;
+  }
+
+  const Lv2Edition& edition;
+  LV2UI_Write_Function write;
+  LV2UI_Controller controller;
+  const LV2UI_Touch* touch;
+  std::vector<float> values;
+};
+
+const void* featureData(const LV2_Feature* const* features, const char* uri) {
+  if (!features) return nullptr;
+  for (const LV2_Feature* const* f = features; *f; ++f)
+    if ((*f)->URI && std::strcmp((*f)->URI, uri) == 0) return (*f)->data;
+  return nullptr;
+}
+
+bool featurePresent(const LV2_Feature* const* features, const char* uri) {
+  if (!features) return false;
+  for (const LV2_Feature* const* f = features; *f; ++f)
+    if ((*f)->URI && std::strcmp((*f)->URI, uri) == 0) return true;
+  return false;
+}
+
+LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* pluginUri, const char*,
+                         LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
+                         const LV2_Feature* const* features) {
+  if (!descriptor || !widget) return nullptr;
+  const auto* entry = reinterpret_cast<const Lv2UiEntry*>(descriptor);
+  if (pluginUri && std::strcmp(pluginUri, entry->edition->uri) != 0) return nullptr;
+  void* parent = const_cast<void*>(featureData(features, LV2_UI__parent));
+  // Without idle calls the window would never draw nor see the mouse.
+  if (!parent || !featurePresent(features, LV2_UI__idleInterface)) return nullptr;
+  const auto* touch = static_cast<const LV2UI_Touch*>(featureData(features, LV2_UI__touch));
+  const auto* resize = static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize));
+
+  UiEffect* effect = nullptr;
+  try {
+    effect = new UiEffect(*entry->edition, write, controller, touch);
+    if (!entry->makeEditor(effect) || !effect->guiEditor()->open(parent)) {
+      delete effect;
+      return nullptr;
+    }
+  } catch (...) {
+    delete effect;
+    return nullptr;
+  }
+  CFrame* frame = effect->guiEditor()->getFrame();
+  gui::WindowBackend* window = frame ? frame->getBackend() : nullptr;
+  if (!window) {
+    delete effect;
+    return nullptr;
+  }
+  *widget = window->nativeHandle();
+  if (resize && resize->ui_resize)
+    resize->ui_resize(resize->handle, frame->getViewSize().width(), frame->getViewSize().height());
+  return effect;
+}
+
+void cleanup(LV2UI_Handle handle) {
+  auto* effect = static_cast<UiEffect*>(handle);
+  // Closing the window ends a drag under way, with its gesture.
+  effect->guiEditor()->close();
+  delete effect;
+}
+
+void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
+  if (format != 0 || size != sizeof(float) || !buffer) return;
+  float value;
+  std::memcpy(&value, buffer, sizeof(value));
+  static_cast<UiEffect*>(handle)->portChanged(port, value);
+}
+
+int idle(LV2UI_Handle handle) {
+  static_cast<UiEffect*>(handle)->guiEditor()->idle();
+  return 0;
+}
+
+const LV2UI_Idle_Interface kIdleInterface = {idle};
+
+const void* extensionData(const char* uri) {
+  return uri && std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
+}
+
+}  // namespace
+
+Lv2UiEntry lv2UiEntry(const Lv2Edition& edition, EditorFactory makeEditor) {
+  return {{edition.uiUri, instantiate, cleanup, portEvent, extensionData}, &edition, makeEditor};
+}

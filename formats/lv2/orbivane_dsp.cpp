@@ -1,0 +1,75 @@
+// The classic plug-in's LV2 DSP: the ports in physical units become the
+// normalised values the VST 2 form stores, and the block runs through the
+// same engine function the VST 2 effect calls.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "effect_block.h"
+#include "lv2_plugin.h"
+#include "lv2_ports.h"
+#include "parameters.h"
+
+namespace {
+
+class OrbivaneLv2 {
+ public:
+  static OrbivaneLv2* create(double rate) {
+    // The VST 2 form's rule: a rate that would make every LFO time infinite or NaN is refused.
+    const float hz = static_cast<float>(rate);
+    if (!(hz > 0.0f && hz <= std::numeric_limits<float>::max())) return nullptr;
+    return new OrbivaneLv2(hz);
+  }
+
+  void connect(uint32_t port, void* data) {
+    if (port < static_cast<uint32_t>(kNumParams)) {
+      controls[port] = static_cast<const float*>(data);
+      return;
+    }
+    switch (port - static_cast<uint32_t>(kNumParams)) {
+      case kInputLeft: inputs[0] = static_cast<const float*>(data); break;
+      case kInputRight: inputs[1] = static_cast<const float*>(data); break;
+      case kOutputLeft: outputs[0] = static_cast<float*>(data); break;
+      case kOutputRight: outputs[1] = static_cast<float*>(data); break;
+      default: break;
+    }
+  }
+
+  // A host re-activating an instance wants it as fresh: the LFOs start over.
+  void activate() { sampleCounter = 0; }
+
+  void run(uint32_t frames) {
+    // An unconnected control keeps its last value (the default at first).
+    for (int i = 0; i < kNumParams; ++i)
+      if (controls[i]) values[i] = normalisedOf(edition.controls[i], *controls[i]);
+    if (!inputs[0] || !inputs[1] || !outputs[0] || !outputs[1]) return;
+    uint32_t done = 0;
+    do {
+      const uint32_t left = frames - done;
+      const int32_t count = left > kMaxBlock ? kMaxBlock : static_cast<int32_t>(left);
+      processEffectBlock(values, {inputs[0] + done, inputs[1] + done, outputs[0] + done, outputs[1] + done, count,
+                                  true, &sampleCounter, &sampleRate, nullptr});
+      done += static_cast<uint32_t>(count);
+    } while (done < frames);
+  }
+
+ private:
+  static constexpr int32_t kMaxBlock = std::numeric_limits<int32_t>::max();
+
+  explicit OrbivaneLv2(float rate) : edition(orbivaneEdition()), sampleRate(rate) { values.setDefaults(); }
+
+  const Lv2Edition& edition;
+  const float* controls[kNumParams] = {};
+  const float* inputs[2] = {};
+  float* outputs[2] = {};
+  ParameterValues values;
+  int32_t sampleCounter = 0;  // the LFOs' time base, as in the VST 2 form
+  float sampleRate;           // Hz
+};
+
+}  // namespace
+
+extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+  static const LV2_Descriptor descriptor = Lv2PluginEntries<OrbivaneLv2>::descriptor(orbivaneEdition().uri);
+  return index == 0 ? &descriptor : nullptr;
+}

@@ -1,0 +1,66 @@
+// Writes an edition's bundle description into a folder at build time:
+//   orbivane-lv2-ttl EDITION FOLDER DSP_BINARY UI_BINARY PLUGIN_TTL UI_TTL
+// Each file appears whole or not at all.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "lv2_ttl.h"
+
+#ifndef ORBIVANE_VERSION
+#error "the build defines ORBIVANE_VERSION and its parts"
+#endif
+
+namespace {
+
+bool writeFile(const std::string& path, const std::string& text) {
+  const std::string partial = path + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) return false;
+  }
+  return std::rename(partial.c_str(), path.c_str()) == 0;
+}
+
+// Each default must come back from its port value as the very float the
+// effect stores; a table where it cannot would sound different.
+bool defaultsRoundTrip(const Lv2Edition& edition) {
+  bool ok = true;
+  for (int i = 0; i < edition.numControls; ++i) {
+    const ControlPort& port = edition.controls[i];
+    if (normalisedOf(port, exactPortValueOf(port, port.defaultValue)) != port.defaultValue) {
+      std::fprintf(stderr, "orbivane-lv2-ttl: no port value of \"%s\" maps back to its default\n", port.name);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 7) {
+    std::fprintf(stderr, "usage: orbivane-lv2-ttl EDITION FOLDER DSP_BINARY UI_BINARY PLUGIN_TTL UI_TTL\n");
+    return 2;
+  }
+  const Lv2Edition* edition = nullptr;
+  if (std::strcmp(argv[1], "orbivane") == 0) edition = &orbivaneEdition();
+  if (!edition) {
+    std::fprintf(stderr, "orbivane-lv2-ttl: unknown edition \"%s\"\n", argv[1]);
+    return 2;
+  }
+  if (!defaultsRoundTrip(*edition)) return 1;
+  const BundleVersion version = {ORBIVANE_VERSION, ORBIVANE_VERSION_MINOR, ORBIVANE_VERSION_PATCH};
+  const std::string folder = argv[2];
+  const BundleFiles files = {argv[3], argv[4], argv[5], argv[6]};
+  const bool written = writeFile(folder + "/manifest.ttl", manifestTtl(*edition, files)) &&
+                       writeFile(folder + "/" + files.pluginTtl, pluginTtl(*edition, version)) &&
+                       writeFile(folder + "/" + files.uiTtl, uiTtl(*edition));
+  if (!written) {
+    std::fprintf(stderr, "orbivane-lv2-ttl: cannot write into %s\n", folder.c_str());
+    return 1;
+  }
+  return 0;
+}
