@@ -7,10 +7,7 @@
 #include <string>
 
 #include "lv2_ttl.h"
-
-#ifndef ORBIVANE_VERSION
-#error "the build defines ORBIVANE_VERSION and its parts"
-#endif
+#include "orbivane_version.h"
 
 namespace {
 
@@ -52,7 +49,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!defaultsRoundTrip(*edition)) return 1;
-  const BundleVersion version = {ORBIVANE_VERSION, ORBIVANE_VERSION_MINOR, ORBIVANE_VERSION_PATCH};
+  const BundleVersion version = {kOrbivaneVersionString, kOrbivaneVersionMinor, kOrbivaneVersionPatch};
   const std::string folder = argv[2];
   const BundleFiles files = {argv[3], argv[4], argv[5], argv[6]};
   const bool written = writeFile(folder + "/manifest.ttl", manifestTtl(*edition, files)) &&

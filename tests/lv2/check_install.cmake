@@ -1,0 +1,21 @@
+# cmake --install puts the bundle, whole, where LV2 hosts look: DIR/orbivane.lv2
+# (DIR is ~/.lv2, or PREFIX/lib/lv2 for a prefix of one's own), staged under
+# DESTDIR so the test touches nothing outside its scratch folder.
+file(REMOVE_RECURSE ${STAGE})
+set(ENV{DESTDIR} ${STAGE})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed")
+endif()
+if(IS_ABSOLUTE ${DIR})
+  set(bundle ${STAGE}${DIR}/orbivane.lv2)
+else()
+  set(bundle ${STAGE}${PREFIX}/${DIR}/orbivane.lv2)
+endif()
+file(GLOB installed RELATIVE ${bundle} ${bundle}/*)
+list(SORT installed)
+set(expected manifest.ttl orbivane.ttl orbivane_dsp.so orbivane_ui.so orbivane_ui.ttl)
+file(REMOVE_RECURSE ${STAGE})
+if(NOT installed STREQUAL expected)
+  message(FATAL_ERROR "${bundle} holds \"${installed}\", expected \"${expected}\"")
+endif()
