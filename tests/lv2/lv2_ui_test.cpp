@@ -1,0 +1,241 @@
+// The bundle's UI library loaded as an LV2 host loads it, embedded in a real
+// X11 window (Xvfb): it shows exactly the VST 2 editor's offscreen pixels,
+// follows port changes, reports its size, turns a click and a drag into port
+// writes in physical units inside touch gestures, ends a gesture when the host
+// closes it mid-drag, and opens and closes many times.
+#include <dlfcn.h>
+#include <lv2/ui/ui.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "editor_fixture.h"
+#include "real_window.h"
+
+namespace {
+
+using editortest::kHeight;
+using editortest::kWidth;
+
+const std::string kUiLibrary = std::string(ORBIVANE_LV2_FOLDER) + "/orbivane.lv2/orbivane_ui.so";
+const char* const kPluginUri = "urn:harvelt:orbivane";
+
+struct Write {
+  uint32_t port;
+  float value;
+};
+
+struct Touch {
+  uint32_t port;
+  bool grabbed;
+};
+
+// What an LV2 host does for a UI: features in, writes and gestures recorded.
+class UiHost {
+ public:
+  UiHost() {
+    library = dlopen(kUiLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    EXPECT_TRUE(library) << dlerror();
+    if (!library) return;
+    auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
+    EXPECT_TRUE(entry);
+    descriptor = entry ? entry(0) : nullptr;
+    EXPECT_TRUE(descriptor);
+    if (entry) {
+      EXPECT_EQ(entry(1), nullptr);
+    }
+  }
+  ~UiHost() {
+    close();
+    if (library) dlclose(library);
+  }
+
+  // Instantiates with the parent and the features asked for; false if the UI refused.
+  bool open(void* parent, bool withIdle = true, bool withResize = true, bool withTouch = true,
+            const char* pluginUri = kPluginUri) {
+    std::vector<const LV2_Feature*> list;
+    if (parent) list.push_back(&parentFeature);
+    parentFeature.data = parent;
+    if (withIdle) list.push_back(&idleFeature);
+    if (withResize) list.push_back(&resizeFeature);
+    if (withTouch) list.push_back(&touchFeature);
+    list.push_back(nullptr);
+    widget = nullptr;
+    handle = descriptor->instantiate(descriptor, pluginUri, ORBIVANE_LV2_FOLDER "/orbivane.lv2/", write, this,
+                                     &widget, list.data());
+    if (!handle) return false;
+    idleInterface = static_cast<const LV2UI_Idle_Interface*>(descriptor->extension_data(LV2_UI__idleInterface));
+    EXPECT_TRUE(idleInterface);
+    return true;
+  }
+  void close() {
+    if (handle) descriptor->cleanup(handle);
+    handle = nullptr;
+  }
+  void idle() {
+    if (handle && idleInterface) {
+      EXPECT_EQ(idleInterface->idle(handle), 0);
+    }
+  }
+  void portEvent(uint32_t port, float value) { descriptor->port_event(handle, port, sizeof(float), 0, &value); }
+
+  const LV2UI_Descriptor* descriptor = nullptr;
+  LV2UI_Handle handle = nullptr;
+  LV2UI_Widget widget = nullptr;
+  std::vector<Write> writes;
+  std::vector<Touch> touches;
+  std::vector<std::string> order;  // "touch+ N", "write N", "touch- N"
+  int resizedWidth = 0, resizedHeight = 0;
+
+ private:
+  static void write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol,
+                    const void* buffer) {
+    auto* self = static_cast<UiHost*>(controller);
+    EXPECT_EQ(size, sizeof(float));
+    EXPECT_EQ(protocol, 0u);
+    self->writes.push_back({port, *static_cast<const float*>(buffer)});
+    self->order.push_back("write " + std::to_string(port));
+  }
+  static void touch(LV2UI_Feature_Handle h, uint32_t port, bool grabbed) {
+    auto* self = static_cast<UiHost*>(h);
+    self->touches.push_back({port, grabbed});
+    self->order.push_back((grabbed ? "touch+ " : "touch- ") + std::to_string(port));
+  }
+  static int resize(LV2UI_Feature_Handle h, int width, int height) {
+    auto* self = static_cast<UiHost*>(h);
+    self->resizedWidth = width;
+    self->resizedHeight = height;
+    return 0;
+  }
+
+  void* library = nullptr;
+  const LV2UI_Idle_Interface* idleInterface = nullptr;
+  LV2UI_Resize resizeData{this, resize};
+  LV2UI_Touch touchData{this, touch};
+  LV2_Feature parentFeature{LV2_UI__parent, nullptr};
+  LV2_Feature idleFeature{LV2_UI__idleInterface, nullptr};
+  LV2_Feature resizeFeature{LV2_UI__resize, &resizeData};
+  LV2_Feature touchFeature{LV2_UI__touch, &touchData};
+};
+
+class Lv2UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
+    std::string why;
+    window = realwindow::HostWindow::open(kWidth, kHeight, &why);
+    ASSERT_TRUE(window) << why;
+  }
+
+  // Pumps until the window shows `expected`; what it shows.
+  std::vector<uint32_t> shownOnceEqual(const std::vector<uint32_t>& expected) {
+    std::vector<uint32_t> shown;
+    window->pumpUntil([&] { return (shown = window->capture(kWidth, kHeight)) == expected; }, [&] { ui.idle(); });
+    return shown;
+  }
+
+  std::unique_ptr<realwindow::HostWindow> window;
+  UiHost ui;
+};
+
+TEST_F(Lv2UiTest, ShowsTheVst2EditorsPixelsAndFollowsPortChanges) {
+  ASSERT_TRUE(ui.open(window->handle()));
+  EXPECT_EQ(ui.widget, window->firstChild());
+  EXPECT_EQ(ui.resizedWidth, kWidth);
+  EXPECT_EQ(ui.resizedHeight, kHeight);
+
+  auto reference = editortest::createLinkedPlugin();
+  ASSERT_TRUE(reference);
+  std::vector<uint32_t> expected = editortest::offscreenPicture(*reference);
+  EXPECT_EQ(realwindow::describeDifference(expected, shownOnceEqual(expected), kWidth), "");
+
+  // Port values and the normalised values the VST 2 form holds for them.
+  struct Change {
+    uint32_t port;
+    float portValue;
+    float normalised;
+  };
+  const Change kChanges[] = {{0, 5.0f, 1.0f}, {3, 180.0f, 0.5f}, {6, 2.0f, 2.0f / 3.0f}, {9, 0.7f, 0.7f},
+                             {12, 0.25f, 0.25f}, {10, 3.0f, 1.0f}, {4, 0.01f, 0.0f}};
+  for (const Change& c : kChanges) {
+    ui.portEvent(c.port, c.portValue);
+    reference->setParameter(static_cast<VstInt32>(c.port), c.normalised);
+  }
+  ui.descriptor->port_event(ui.handle, 1, sizeof(float), 1, &kChanges[0].portValue);  // not floatProtocol: ignored
+  ui.descriptor->port_event(ui.handle, 40, sizeof(float), 0, &kChanges[0].portValue);  // no such port
+  expected = editortest::offscreenPicture(*reference);
+  EXPECT_EQ(realwindow::describeDifference(expected, shownOnceEqual(expected), kWidth), "");
+  EXPECT_TRUE(ui.writes.empty()) << "a host's change goes back to no host";
+}
+
+TEST_F(Lv2UiTest, AClickAndADragWritePortsInsideGestures) {
+  ASSERT_TRUE(ui.open(window->handle()));
+  const auto idle = [&] { ui.idle(); };
+  window->pump(50, idle);
+
+  window->click(33, 116 + 30);  // the third quarter of the LFO 2 selector: Triangle
+  ASSERT_TRUE(window->pumpUntil([&] { return ui.touches.size() == 2; }, idle));
+  EXPECT_EQ(ui.order, (std::vector<std::string>{"touch+ 6", "write 6", "touch- 6"}));
+  ASSERT_EQ(ui.writes.size(), 1u);
+  EXPECT_EQ(ui.writes[0].value, 2.0f);
+
+  // Frequency 1 from its left part to beyond its right end.
+  ui.order.clear();
+  ui.writes.clear();
+  window->moveMouse(200, 63);
+  window->pressLeft();
+  window->pump(30, idle);
+  for (int x = 300; x <= 700; x += 100) {
+    window->moveMouse(x, 63);
+    window->pump(30, idle);
+  }
+  window->releaseLeft();
+  ASSERT_TRUE(window->pumpUntil([&] { return !ui.order.empty() && ui.order.back() == "touch- 0"; }, idle));
+  EXPECT_EQ(ui.order.front(), "touch+ 0");
+  ASSERT_GE(ui.writes.size(), 2u);
+  for (const Write& w : ui.writes) EXPECT_EQ(w.port, 0u);
+  // The press: the handle's middle at x = 200, (200 - 132 - 5 + 1) / 457 of the way, in Hz.
+  EXPECT_NEAR(ui.writes.front().value, 0.01 + 4.99 * 64.0 / 457.0, 1e-6);
+  EXPECT_EQ(ui.writes.back().value, 5.0f);
+}
+
+TEST_F(Lv2UiTest, ClosingDuringADragEndsTheGesture) {
+  ASSERT_TRUE(ui.open(window->handle()));
+  const auto idle = [&] { ui.idle(); };
+  window->pump(50, idle);
+  window->moveMouse(659, 60);  // the Dry/Wet handle, at the top
+  window->pressLeft();
+  window->pump(30, idle);
+  window->moveMouse(659, 120);
+  ASSERT_TRUE(window->pumpUntil([&] { return ui.writes.size() >= 2; }, idle));
+  ui.close();
+  window->releaseLeft();
+  window->pump(30, {});
+  ASSERT_FALSE(ui.touches.empty());
+  EXPECT_EQ(ui.order.front(), "touch+ 12");
+  EXPECT_EQ(ui.order.back(), "touch- 12");
+  EXPECT_EQ(window->childCount(), 0);
+}
+
+TEST_F(Lv2UiTest, OpensAndClosesManyTimes) {
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(ui.open(window->handle())) << i;
+    ui.idle();
+    ui.close();
+  }
+  window->pump(30, {});
+  EXPECT_EQ(window->childCount(), 0);
+}
+
+TEST_F(Lv2UiTest, RefusesWithoutAParentOrIdleCallsOrForAnotherPlugin) {
+  EXPECT_FALSE(ui.open(nullptr));
+  EXPECT_FALSE(ui.open(window->handle(), false));
+  EXPECT_FALSE(ui.open(window->handle(), true, true, true, "urn:harvelt:someone-else"));
+  // Resize and touch are optional.
+  ASSERT_TRUE(ui.open(window->handle(), true, false, false));
+  ui.close();
+  EXPECT_EQ(window->childCount(), 0);
+}
+
+}  // namespace
