@@ -1,6 +1,7 @@
 // The audio-thread entry points (both processing routines, and setParameter
 // and getParameter as automation sends them, with the editor's window closed
-// or open) allocate nothing, take no lock and make no system call. This test binary replaces the allocator and the
+// or open; the LV2 form's run) allocate nothing, take no lock and make no
+// system call. This test binary replaces the allocator and the
 // lock functions with counting ones, and runs each block on a thread that
 // traps every system call.
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <thread>
 
 #include "audio_blocks.h"
+#include "lv2_host.h"
 #include "parameter_index.h"
 #include "plugin_fixture.h"
 #include "real_window.h"
@@ -204,6 +206,66 @@ TEST_F(RealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
        }},
   };
   expectNothingWatched(cases);
+}
+
+// The LV2 form's run, as a host calls it on its audio thread: whole blocks,
+// in place, port changes between runs, 0 frames and unconnected audio.
+TEST_F(RealtimeTest, Lv2RunAllocatesLocksAndCallsTheSystemForNothing) {
+  std::string error;
+  auto world = lv2host::World::load(lv2host::defaultBundleFolder(), &error);
+  ASSERT_TRUE(world) << error;
+  auto lv2 = lv2host::Instance::create(*world, "urn:harvelt:orbivane", 48000.0, &error);
+  ASSERT_TRUE(lv2) << error;
+  constexpr int kFrames = 512;
+  constexpr uint32_t kFirstAudio = kNumParams;
+  float controls[kNumParams];
+  for (uint32_t p = 0; p < kNumParams; ++p) {
+    controls[p] = lv2->ports()[p].defaultValue;
+    lv2->connect(p, &controls[p]);
+  }
+  audio::StereoBlock block(kFrames);
+  audio::fillNoise(block, kFrames, 1);
+  auto connect = [&](float** in, float** out) {
+    for (uint32_t c = 0; c < 2; ++c) {
+      lv2->connect(kFirstAudio + c, in[c]);
+      lv2->connect(kFirstAudio + 2 + c, out[c]);
+    }
+  };
+  lv2->activate();
+  connect(block.inputs(), block.outputs());
+  lv2->run(kFrames);
+
+  struct Case {
+    const char* name;
+    std::function<void()> work;
+  };
+  const Case cases[] = {
+      {"run", [&] { lv2->run(kFrames); }},
+      {"run in place",
+       [&] {
+         connect(block.inputs(), block.inputs());
+         lv2->run(kFrames);
+       }},
+      {"port changes between runs",
+       [&] {
+         for (int b = 0; b < kFrames / 32; ++b) {
+           controls[b % kNumParams] = lv2->ports()[b % kNumParams].maximum * static_cast<float>(b) / 16.0f;
+           lv2->run(32);
+         }
+       }},
+      {"0 frames and unconnected audio",
+       [&] {
+         lv2->run(0);
+         for (uint32_t p = kFirstAudio; p < kFirstAudio + 4; ++p) lv2->connect(p, nullptr);
+         lv2->run(kFrames);
+       }},
+  };
+  for (const Case& c : cases) {
+    const Counts counts = watch(c.work);
+    EXPECT_EQ(counts.allocations, 0) << c.name;
+    EXPECT_EQ(counts.locks, 0) << c.name;
+    EXPECT_EQ(counts.systemCalls, 0) << c.name << ": last system call " << lastSystemCall.load();
+  }
 }
 
 // Automation on the audio thread while the editor's window is open: the
