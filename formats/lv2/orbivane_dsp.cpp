@@ -69,7 +69,7 @@ class OrbivaneLv2 {
 
 }  // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
   static const LV2_Descriptor descriptor = Lv2PluginEntries<OrbivaneLv2>::descriptor(orbivaneEdition().uri);
   return index == 0 ? &descriptor : nullptr;
 }

@@ -10,7 +10,7 @@ AEffGUIEditor* makeEditor(AudioEffect* effect) { return new (std::nothrow) Orbiv
 
 }  // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
   static const Lv2UiEntry entry = lv2UiEntry(orbivaneEdition(), makeEditor);
   return index == 0 ? &entry.descriptor : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace fuzz {
 
@@ -30,6 +31,17 @@ class Bytes {
 template <typename T, size_t N>
 constexpr size_t count(const T (&)[N]) {
   return N;
+}
+
+// Mostly one of the values that matter; now and then any float at all.
+template <size_t N>
+float pickFloat(Bytes& b, const float (&table)[N]) {
+  const uint8_t k = b.u8();
+  if (k < 224) return table[k % N];
+  const uint32_t bits = b.u32();
+  float v;
+  std::memcpy(&v, &bits, sizeof(v));
+  return v;
 }
 
 }  // namespace fuzz

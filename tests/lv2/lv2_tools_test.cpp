@@ -28,7 +28,12 @@ struct ToolOutcome {
 };
 
 ToolOutcome runTool(const std::string& command) {
-  const std::string line = "LV2_PATH='" + std::string(ORBIVANE_LV2_FOLDER) + "' " + command + " 2>&1";
+  std::string line = "LV2_PATH='" + std::string(ORBIVANE_LV2_FOLDER) + "' ";
+  // A bundle built with sanitizers needs their runtimes in the tool's process;
+  // what the tools themselves leak is theirs.
+  if (*ORBIVANE_TOOL_PRELOAD)
+    line += std::string("LD_PRELOAD='") + ORBIVANE_TOOL_PRELOAD + "' ASAN_OPTIONS=detect_leaks=0 ";
+  line += command + " 2>&1";
   FILE* pipe = popen(line.c_str(), "r");
   if (!pipe) return {-1, "popen failed"};
   std::string output;

@@ -38,14 +38,7 @@ VstIntPtr pickValue(Bytes& b) {
   return static_cast<VstIntPtr>(raw);
 }
 
-float pickOpt(Bytes& b) {
-  const uint8_t k = b.u8();
-  if (k < 224) return kOpts[k % count(kOpts)];
-  const uint32_t bits = b.u32();
-  float v;
-  std::memcpy(&v, &bits, sizeof(v));
-  return v;
-}
+float pickOpt(Bytes& b) { return fuzz::pickFloat(b, kOpts); }
 
 VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
   return opcode == audioMasterVersion ? 2400 : 0;

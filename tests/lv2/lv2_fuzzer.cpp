@@ -1,0 +1,11 @@
+// libFuzzer target: the LV2 DSP linked in, one host session per input.
+#include <cstdlib>
+
+#include "lv2_fuzz_session.h"
+
+extern "C" const LV2_Descriptor* lv2_descriptor(uint32_t index);
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!runLv2Session(lv2_descriptor(0), data, size)) std::abort();
+  return 0;
+}
