@@ -118,7 +118,8 @@ bool runLv2Session(const LV2_Descriptor* d, const uint8_t* data, size_t size) {
         active = !active;
         break;
       default:
-        d->connect_port(h, b.u32(), &controls[0]);  // a port that does not exist
+        // A port that does not exist.
+        d->connect_port(h, kFirstAudio + 4 + b.u32() % (UINT32_MAX - kFirstAudio - 4), &controls[0]);
         break;
     }
   }
