@@ -71,7 +71,7 @@ tsan_tests() {
   TSAN_OPTIONS="suppressions=$root/tests/tsan.supp" run_tests tsan -L tsan
 }
 
-# The dispatcher fuzzer and the VST3 fuzzer (clang's libFuzzer), each for a
+# The dispatcher, VST3 and LV2 fuzzers (clang's libFuzzer), each for a
 # bounded time, starting from its corpus in the repo; new inputs stay in the
 # build folder. A crash or a sanitizer report fails it.
 fuzz() {
