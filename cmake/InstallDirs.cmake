@@ -13,11 +13,6 @@ else()
   # Hosts scan ~/.vst, ~/.vst3 and ~/.lv2; with a prefix of one's own (the
   # package's is /usr) the forms go to PREFIX/lib/vst, lib/vst3 and lib/lv2,
   # never to the multiarch library folder, which no host scans.
-  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-    set(home "$ENV{HOME}/.")
-  else()
-    set(home "lib/")
-  endif()
   # The VST 2 folder under the prefix; for CMake's default prefix the install
   # itself chooses (cmake/install_per_user.cmake): /usr/local/lib/vst as root,
   # which Ardour's default path holds, ~/.vst for anyone else. A cache from
@@ -31,7 +26,11 @@ else()
     unset(ORBIVANE_VST3_DIR CACHE)
   endif()
   set(ORBIVANE_VST3_DIR "lib/vst3" CACHE PATH "Where the VST3 bundles are installed, under the prefix")
-  set(ORBIVANE_LV2_DIR "${home}lv2" CACHE PATH "Where the LV2 bundles are installed")
+  # The LV2 folder likewise: /usr/local/lib/lv2 as root, ~/.lv2 for anyone else.
+  if(ORBIVANE_LV2_DIR STREQUAL "$ENV{HOME}/.lv2")
+    unset(ORBIVANE_LV2_DIR CACHE)
+  endif()
+  set(ORBIVANE_LV2_DIR "lib/lv2" CACHE PATH "Where the LV2 bundles are installed, under the prefix")
   set(ORBIVANE_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/orbivane" CACHE PATH
       "Where the copyright file and the changelog are installed")
 endif()
