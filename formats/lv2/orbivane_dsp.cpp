@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "effect_block.h"
+#include "lfo.h"
 #include "lv2_plugin.h"
 #include "lv2_ports.h"
 #include "parameters.h"
@@ -15,9 +16,9 @@ namespace {
 class OrbivaneLv2 {
  public:
   static OrbivaneLv2* create(double rate) {
-    // The VST 2 form's rule: a rate that would make every LFO time infinite or NaN is refused.
+    // The VST 2 form's rule, on the float the engine holds (1e300 Hz is no finite float).
     const float hz = static_cast<float>(rate);
-    if (!(hz > 0.0f && hz <= std::numeric_limits<float>::max())) return nullptr;
+    if (!isUsableSampleRate(hz)) return nullptr;
     return new OrbivaneLv2(hz);
   }
 

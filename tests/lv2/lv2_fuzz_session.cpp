@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fuzz_bytes.h"
+#include "lfo.h"
 
 namespace {
 
@@ -38,11 +39,8 @@ uint32_t pickFrames(Bytes& b) {
   return ((static_cast<uint32_t>(b.u8()) << 8) | b.u8()) % (kMaxFrames + 1);
 }
 
-// What the VST 2 form takes as a rate: a positive, finite float.
-bool usableRate(double rate) {
-  const float hz = static_cast<float>(rate);
-  return hz > 0.0f && hz <= FLT_MAX;
-}
+// What the VST 2 form takes as a rate, for the float the engine holds.
+bool usableRate(double rate) { return isUsableSampleRate(static_cast<float>(rate)); }
 
 // Exactly sized heap buffers, so AddressSanitizer sees any access past them.
 struct Buffers {
@@ -125,8 +123,6 @@ bool runLv2Session(const LV2_Descriptor* d, const uint8_t* data, size_t size) {
   }
 
   // Sane controls again: the sound must be finite, and within twice the input.
-  // Rates far below any host's (under 1e-38 Hz) overflow the LFO time to
-  // infinity in both forms; those sessions only have to survive.
   std::memcpy(controls, defaults, sizeof(controls));
   buffers.fill(0);
   for (uint32_t c = 0; c < 4; ++c) d->connect_port(h, kFirstAudio + c, audio[c]);
@@ -141,5 +137,5 @@ bool runLv2Session(const LV2_Descriptor* d, const uint8_t* data, size_t size) {
     }
   d->deactivate(h);
   d->cleanup(h);
-  return sane || rate < 1.0;
+  return sane;
 }

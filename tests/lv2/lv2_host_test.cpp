@@ -49,7 +49,7 @@ TEST_F(Lv2Test, EveryRateSoundsAsTheVst2Form) {
 }
 
 TEST_F(Lv2Test, RatesTheVst2FormRefusesAreRefused) {
-  const double kRefused[] = {0.0, -0.0, -44100.0, std::nan(""), INFINITY, -INFINITY, 1e300, 1e-300};
+  const double kRefused[] = {0.0, -0.0, -44100.0, std::nan(""), INFINITY, -INFINITY, 1e300, 1e-300, 0.999, 1e-40};
   for (double rate : kRefused) {
     std::string error;
     EXPECT_FALSE(Lv2Plugin::create(rate, &error)) << rate;
@@ -165,7 +165,9 @@ TEST_F(Lv2Test, AThousandInstancesLeakNothing) {
   const size_t before = mallinfo2().uordblks;
   for (int i = 0; i < 1000; ++i) cycle();
   const size_t after = mallinfo2().uordblks;
-  EXPECT_LE(after, before + 1024) << "bytes in use grew from " << before << " to " << after;
+  // Anything left behind per cycle is an object of more than 200 bytes (the
+  // DSP instance alone); the allocator's own bookkeeping moves by a few KiB.
+  EXPECT_LT(after, before + 1000 * 16) << "bytes in use grew from " << before << " to " << after;
 }
 
 }  // namespace
