@@ -92,6 +92,49 @@ TEST_F(Screenshot, WritesTheOffscreenPicture) {
   }
 }
 
+// The picture's size and pixels, 0x00RRGGBB; empty when it cannot be read.
+std::vector<uint32_t> readPng(const std::string& path, int* width, int* height) {
+  int channels = 0;
+  unsigned char* rgb = stbi_load(path.c_str(), width, height, &channels, 3);
+  std::vector<uint32_t> pixels;
+  if (!rgb) return pixels;
+  for (int i = 0; i < *width * *height; ++i)
+    pixels.push_back((uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2]);
+  stbi_image_free(rgb);
+  return pixels;
+}
+
+TEST_F(Screenshot, DrawsThePlusModuleAtEachSizeAndSetting) {
+#ifdef _WIN32
+  const std::string plus = "orbivane-plus.dll";
+#else
+  const std::string plus = "orbivane-plus.so";
+#endif
+  const struct {
+    const char* scale;
+    int width, height;
+  } sizes[] = {{"100", 760, 420}, {"150", 1140, 630}, {"200", 1520, 840}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.scale);
+    const std::string path = (dir / "plus.png").string();
+    ASSERT_EQ(run({"--plugin", plus, "--scale", size.scale, path}), 0) << err.str();
+    int width = 0, height = 0;
+    const std::vector<uint32_t> fresh = readPng(path, &width, &height);
+    EXPECT_EQ(width, size.width);
+    EXPECT_EQ(height, size.height);
+    ASSERT_EQ(run({"--plugin", plus, "--scale", size.scale, "--program", "3", "--set", "Depth=0.5", path}), 0)
+        << err.str();
+    EXPECT_NE(readPng(path, &width, &height), fresh);
+    fs::remove(path);
+  }
+  // Audio first: the motion display's box is no longer empty.
+  const std::string still = (dir / "still.png").string(), moving = (dir / "moving.png").string();
+  ASSERT_EQ(run({"--plugin", plus, still}), 0) << err.str();
+  ASSERT_EQ(run({"--plugin", plus, "--run", "2", moving}), 0) << err.str();
+  int width = 0, height = 0;
+  EXPECT_NE(readPng(still, &width, &height), readPng(moving, &width, &height));
+}
+
 TEST_F(Screenshot, VersionIsTheProjects) {
   ASSERT_EQ(run({"--version"}), 0);
   EXPECT_EQ(out.str(), "orbivane-screenshot " PROJECT_VERSION "\n");
@@ -103,7 +146,8 @@ TEST_F(Screenshot, HelpNamesEveryOptionAndWritesNothing) {
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(out.str(), screenshot::usage());
   EXPECT_EQ(out.str().rfind("usage: orbivane-screenshot [options] FILE.png\n", 0), 0u);
-  for (const char* option : {"--program N", "--set NAME=VALUE", "-h, --help"})
+  for (const char* option : {"--plugin FILE", "--scale PERCENT", "--run SECONDS", "--program N", "--set NAME=VALUE",
+                             "-h, --help"})
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   ASSERT_EQ(run({"-h", (dir / "a.png").string()}), 0);
   EXPECT_TRUE(fs::is_empty(dir));
@@ -132,6 +176,8 @@ TEST_F(Screenshot, MistakesGiveOneLineAndNoFile) {
       {{"--set", "Dry/Wet", "{dir}/a.png"}, "bad --set 'Dry/Wet'"},
       {{"--help=yes"}, "option '--help' takes no value"},
       {{"--scale", "125", "{dir}/a.png"}, "bad --scale '125': 100, 150 or 200"},
+      {{"--run", "-1", "{dir}/a.png"}, "bad --run '-1': seconds from 0 to 60"},
+      {{"--run", "soon", "{dir}/a.png"}, "bad --run 'soon'"},
       {{"--scale", "200", "{dir}/a.png"}, "the plug-in offers no size 200 %"},  // the classic's one size
       {{"--plugin", "{dir}/none.so", "{dir}/a.png"}, "{dir}/none.so"},
       {{"--plugin=", "{dir}/a.png"}, "option '--plugin' needs a value"},
