@@ -35,6 +35,7 @@ struct Vst2Module {
 };
 const Vst2Module kVst2Modules[] = {
     {"/usr/lib/vst/orbivane.so", CLASSIC_MODULE, "Orbivane"},
+    {"/usr/lib/vst/orbivane-plus.so", PLUS_MODULE, "Orbivane Plus"},
 };
 
 // The VST3 bundles in the .deb, by the name of the bundle built beside this test.
