@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "audio_blocks.h"
+#include "lv2_host.h"
 #include "real_window.h"
 #include "vst3_host.h"
 #include "vst_host.h"
@@ -46,6 +47,16 @@ struct Vst3Bundle {
 };
 const Vst3Bundle kVst3Bundles[] = {
     {"/usr/lib/vst3/Orbivane.vst3", "Orbivane", "Orbivane"},
+};
+
+// The LV2 plug-ins in the .deb's /usr/lib/lv2, by URI; the tested ones are in
+// the bundle folder built beside this test.
+struct Lv2Plugin {
+  const char* uri;
+  uint32_t controls;  // control ports come first, then in L, in R, out L, out R
+};
+const Lv2Plugin kLv2Plugins[] = {
+    {"urn:harvelt:orbivane", 13},
 };
 
 struct Archive {
@@ -314,6 +325,48 @@ TEST_F(UnpackedPackage, Vst3BundlesAnswerExactlyAsTheTestedBuild) {
         for (int i = 0; i < kFrames; ++i)
           ASSERT_EQ(audio::bitsOf(out[0][c][i]), audio::bitsOf(out[1][c][i]))
               << row.installed << " block " << block << " channel " << c << " frame " << i;
+    }
+  }
+}
+
+TEST_F(UnpackedPackage, Lv2PluginsAnswerExactlyAsTheTestedBuild) {
+  constexpr int kFrames = 512;
+  std::string error;
+  auto packaged = lv2host::World::load(installed("/usr/lib/lv2").string(), &error);
+  ASSERT_TRUE(packaged) << error;
+  auto tested = lv2host::World::load(lv2host::defaultBundleFolder(), &error);
+  ASSERT_TRUE(tested) << error;
+  for (const Lv2Plugin& row : kLv2Plugins) {
+    std::unique_ptr<lv2host::Instance> instances[2];
+    std::vector<float> controls[2];
+    for (int k = 0; k < 2; ++k) {
+      instances[k] = lv2host::Instance::create(k ? *tested : *packaged, row.uri, 48000.0, &error);
+      ASSERT_TRUE(instances[k]) << row.uri << ": " << error;
+      ASSERT_EQ(instances[k]->ports().size(), row.controls + 4u) << row.uri;
+      for (uint32_t p = 0; p < row.controls; ++p) controls[k].push_back(instances[k]->ports()[p].defaultValue);
+      for (uint32_t p = 0; p < row.controls; ++p) instances[k]->connect(p, &controls[k][p]);
+      instances[k]->activate();
+    }
+    audio::Noise noise(13);
+    for (int block = 0; block < 8; ++block) {
+      const uint32_t port = noise.below(row.controls);
+      const lv2host::Port& info = instances[0]->ports()[port];
+      const float value = info.minimum + (info.maximum - info.minimum) * static_cast<float>(noise.below(1001)) / 1000.0f;
+      std::vector<float> inL(kFrames), inR(kFrames), out[2][2];
+      for (int i = 0; i < kFrames; ++i) inL[i] = noise.sample(), inR[i] = noise.sample();
+      for (int k = 0; k < 2; ++k) {
+        controls[k][port] = value;
+        for (auto& channel : out[k]) channel.assign(kFrames, 0.0f);
+        instances[k]->connect(row.controls, inL.data());
+        instances[k]->connect(row.controls + 1, inR.data());
+        instances[k]->connect(row.controls + 2, out[k][0].data());
+        instances[k]->connect(row.controls + 3, out[k][1].data());
+        instances[k]->run(kFrames);
+      }
+      for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < kFrames; ++i)
+          ASSERT_EQ(audio::bitsOf(out[0][c][i]), audio::bitsOf(out[1][c][i]))
+              << row.uri << " block " << block << " channel " << c << " frame " << i;
     }
   }
 }
