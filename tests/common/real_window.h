@@ -75,6 +75,8 @@ class HostWindow {
   void wheel(int notches);  // + away from the user
   void holdShift(bool down);
   void tapArrow(Arrow arrow);
+  // Types digits, '.', ' ' and lower-case letters key by key, then Return.
+  void typeLine(const std::string& text);
   void click(int x, int y) {
     moveMouse(x, y);
     pressLeft();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cctype>
 #include <cstdlib>
 
 #include "real_window.h"
@@ -213,6 +214,17 @@ void HostWindow::takeMouse() {
 void HostWindow::wheel(int notches) { sendMouse(MOUSEEVENTF_WHEEL, static_cast<DWORD>(notches * WHEEL_DELTA)); }
 
 void HostWindow::holdShift(bool down) { sendKey(VK_SHIFT, down); }
+
+void HostWindow::typeLine(const std::string& text) {
+  for (const char c : text) {
+    // Digits and capitals are their own virtual keys; a lower-case letter types its capital's key.
+    const WORD key = c == '.' ? VK_OEM_PERIOD : c == ' ' ? VK_SPACE : static_cast<WORD>(std::toupper(static_cast<unsigned char>(c)));
+    sendKey(key, true);
+    sendKey(key, false);
+  }
+  sendKey(VK_RETURN, true);
+  sendKey(VK_RETURN, false);
+}
 
 void HostWindow::tapArrow(Arrow arrow) {
   WORD key = arrow == Arrow::kLeft ? VK_LEFT : arrow == Arrow::kRight ? VK_RIGHT : arrow == Arrow::kUp ? VK_UP : VK_DOWN;

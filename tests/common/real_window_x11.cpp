@@ -265,6 +265,18 @@ void HostWindow::holdShift(bool down) {
   impl_->sync();
 }
 
+void HostWindow::typeLine(const std::string& text) {
+  auto tap = [this](KeySym sym) {
+    KeyCode code = XKeysymToKeycode(impl_->display, sym);
+    XTestFakeKeyEvent(impl_->display, code, True, CurrentTime);
+    XTestFakeKeyEvent(impl_->display, code, False, CurrentTime);
+  };
+  // Latin-1 keysyms are their characters.
+  for (const char c : text) tap(c == '.' ? XK_period : c == ' ' ? XK_space : static_cast<KeySym>(c));
+  tap(XK_Return);
+  impl_->sync();
+}
+
 void HostWindow::tapArrow(Arrow arrow) {
   KeySym sym = arrow == Arrow::kLeft ? XK_Left : arrow == Arrow::kRight ? XK_Right : arrow == Arrow::kUp ? XK_Up : XK_Down;
   KeyCode code = XKeysymToKeycode(impl_->display, sym);

@@ -169,6 +169,15 @@ TEST_F(PlusInARealWindow, ADragOnEachKindOfControlReachesTheHost) {
   EXPECT_EQ(plugin->getParameter(kDepth), 0.5f);
   EXPECT_EQ(plugin->callsOf(audioMasterBeginEdit).size(), 1u);
   EXPECT_EQ(plugin->callsOf(audioMasterEndEdit).size(), 1u);
+
+  // The same with the keys typed into the window itself.
+  const CPoint smoothing = centre(kGlobalReadOut, p, kGlobalSliderTop[1]);
+  host->click(smoothing.x, smoothing.y);
+  host->click(smoothing.x, smoothing.y);
+  host->pump(50, idle);
+  host->typeLine("250 ms");
+  EXPECT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kSmoothing) == 0.5f; }, idle))
+      << plugin->getParameter(kSmoothing);
 }
 
 TEST_F(PlusInARealWindow, TheSizeSelectorResizesTheWindowThroughTheHost) {
