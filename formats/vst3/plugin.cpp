@@ -158,9 +158,12 @@ class Plugin::Controller final : public Part<IEditController> {
   tresult V3_API setComponentHandler(IComponentHandler* handler) override {
     return owner_->setComponentHandler(handler);
   }
+  // A view only for an editor that can say its size.
   IPlugView* V3_API createView(const char* name) override {
     if (name && std::strcmp(name, kEditorViewName) != 0) return nullptr;
-    if (!(owner_->effect_->flags & effFlagsHasEditor)) return nullptr;
+    ERect* rect = nullptr;
+    if (!(owner_->effect_->flags & effFlagsHasEditor) || !owner_->dispatch(effEditGetRect, 0, 0, &rect) || !rect)
+      return nullptr;
     return new (std::nothrow) View(owner_);
   }
 };
@@ -279,8 +282,11 @@ VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, voi
   return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 
-// Edits from the editor go to the host as VST3 gestures, on the UI thread.
-VstIntPtr Plugin::fromEffect(VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
+// Edits from the editor go to the host as VST3 gestures, on the UI thread;
+// the transport is the block's process context, on the audio thread.
+VstIntPtr Plugin::fromEffect(VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float opt) {
+  if (opcode == audioMasterGetTime) return haveTime_ ? reinterpret_cast<VstIntPtr>(&timeInfo_) : 0;
+  if (opcode == audioMasterSizeWindow) return openView_ && openView_->resizeTo(index, static_cast<int32_t>(value));
   if (!handler_ || index < 0 || !isParameter(static_cast<ParamID>(index))) return 0;
   const ParamID id = static_cast<ParamID>(index);
   switch (opcode) {
@@ -388,13 +394,55 @@ tresult Plugin::process(ProcessData* data) {
     }
     if (position >= frames) break;
     if (haveOutputs) {
+      prepareTime(data->processContext, position);
       float* in[2] = {inputs[0] + position, inputs[1] + position};
       float* out[2] = {outputs[0] + position, outputs[1] + position};
       effect_->processReplacing(effect_, in, out, nextChange - position);
     }
     position = nextChange;
   }
+  haveTime_ = false;
+  if (data->processContext) wasPlaying_ = (data->processContext->state & kPlaying) != 0;
   return kResultOk;
+}
+
+// Positions move on within the block only while the transport plays.
+void Plugin::prepareTime(const ProcessContext* context, int32_t offset) {
+  haveTime_ = context != nullptr;
+  if (!context) return;
+  VstTimeInfo& t = timeInfo_;
+  t = VstTimeInfo{};
+  const bool playing = (context->state & kPlaying) != 0;
+  const double rate = context->sampleRate > 0.0 ? context->sampleRate : 0.0;  // Hz
+  const double along = playing ? static_cast<double>(offset) : 0.0;
+  t.samplePos = static_cast<double>(context->projectTimeSamples) + along;
+  t.sampleRate = rate;
+  t.flags = playing ? kVstTransportPlaying : 0;
+  if (playing != wasPlaying_ && offset == 0) t.flags |= kVstTransportChanged;
+  const bool haveTempo = (context->state & kTempoValid) && context->tempo > 0.0;
+  if (haveTempo) {
+    t.tempo = context->tempo;
+    t.flags |= kVstTempoValid;
+  }
+  if (context->state & kProjectTimeMusicValid) {
+    t.ppqPos = context->projectTimeMusic;
+    if (haveTempo && rate > 0.0 && along > 0.0) t.ppqPos += along * context->tempo / (60.0 * rate);
+    t.flags |= kVstPpqPosValid;
+  }
+  if (context->state & kBarPositionValid) {
+    t.barStartPos = context->barPositionMusic;
+    t.flags |= kVstBarsValid;
+  }
+  if ((context->state & kCycleValid) && (context->state & kCycleActive)) {
+    t.cycleStartPos = context->cycleStartMusic;
+    t.cycleEndPos = context->cycleEndMusic;
+    t.flags |= kVstCyclePosValid | kVstTransportCycleActive;
+  }
+  if (context->state & kTimeSigValid) {
+    t.timeSigNumerator = context->timeSigNumerator;
+    t.timeSigDenominator = context->timeSigDenominator;
+    t.flags |= kVstTimeSigValid;
+  }
 }
 
 void Plugin::applyChange(ParamID id, double value, int32_t offset, IParameterChanges* out) {

@@ -81,6 +81,8 @@ class Plugin {
   v3::tresult process(v3::ProcessData* data);
   void applyChange(v3::ParamID id, double value, int32_t offset, v3::IParameterChanges* out);
   void reportAll(int32_t offset, v3::IParameterChanges* out);
+  // The transport as a VST 2 effect asks for it, at `offset` samples into the block.
+  void prepareTime(const v3::ProcessContext* context, int32_t offset);
 
   v3::tresult getState(v3::IBStream* stream);
   v3::tresult setState(v3::IBStream* stream);
@@ -105,6 +107,10 @@ class Plugin {
   v3::IComponentHandler* handler_ = nullptr;
   View* openView_ = nullptr;
   bool active_ = false;
+  // Audio thread: what audioMasterGetTime answers while a piece of a block runs.
+  VstTimeInfo timeInfo_ = {};
+  bool haveTime_ = false;
+  bool wasPlaying_ = false;
 
   Part<v3::IComponent>* component_;
   Part<v3::IAudioProcessor>* processor_;

@@ -110,4 +110,10 @@ tresult View::checkSizeConstraint(ViewRect* rect) {
   return kResultOk;
 }
 
+bool View::resizeTo(int32_t width, int32_t height) {
+  if (!frame_ || width <= 0 || height <= 0) return false;
+  ViewRect size{0, 0, width, height};
+  return frame_->resizeView(this, &size) == kResultOk;
+}
+
 }  // namespace orbivane_vst3

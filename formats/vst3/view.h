@@ -35,6 +35,10 @@ class View final : public v3::IPlugView {
   v3::tresult V3_API canResize() override;
   v3::tresult V3_API checkSizeConstraint(v3::ViewRect* rect) override;
 
+  // The editor asks for a new size (UI thread): the host's frame resizes the
+  // view, and its onSize confirms it. False without a frame or when refused.
+  bool resizeTo(int32_t width, int32_t height);
+
  private:
   ~View();
   bool editorSize(v3::ViewRect* size);

@@ -115,9 +115,11 @@ enum SeekMode : int32_t { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
 // ProcessContext::state bits used here.
 enum ProcessContextState : uint32_t {
   kPlaying = 1u << 1,
+  kCycleActive = 1u << 2,
   kProjectTimeMusicValid = 1u << 9,
   kTempoValid = 1u << 10,
   kBarPositionValid = 1u << 11,
+  kCycleValid = 1u << 12,
   kTimeSigValid = 1u << 13,
 };
 

@@ -47,6 +47,7 @@ struct Vst3Bundle {
 };
 const Vst3Bundle kVst3Bundles[] = {
     {"/usr/lib/vst3/Orbivane.vst3", "Orbivane", "Orbivane"},
+    {"/usr/lib/vst3/OrbivanePlus.vst3", "OrbivanePlus", "Orbivane Plus"},
 };
 
 // The LV2 plug-ins in the .deb's /usr/lib/lv2, by URI; the tested ones are in

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,20 +14,24 @@
 
 constexpr v3::ParamID kProgramParameter = 0x70726F67;  // 'prog'
 
-inline const vst3host::Module& bundleModule() {
-  static std::unique_ptr<vst3host::Module> loaded = [] {
+// The bundle NAME.vst3 built beside the test, loaded once.
+inline const vst3host::Module& bundleModule(const std::string& name = "Orbivane") {
+  static std::map<std::string, std::unique_ptr<vst3host::Module>> loaded;
+  std::unique_ptr<vst3host::Module>& module = loaded[name];
+  if (!module) {
     std::string error;
-    auto m = vst3host::Module::load(vst3host::builtBundle(), &error);
-    if (!m) ADD_FAILURE() << error;
-    return m;
-  }();
-  if (!loaded) std::abort();
-  return *loaded;
+    module = vst3host::Module::load(vst3host::builtBundle(name), &error);
+    if (!module) {
+      ADD_FAILURE() << error;
+      std::abort();
+    }
+  }
+  return *module;
 }
 
-inline std::unique_ptr<vst3host::Instance> createInstance() {
+inline std::unique_ptr<vst3host::Instance> createInstance(const std::string& bundle = "Orbivane") {
   std::string error;
-  auto instance = vst3host::Instance::create(bundleModule(), 0, &error);
+  auto instance = vst3host::Instance::create(bundleModule(bundle), 0, &error);
   EXPECT_TRUE(instance) << error;
   return instance;
 }

@@ -3,10 +3,12 @@
 # list the class with our name, vendor, category and stereo buses; its
 # headless session must find the plug-in with PARAMS parameters and, when
 # SETTINGS are given, export a render through it that equals the VST 2 render
-# tool's output at the same settings (normalised VST2_SETTINGS) bit for bit.
-# usage: ardour_check.sh BUNDLE CLASS CATEGORY PARAMS RENDER_TOOL [SETTINGS VST2_SETTINGS]
+# tool's output at the same settings (normalised VST2_SETTINGS, and the tool's
+# RENDER_OPTIONS, e.g. the module and the song position) bit for bit.
+# usage: ardour_check.sh BUNDLE CLASS CATEGORY PARAMS RENDER_TOOL [SETTINGS VST2_SETTINGS [RENDER_OPTIONS]]
 set -euo pipefail
 bundle=$1 class=$2 category=$3 params=$4 render=$5 settings=${6:-} vst2_settings=${7:-}
+read -ra render_options <<<"${8:-}"
 here=$(cd "$(dirname "$0")" && pwd)
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
 if [ ! -x "$scanner" ] || ! command -v ardour7-lua >/dev/null; then
@@ -64,5 +66,5 @@ for value in "${values[@]}"; do
   set_args+=(--set "$index=$value")
   index=$((index + 1))
 done
-"$render" -q "${set_args[@]}" "$work/constant.wav" "$work/vst2.wav"
+"$render" -q "${render_options[@]}" "${set_args[@]}" "$work/constant.wav" "$work/vst2.wav"
 python3 "$here/compare.py" find "$work"/ardour*.wav "$work/vst2.wav"

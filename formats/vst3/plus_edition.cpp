@@ -1,0 +1,25 @@
+// Orbivane Plus as a VST3 class.
+#include "edition.h"
+#include "plus_parameters.h"
+#include "vst2_module.h"
+
+namespace orbivane_vst3 {
+
+namespace {
+
+int32_t plusStepCount(int32_t index) {
+  return isPlusParameter(index) && kPlusParameters[index].choiceCount > 0 ? kPlusParameters[index].choiceCount - 1
+                                                                          : 0;
+}
+
+}  // namespace
+
+const Edition kEdition = {
+    "Orbivane Plus",
+    {0x4F726250, 0x2853DF9B, 0x765F4972, 0xE933308E},
+    "Fx|Spatial",
+    &VSTPluginMain,
+    &plusStepCount,
+};
+
+}  // namespace orbivane_vst3
