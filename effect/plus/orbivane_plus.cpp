@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <new>
 
+#include "lfo.h"
 #include "orbivane_plus_editor.h"
 #include "vst2_module.h"
 
@@ -91,8 +91,7 @@ void OrbivanePlus::getParameterName(VstInt32 index, char* text) {
 }
 
 void OrbivanePlus::setSampleRate(float rate) {
-  // A rate of 0, below 0 or not finite would make every phase step infinite or NaN.
-  if (!(rate > 0.0f && rate <= std::numeric_limits<float>::max())) return;
+  if (!isUsableSampleRate(rate)) return;
   AudioEffectX::setSampleRate(rate);
   engine.setSampleRate(rate);
 }

@@ -21,8 +21,12 @@ float unitValue(float value) {
 
 double wrap(double cycles) { return wrapCycles<ScalarOps>(cycles); }
 
+// Whole frames, held below 2^53 so that they stay exact as doubles (a host may
+// set any rate up to the largest float).
 int64_t framesOf(double seconds, double sampleRate) {
-  return static_cast<int64_t>(seconds * sampleRate + 0.5);
+  constexpr double kMostFrames = 9007199254740992.0;
+  const double frames = seconds * sampleRate + 0.5;
+  return static_cast<int64_t>(frames < kMostFrames ? frames : kMostFrames);
 }
 
 bool overlapsPartly(const float* a, const float* b, int32_t frames) {

@@ -17,6 +17,7 @@ class Bytes {
     --n;
     return *p++;
   }
+  uint32_t u16() { return static_cast<uint32_t>(u8()) << 8 | u8(); }
   uint32_t u32() {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v = (v << 8) | u8();

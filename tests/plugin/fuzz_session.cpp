@@ -1,8 +1,11 @@
 // One fuzz input is one host session. Its bytes choose a sequence of
 // dispatcher opcodes (known and unknown), parameter calls and process calls,
 // each with sane or insane index, value and opt, and always with buffers that
-// are valid for the opcode as hosts pass them. After the sequence the
-// instance must still answer sanely, and effClose must free everything.
+// are valid for the opcode as hosts pass them. A chunk to set is either bytes
+// of the input or the last chunk the plug-in handed out, with bytes changed,
+// cut short or lengthened, and its CRC made good again or not. After the
+// sequence the instance must still answer sanely, and effClose must free
+// everything.
 #include "fuzz_session.h"
 
 #include <cfloat>
@@ -72,8 +75,42 @@ void processCall(AEffect* e, Bytes& b, Buffers& buffers) {
     e->processReplacing(e, in, outputs, frames);
 }
 
+// The chunk the plug-in last handed out, copied while its memory must be valid.
+struct Session {
+  std::vector<uint8_t> lastChunk;
+};
+
+uint32_t crc32(const uint8_t* data, size_t size) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A chunk for effSetChunk, exactly sized so AddressSanitizer sees a read past it.
+std::vector<uint8_t> chunkToSet(Bytes& b, const Session& session) {
+  const uint8_t mode = b.u8();
+  std::vector<uint8_t> chunk;
+  if (mode < 128 && !session.lastChunk.empty()) {
+    chunk = session.lastChunk;
+    for (int edits = b.u8() % 8; edits > 0; --edits) chunk[b.u16() % chunk.size()] = b.u8();
+    if (mode & 1) chunk.resize(b.u16() % (chunk.size() + 64));
+    // The header's CRC over what follows it, as a writer of a forged chunk would.
+    if ((mode & 2) && chunk.size() >= 16) {
+      const uint32_t crc = crc32(chunk.data() + 16, chunk.size() - 16);
+      for (int i = 0; i < 4; ++i) chunk[12 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    }
+  } else {
+    chunk.resize(b.u16() % 4096);
+    for (uint8_t& byte : chunk) byte = b.u8();
+  }
+  return chunk;
+}
+
 // False when an answer broke the interface.
-bool dispatchCall(AEffect* e, Bytes& b, bool mayOpenEditor) {
+bool dispatchCall(AEffect* e, Bytes& b, bool mayOpenEditor, Session& session) {
   const uint8_t pick = b.u8();
   VstInt32 opcode = pick < 240 ? static_cast<VstInt32>(pick % 80) : static_cast<VstInt32>(b.u32());
   // Closing ends the session.
@@ -88,6 +125,7 @@ bool dispatchCall(AEffect* e, Bytes& b, bool mayOpenEditor) {
   text[length] = 0;
   ERect* rect = nullptr;
   void* chunk = nullptr;
+  std::vector<uint8_t> chunkIn;
   std::vector<char> block(kTextBuffer, 0);  // events, pin or parameter properties, arrangements
   void* ptr = text.data();
   static char parentWindow;
@@ -102,8 +140,9 @@ bool dispatchCall(AEffect* e, Bytes& b, bool mayOpenEditor) {
       ptr = &chunk;
       break;
     case effSetChunk:
-      value = static_cast<VstIntPtr>(block.size());
-      ptr = block.data();
+      chunkIn = chunkToSet(b, session);
+      value = static_cast<VstIntPtr>(chunkIn.size());
+      ptr = chunkIn.empty() ? static_cast<void*>(block.data()) : static_cast<void*>(chunkIn.data());
       break;
     case effProcessEvents:
     case effGetInputProperties:
@@ -119,16 +158,21 @@ bool dispatchCall(AEffect* e, Bytes& b, bool mayOpenEditor) {
       break;
   }
   if (b.u8() == 0xFF) ptr = nullptr;
-  e->dispatcher(e, opcode, index, value, ptr, opt);
+  const VstIntPtr answer = e->dispatcher(e, opcode, index, value, ptr, opt);
+  if (opcode == effGetChunk && ptr && answer > 0) {
+    if (!chunk) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(chunk);
+    session.lastChunk.assign(bytes, bytes + answer);
+  }
   return !(opcode == effEditGetRect && rect && (rect->right < rect->left || rect->bottom < rect->top));
 }
 
 // What must hold after any sequence.
-bool answersSane(AEffect* e) {
+bool answersSane(AEffect* e, size_t longestDisplay) {
   bool sane = true;
   const VstIntPtr program = e->dispatcher(e, effGetProgram, 0, 0, nullptr, 0.0f);
   sane = sane && program >= 0 && program < e->numPrograms;
-  for (VstInt32 i : {-1, 13, INT32_MAX}) sane = sane && e->getParameter(e, i) == 0.0f;
+  for (VstInt32 i : {-1, e->numParams, INT32_MAX}) sane = sane && e->getParameter(e, i) == 0.0f;
   std::vector<char> text(kTextBuffer);
   for (VstInt32 opcode : {effGetProgramName, effGetEffectName, effGetVendorString, effGetProductString}) {
     std::memset(text.data(), 0, text.size());
@@ -138,18 +182,19 @@ bool answersSane(AEffect* e) {
   for (VstInt32 i = 0; i < e->numParams; ++i) {
     std::memset(text.data(), 0, text.size());
     e->dispatcher(e, effGetParamDisplay, i, 0, text.data(), 0.0f);
-    sane = sane && std::strlen(text.data()) <= 11;  // "Exponential" is the longest
+    sane = sane && std::strlen(text.data()) <= longestDisplay;
   }
   return sane;
 }
 
 }  // namespace
 
-bool runSession(EntryPoint entry, const uint8_t* data, size_t size, bool mayOpenEditor) {
+bool runSession(EntryPoint entry, const uint8_t* data, size_t size, bool mayOpenEditor, size_t longestDisplay) {
   AEffect* e = entry(host);
   if (!e || e->magic != kEffectMagic) return false;
   bool sane = true;
   Buffers buffers;
+  Session session;
   Bytes b(data, size);
   for (int steps = 0; !b.empty() && steps < 256; ++steps) {
     switch (b.u8() % 8) {
@@ -163,11 +208,11 @@ bool runSession(EntryPoint entry, const uint8_t* data, size_t size, bool mayOpen
         processCall(e, b, buffers);
         break;
       default:
-        sane = dispatchCall(e, b, mayOpenEditor) && sane;
+        sane = dispatchCall(e, b, mayOpenEditor, session) && sane;
         break;
     }
   }
-  sane = answersSane(e) && sane;
+  sane = answersSane(e, longestDisplay) && sane;
   e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
   return sane;
 }

@@ -12,4 +12,5 @@ typedef AEffect*(VSTCALLBACK* EntryPoint)(audioMasterCallback);
 // an answer broke the interface; crashes, overruns and leaks are left to the
 // sanitizers. Only an editor that draws offscreen may be opened: there is no
 // real parent window to give it, so otherwise an open becomes an idle call.
-bool runSession(EntryPoint entry, const uint8_t* data, size_t size, bool mayOpenEditor);
+// No value text may be longer than `longestDisplay` characters.
+bool runSession(EntryPoint entry, const uint8_t* data, size_t size, bool mayOpenEditor, size_t longestDisplay = 11);

@@ -233,3 +233,21 @@ TEST_F(PlusTest, EveryBuildGivesTheSameBits) {
   }
   EXPECT_EQ(crc32(bytes.data(), bytes.size()), kLinuxChecksum);
 }
+
+// Any rate a host may set, from 1 Hz to the largest float, with glides under
+// way and the transport rolling: finite output, no overflow of a frame count.
+TEST_F(PlusTest, ExtremeSampleRatesStayFinite) {
+  for (float rate : {1.0f, 8000.0f, 384000.0f, 3.4e38f}) {
+    auto p = freshPlugin();
+    p->setSampleRate(rate);
+    p->timeline().sampleRate = rate;
+    p->setProgram(12);
+    p->timeline().playing = true;
+    plus::render(*p, 700, 256);
+    for (int i = 0; i < kNumPlusParams; ++i) p->setParameter(i, 0.7f);
+    const plus::Render r = plus::render(*p, 700, 256);
+    for (size_t i = 0; i < r.left.size(); ++i) {
+      ASSERT_TRUE(std::isfinite(r.left[i]) && std::isfinite(r.right[i])) << rate << " frame " << i;
+    }
+  }
+}
