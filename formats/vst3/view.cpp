@@ -23,6 +23,11 @@ tresult View::queryInterface(const TUID iid, void** obj) {
     addRef();
     return kResultOk;
   }
+  if (sameUid(iid, IPlugViewContentScaleSupport::iid)) {
+    *obj = static_cast<IPlugViewContentScaleSupport*>(this);
+    addRef();
+    return kResultOk;
+  }
   *obj = nullptr;
   return kNoInterface;
 }
@@ -108,6 +113,20 @@ tresult View::checkSizeConstraint(ViewRect* rect) {
   rect->right = rect->left + own.right;
   rect->bottom = rect->top + own.bottom;
   return kResultOk;
+}
+
+namespace {
+
+// effVendorSpecific's index and value with which VST 2 hosts give their UI scale in opt.
+constexpr VstInt32 kHostScaleIndex = fourCharCode('P', 'r', 'e', 'S');
+constexpr VstIntPtr kHostScaleValue = fourCharCode('A', 'e', 'C', 's');
+
+}  // namespace
+
+tresult View::setContentScaleFactor(float factor) {
+  if (!(factor > 0.0f)) return kInvalidArgument;
+  return plugin_->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, factor) ? kResultOk
+                                                                                                 : kResultFalse;
 }
 
 bool View::resizeTo(int32_t width, int32_t height) {

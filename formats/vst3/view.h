@@ -14,7 +14,7 @@ namespace orbivane_vst3 {
 
 class Plugin;
 
-class View final : public v3::IPlugView {
+class View final : public v3::IPlugView, public v3::IPlugViewContentScaleSupport {
  public:
   explicit View(Plugin* plugin);  // keeps the instance alive while it lives
 
@@ -34,6 +34,9 @@ class View final : public v3::IPlugView {
   v3::tresult V3_API setFrame(v3::IPlugFrame* frame) override;
   v3::tresult V3_API canResize() override;
   v3::tresult V3_API checkSizeConstraint(v3::ViewRect* rect) override;
+  // Passed on as VST 2 hosts pass a UI scale; an editor with sizes picks the
+  // nearest and asks for it at its next idle.
+  v3::tresult V3_API setContentScaleFactor(float factor) override;
 
   // The editor asks for a new size (UI thread): the host's frame resizes the
   // view, and its onSize confirms it. False without a frame or when refused.

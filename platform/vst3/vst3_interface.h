@@ -490,6 +490,13 @@ class IPlugView : public FUnknown {
   virtual tresult V3_API checkSizeConstraint(ViewRect* rect) = 0;
 };
 
+// On the view, optional: the host's UI scale (1.0 = 100 %).
+class IPlugViewContentScaleSupport : public FUnknown {
+ public:
+  V3_INTERFACE_ID(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F)
+  virtual tresult V3_API setContentScaleFactor(float factor) = 0;
+};
+
 class IHostApplication : public FUnknown {
  public:
   V3_INTERFACE_ID(0x58E595CC, 0xDB2D4969, 0x8B6AAF8C, 0x36A664E5)

@@ -28,6 +28,7 @@ const IdCase kIds[] = {
     {"IUnitInfo", v3::IUnitInfo::iid, "3D4BD6B5913A4FD2A886E768A5EB92C1"},
     {"IPlugView", v3::IPlugView::iid, "5BC32507D06049EAA6151B522B755B29"},
     {"IPlugFrame", v3::IPlugFrame::iid, "367FAF01AFA946938D4DA2A0ED0882A3"},
+    {"IPlugViewContentScaleSupport", v3::IPlugViewContentScaleSupport::iid, "65ED96908AC445258AADEF7A72EA703F"},
     {"IBStream", v3::IBStream::iid, "C3BF6EA2309947529B6BF9901EE33E9B"},
     {"IHostApplication", v3::IHostApplication::iid, "58E595CCDB2D49698B6AAF8C36A664E5"},
     {"IComponentHandler", v3::IComponentHandler::iid, "93A0BEA30BD045DB8E890B0CC1E46AC6"},
