@@ -205,6 +205,8 @@ TEST(Packages, LintianFindsNoErrorOrWarning) {
   std::cout << "lintian:\n" << lintian.output;
 }
 
+// The DLLs (VST 2 modules and VST3 binaries) are of the archive's word size and
+// export only what their format's hosts call; the texts have Windows line ends.
 TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
   for (const Archive& archive : kArchives) {
     ScratchDir dir;
@@ -212,7 +214,8 @@ TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
     ASSERT_EQ(unzipped.status, 0) << unzipped.output;
     for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
-      if (entry.path().extension() == ".dll") {
+      const std::string extension = entry.path().extension().string();
+      if (entry.is_regular_file() && (extension == ".dll" || extension == ".vst3")) {
         const Result header = run("x86_64-w64-mingw32-objdump -p " + quoted(entry.path()));
         EXPECT_NE(header.output.find(std::string("file format ") + archive.objdumpFormat), std::string::npos)
             << archive.name << " " << name;
@@ -221,8 +224,11 @@ TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
         std::smatch match;
         for (const std::string& line : lines(header.output))
           if (std::regex_match(line, match, exported)) exports.push_back(match[1]);
-        EXPECT_EQ(exports, std::vector<std::string>{"main"}) << archive.name << " " << name;
-      } else if (entry.path().extension() == ".txt") {
+        const std::vector<std::string> expected =
+            extension == ".dll" ? std::vector<std::string>{"main"}
+                                : std::vector<std::string>{"ExitDll", "GetPluginFactory", "InitDll"};
+        EXPECT_EQ(exports, expected) << archive.name << " " << name;
+      } else if (extension == ".txt") {
         std::ifstream file(entry.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         size_t bare = 0;
