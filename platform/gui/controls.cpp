@@ -235,7 +235,6 @@ CVerticalSwitch::CVerticalSwitch(const CRect& size, CControlListener* listener, 
                                  int32_t heightOfOneImage, int32_t iMaxPositions, CBitmap* background,
                                  const CPoint& offset)
     : CControl(size, listener, tag, background),
-      subPixmaps(subPixmaps),
       heightOfOneImage(heightOfOneImage),
       maxPositions(iMaxPositions),
       offset(offset) {

@@ -47,14 +47,9 @@ class CControl {
   // Any thread: stores the value as given, unclamped, for the next redraw.
   virtual void setValue(float newValue) { value = newValue; }
   float getValue() const { return value; }
-  void setMin(float v) { vmin = v; }
-  float getMin() const { return vmin; }
-  void setMax(float v) { vmax = v; }
-  float getMax() const { return vmax; }
   void setDefaultValue(float v) { defaultValue = v; }
   float getDefaultValue() const { return defaultValue; }
 
-  void setTag(int32_t newTag) { tag = newTag; }
   int32_t getTag() const { return tag; }
   CControlListener* getListener() const { return listener; }
   const CRect& getViewSize() const { return size; }
@@ -225,7 +220,6 @@ class CVerticalSwitch : public CControl {
   float valueFromMouse(const CPoint& where, unsigned modifiers, bool press) override;
 
  private:
-  int32_t subPixmaps;
   int32_t heightOfOneImage;  // px
   int32_t maxPositions;
   CPoint offset;

@@ -153,10 +153,6 @@ void CDrawContext::drawWithFace(const gui::Typeface& face, const char* text, int
   }
 }
 
-int32_t CDrawContext::getStringWidth(const char* text, int32_t font) {
-  return text ? gui::typeface(font).width(text) : 0;
-}
-
 void CDrawContext::addDamage(const CRect& rect) {
   const CRect r = rect.intersection(CRect(0, 0, width, height));
   if (!r.isEmpty()) damage.push_back(r);

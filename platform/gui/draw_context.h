@@ -44,8 +44,6 @@ class CDrawContext {
   // One line of text (bytes as Latin-1), centred horizontally and vertically
   // in rect, anti-aliased over what is already there.
   void drawString(const char* text, const CRect& rect, CColor color, int32_t font = kNormalFont);
-  // Advance width of the text in px.
-  static int32_t getStringWidth(const char* text, int32_t font = kNormalFont);
   // One line in the face of emPx px (any size, see gui::typefaceAt), placed
   // by `align` inside rect and centred vertically; drawString's pixels for
   // kNormalFont's size and kCenter.

@@ -68,7 +68,6 @@ class CFrame : public gui::WindowEvents {
   CControl* getFocusView() const { return focus; }
   // True while a window event is being handled: the frame must not go now.
   bool isHandlingEvent() const { return eventDepth > 0; }
-  CControl* getMouseCapture() const { return capture; }
   const CPoint& getMousePosition() const { return mouse; }
 
   // Window events, px in window coordinates; also the way tests and the

@@ -116,11 +116,6 @@ VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value
   return audioMaster ? audioMaster(&cEffect, opcode, index, value, ptr, opt) : 0;
 }
 
-VstInt32 AudioEffect::getMasterVersion() {
-  VstInt32 version = static_cast<VstInt32>(callHost(audioMasterVersion));
-  return version ? version : 1;
-}
-
 void AudioEffect::masterIdle() { callHost(audioMasterIdle); }
 
 void AudioEffect::float2string(float value, char* text) {

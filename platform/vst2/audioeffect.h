@@ -51,22 +51,17 @@ class AudioEffect {
   virtual void float2string(float value, char* text);
 
   // Host services.
-  virtual VstInt32 getMasterVersion();
   virtual void masterIdle();
 
   AEffect* getAeffect() { return &cEffect; }
   AEffEditor* getEditor() const { return editor; }
   void setEditor(AEffEditor* newEditor);
-  float getSampleRate() const { return sampleRate; }
-  VstInt32 getBlockSize() const { return blockSize; }
 
   void setUniqueID(VstInt32 id) { cEffect.uniqueID = id; }
   void setNumInputs(VstInt32 inputs) { cEffect.numInputs = inputs; }
   void setNumOutputs(VstInt32 outputs) { cEffect.numOutputs = outputs; }
   void canProcessReplacing(bool state) { setFlag(effFlagsCanReplacing, state); }
   void canMono(bool state) { setFlag(effFlagsCanMono, state); }
-  void programsAreChunks(bool state) { setFlag(effFlagsProgramChunks, state); }
-  void setInitialDelay(VstInt32 samples) { cEffect.initialDelay = samples; }
 
  protected:
   void setFlag(VstInt32 flag, bool state);
@@ -136,7 +131,6 @@ class AEffEditor {
     return false;
   }
   virtual void close() { systemWindow = nullptr; }
-  virtual bool isOpen() { return systemWindow != nullptr; }
   virtual void idle() {}
   virtual bool onKeyDown(VstKeyCode& keyCode) { return false; }
   virtual bool onKeyUp(VstKeyCode& keyCode) { return false; }
