@@ -19,25 +19,9 @@ enum BitmapResource : int32_t {
 
 constexpr CColor kHandleKey = {255, 0, 255};  // absent from the handle, so it is drawn whole
 
-// Control origins, px in the panel. Slider and selector sizes come from
-// their bitmaps.
-constexpr int32_t kLfoSliderLeft = 132;
-constexpr int32_t kLfoSliderTop[] = {58, 84, 123, 149, 188, 214};
-constexpr ParameterIndex kLfoSliderParameter[] = {kFrequency1, kAmplitude1, kFrequency2,
-                                                  kAmplitude2, kFrequency3, kAmplitude3};
-constexpr int32_t kLfoDisplayLeft = 606;
-constexpr int32_t kLfoDisplayTop[] = {53, 79, 119, 144, 184, 209};
-constexpr int32_t kDisplayWidth = 30;   // px
-constexpr int32_t kDisplayHeight = 20;  // px
-constexpr int32_t kPhaseSliderLeft = 61;
-constexpr int32_t kPhaseSliderTop[] = {55, 120, 185};
-constexpr int32_t kSwitchLeft = 16;
-constexpr int32_t kSwitchTop[] = {52, 116, 181};
-constexpr int32_t kSwitchPositions = 4;
-constexpr int32_t kDryWetSliderLeft = 654;
-constexpr int32_t kDryWetSliderTop = 55;
-constexpr int32_t kDryWetDisplayLeft = 645;
-constexpr int32_t kDryWetDisplayTop = 209;
+using editorlayout::Kind;
+using editorlayout::kWaveformPositions;
+
 constexpr VstInt32 kLinearKnobMode = 2;
 
 CRect sizedAt(int32_t left, int32_t top, int32_t width, int32_t height) {
@@ -66,15 +50,16 @@ CVerticalSlider* verticalSlider(int32_t left, int32_t top, CControlListener* lis
 // The strip holds one band per position, stacked.
 CVerticalSwitch* waveformSwitch(int32_t left, int32_t top, CControlListener* listener, int32_t tag,
                                 CBitmap* strip) {
-  const int32_t band = strip->getHeight() / kSwitchPositions;
+  const int32_t band = strip->getHeight() / kWaveformPositions;
   auto* selector = new CVerticalSwitch(sizedAt(left, top, strip->getWidth(), band), listener, tag,
-                                       kSwitchPositions, band, kSwitchPositions, strip, CPoint(0, 0));
+                                       kWaveformPositions, band, kWaveformPositions, strip, CPoint(0, 0));
   selector->setTransparency(false);
   return selector;
 }
 
 CParamDisplay* readOut(int32_t left, int32_t top, CParamDisplayConvert convert) {
-  auto* display = new CParamDisplay(sizedAt(left, top, kDisplayWidth, kDisplayHeight), nullptr, 0);
+  auto* display = new CParamDisplay(
+      sizedAt(left, top, editorlayout::kReadOutWidth, editorlayout::kReadOutHeight), nullptr, 0);
   display->setFont(kNormalFont);
   display->setFontColor(kWhiteCColor);
   display->setBackColor(kBlackCColor);
@@ -92,12 +77,7 @@ void frequencyStringConvert(float value, char* text) {
 
 OrbivaneEditor::OrbivaneEditor(AudioEffect* effect)
     : AEffGUIEditor(effect),
-      lfoSliders(),
-      waveformSwitches(),
-      lfoDisplays(),
-      phaseSliders(),
-      dryWetSlider(nullptr),
-      dryWetDisplay(nullptr),
+      views(),
       backgroundBitmap(nullptr),
       switchBitmap(nullptr),
       trackBitmap(nullptr),
@@ -149,37 +129,30 @@ bool OrbivaneEditor::open(void* ptr) {
   return true;
 }
 
-// In drawing order; each control shows the effect's value from the start.
+// In the table's order, which is the drawing order; each control shows the
+// effect's value from the start.
 void OrbivaneEditor::buildControls() {
-  auto add = [this](CControl* control, VstInt32 index) {
-    control->setValue(effect->getParameter(index));
-    frame->addView(control);
-  };
-  for (int i = 0; i < kNumLfoSliders; ++i) {
-    lfoSliders[i] = horizontalSlider(kLfoSliderLeft, kLfoSliderTop[i], this, kLfoSliderParameter[i], handleBitmap,
-                                     trackBitmap);
-    add(lfoSliders[i], kLfoSliderParameter[i]);
+  for (int i = 0; i < editorlayout::kNumRows; ++i) {
+    views[i] = makeControl(editorlayout::kRows[i]);
+    views[i]->setValue(effect->getParameter(editorlayout::kRows[i].parameter));
+    frame->addView(views[i]);
   }
-  for (int i = 0; i < kNumLfoSliders; ++i) {
-    const bool frequency = i % 2 == 0;
-    lfoDisplays[i] = readOut(kLfoDisplayLeft, kLfoDisplayTop[i], frequency ? frequencyStringConvert : nullptr);
-    add(lfoDisplays[i], kLfoSliderParameter[i]);
+}
+
+CControl* OrbivaneEditor::makeControl(const editorlayout::Row& row) {
+  switch (row.kind) {
+    case Kind::kLfoSlider:
+      return horizontalSlider(row.left, row.top, this, row.parameter, handleBitmap, trackBitmap);
+    case Kind::kReadOut:
+      return readOut(row.left, row.top, row.text == editorlayout::Text::kFrequency ? frequencyStringConvert : nullptr);
+    case Kind::kPhaseSlider:
+      return horizontalSlider(row.left, row.top, this, row.parameter, phaseHandleBitmap, phaseTrackBitmap);
+    case Kind::kWaveformSwitch:
+      return waveformSwitch(row.left, row.top, this, row.parameter, switchBitmap);
+    case Kind::kDryWetSlider:
+      return verticalSlider(row.left, row.top, this, row.parameter, handleBitmap, dryWetTrackBitmap);
   }
-  for (int lfo = 0; lfo < kNumLfos; ++lfo) {
-    const int32_t tag = lfoParameter(lfo, kPhase1);
-    phaseSliders[lfo] =
-        horizontalSlider(kPhaseSliderLeft, kPhaseSliderTop[lfo], this, tag, phaseHandleBitmap, phaseTrackBitmap);
-    add(phaseSliders[lfo], tag);
-  }
-  for (int lfo = 0; lfo < kNumLfos; ++lfo) {
-    const int32_t tag = lfoParameter(lfo, kWaveform1);
-    waveformSwitches[lfo] = waveformSwitch(kSwitchLeft, kSwitchTop[lfo], this, tag, switchBitmap);
-    add(waveformSwitches[lfo], tag);
-  }
-  dryWetSlider = verticalSlider(kDryWetSliderLeft, kDryWetSliderTop, this, kDryWet, handleBitmap, dryWetTrackBitmap);
-  add(dryWetSlider, kDryWet);
-  dryWetDisplay = readOut(kDryWetDisplayLeft, kDryWetDisplayTop, nullptr);
-  add(dryWetDisplay, kDryWet);
+  return nullptr;
 }
 
 // From here on the controls alone hold the control bitmaps.
@@ -198,41 +171,12 @@ void OrbivaneEditor::close() {
   AEffGUIEditor::close();
 }
 
-// Slider or switch first, then its read-out; null where there is none.
-void OrbivaneEditor::controlsOf(VstInt32 index, CControl* (&controls)[2]) const {
-  if (index == kDryWet) {
-    controls[0] = dryWetSlider;
-    controls[1] = dryWetDisplay;
-    return;
-  }
-  const int lfo = index / 4;
-  switch (index % 4) {
-    case kFrequency1:
-      controls[0] = lfoSliders[2 * lfo];
-      controls[1] = lfoDisplays[2 * lfo];
-      break;
-    case kAmplitude1:
-      controls[0] = lfoSliders[2 * lfo + 1];
-      controls[1] = lfoDisplays[2 * lfo + 1];
-      break;
-    case kWaveform1:
-      controls[0] = waveformSwitches[lfo];
-      break;
-    default:
-      controls[0] = phaseSliders[lfo];
-      break;
-  }
-}
-
 void OrbivaneEditor::setParameter(VstInt32 index, float value) {
   settersRunning.fetch_add(1);
   if (controlsLive.load()) {
-    if (isParameter(index)) {
-      CControl* controls[2] = {};
-      controlsOf(index, controls);
-      for (CControl* control : controls)
-        if (control) control->setValue(effect->getParameter(index));
-    }
+    if (isParameter(index))
+      for (int i = 0; i < editorlayout::kNumRows; ++i)
+        if (editorlayout::kRows[i].parameter == index) views[i]->setValue(effect->getParameter(index));
     postUpdate();
   }
   settersRunning.fetch_sub(1);

@@ -9,8 +9,9 @@
 #include <atomic>
 
 #include "gui/toolkit.h"
-#include "vst2/gui_editor.h"
+#include "orbivane_layout.h"
 #include "parameter_index.h"
+#include "vst2/gui_editor.h"
 
 class OrbivaneEditor : public AEffGUIEditor, public CControlListener {
  public:
@@ -31,18 +32,12 @@ class OrbivaneEditor : public AEffGUIEditor, public CControlListener {
   void valueChanged(CDrawContext* context, CControl* control) override;
 
  private:
-  static constexpr int kNumLfoSliders = 6;
-
   void buildControls();
+  CControl* makeControl(const editorlayout::Row& row);
   void releaseControlBitmaps();
-  void controlsOf(VstInt32 index, CControl* (&controls)[2]) const;
 
-  CHorizontalSlider* lfoSliders[kNumLfoSliders];
-  CVerticalSwitch* waveformSwitches[kNumLfos];
-  CParamDisplay* lfoDisplays[kNumLfoSliders];
-  CHorizontalSlider* phaseSliders[kNumLfos];
-  CVerticalSlider* dryWetSlider;
-  CParamDisplay* dryWetDisplay;
+  // One per row of the layout table; the frame owns them while it lives.
+  CControl* views[editorlayout::kNumRows];
 
   CBitmap* backgroundBitmap;
   CBitmap* switchBitmap;

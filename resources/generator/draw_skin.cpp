@@ -22,6 +22,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "orbivane_layout.h"
 #include "plus_layout.h"
 #include "plus_parameters.h"
 
@@ -172,18 +173,30 @@ class Font {
   stbtt_fontinfo info_{};
 };
 
-// Where the editor puts its controls (px of the panel).
-const Rect kLongSliders[6] = {{132, 58, 600, 69},   {132, 84, 600, 95},   {132, 123, 600, 134},
-                              {132, 149, 600, 160}, {132, 188, 600, 199}, {132, 214, 600, 225}};
-const Rect kPhaseSliders[3] = {{61, 55, 123, 102}, {61, 120, 123, 167}, {61, 185, 123, 232}};
-const Rect kSwitches[3] = {{16, 52, 50, 105}, {16, 116, 50, 169}, {16, 181, 50, 234}};
-const Rect kDryWetSlider = {654, 55, 665, 204};
-const Rect kReadouts[7] = {{606, 53, 636, 73},   {606, 79, 636, 99},   {606, 119, 636, 139}, {606, 144, 636, 164},
-                           {606, 184, 636, 204}, {606, 209, 636, 229}, {645, 209, 675, 229}};
-
-constexpr int kBandRows = 53;
 constexpr int kCellRows = 13;  // pitch of the selector's cells, dividing line included
+constexpr int kBandRows = 53;
 const char* const kWaveformLabels[4] = {"Sin", "Rect", "Tri", "Exp"};
+
+// Sizes of the control bitmaps drawn here, px.
+constexpr int kLongTrackWidth = 468, kLongTrackHeight = 11;
+constexpr int kPhaseTrackWidth = 62, kPhaseTrackHeight = 47;
+constexpr int kSwitchWidth = 34;
+constexpr int kDryWetTrackWidth = 11, kDryWetTrackHeight = 149;
+
+// Where the editor puts its controls of one kind (px of the panel): the
+// editor's own table, with the sizes drawn here.
+std::vector<Rect> placed(editorlayout::Kind kind, int width, int height) {
+  std::vector<Rect> rects;
+  for (const editorlayout::Row& row : editorlayout::kRows)
+    if (row.kind == kind) rects.push_back({row.left, row.top, row.left + width, row.top + height});
+  return rects;
+}
+const std::vector<Rect> kLongSliders = placed(editorlayout::Kind::kLfoSlider, kLongTrackWidth, kLongTrackHeight);
+const std::vector<Rect> kPhaseSliders = placed(editorlayout::Kind::kPhaseSlider, kPhaseTrackWidth, kPhaseTrackHeight);
+const std::vector<Rect> kSwitches = placed(editorlayout::Kind::kWaveformSwitch, kSwitchWidth, kBandRows);
+const Rect kDryWetSlider = placed(editorlayout::Kind::kDryWetSlider, kDryWetTrackWidth, kDryWetTrackHeight).at(0);
+const std::vector<Rect> kReadouts =
+    placed(editorlayout::Kind::kReadOut, editorlayout::kReadOutWidth, editorlayout::kReadOutHeight);
 constexpr double kLabelEmPx = 11;
 constexpr double kTitleEmPx = 13;
 
@@ -233,14 +246,14 @@ void drawSwitchBand(Image& img, int top, int chosen, const Font& font) {
 }
 
 Image switchStrip(const Font& font) {
-  Image img(34, 4 * kBandRows, kRed);
-  for (int band = 0; band < 4; ++band) drawSwitchBand(img, band * kBandRows, band, font);
+  Image img(kSwitchWidth, editorlayout::kWaveformPositions * kBandRows, kRed);
+  for (int band = 0; band < editorlayout::kWaveformPositions; ++band) drawSwitchBand(img, band * kBandRows, band, font);
   return img;
 }
 
 // One period of a sine as a round-capped stroke, by 8 x 8 supersampling.
 Image phaseTrack() {
-  constexpr int kWidth = 62, kHeight = 47;
+  constexpr int kWidth = kPhaseTrackWidth, kHeight = kPhaseTrackHeight;
   constexpr double kLeft = 2.5, kRight = 59.5, kCentre = 23.5, kAmplitude = 17;  // px
   constexpr double kHalfStroke = 1.5;                                          // px
   constexpr int kPoints = 400, kSub = 8;
@@ -276,7 +289,7 @@ struct Skin {
 };
 
 Image background(const Skin& s, const Fonts& fonts) {
-  Image img(695, 249, kWhite);
+  Image img(editorlayout::kPanelWidth, editorlayout::kPanelHeight, kWhite);
   img.fill({7, 10, 686, 34}, kBlack);
   const Rect ink = fonts.regular.inkBox("harvelt orbivane", kTitleEmPx);
   const int baseline = 10 + (24 - (ink.bottom - ink.top)) / 2 - ink.top;
@@ -285,7 +298,7 @@ Image background(const Skin& s, const Fonts& fonts) {
   for (const Rect& r : kLongSliders) img.blit(s.longTrack, r.left, r.top);
   for (const Rect& r : kPhaseSliders) img.blit(s.phaseTrack, r.left, r.top);
   for (const Rect& r : kSwitches) {
-    Image labels(34, kBandRows, kRed);
+    Image labels(kSwitchWidth, kBandRows, kRed);
     drawSwitchBand(labels, 0, -1, fonts.bold);
     img.blit(labels, r.left, r.top);
   }
@@ -303,7 +316,7 @@ Image openPanel(const Skin& s, const Fonts& fonts) {
   for (int i = 0; i < 6; ++i)
     img.blit(s.handle, kLongSliders[i].left + longHandleX[i], kLongSliders[i].top, 0, 0, -1, -1, &magenta);
   for (const Rect& r : kPhaseSliders) img.blit(s.phaseHandle, r.left, r.top, 0, 0, -1, -1, &kWhite);
-  for (const Rect& r : kSwitches) img.blit(s.switchStrip, r.left, r.top, 0, 0, 34, kBandRows);
+  for (const Rect& r : kSwitches) img.blit(s.switchStrip, r.left, r.top, 0, 0, kSwitchWidth, kBandRows);
   img.blit(s.handle, kDryWetSlider.left, kDryWetSlider.top, 0, 0, -1, -1, &magenta);
   const char* texts[7] = {"0.46", "0.40", "0.66", "0.30", "1.36", "0.20", "1.00"};
   for (int i = 0; i < 7; ++i) {
@@ -520,7 +533,8 @@ int run(int argc, char** argv) {
     throw std::runtime_error("usage: orbivane-draw-skin [--fonts DIR] [--plus PLUS_BITMAP_DIR] BITMAP_DIR [PREVIEW_DIR]");
 
   const Fonts fonts{Font(fontDir + "/LiberationSans-Regular.ttf"), Font(fontDir + "/LiberationSans-Bold.ttf")};
-  Skin s{track(468, 11), handle(), phaseTrack(), Image(1, 1, kWhite), track(11, 149), switchStrip(fonts.bold),
+  Skin s{track(kLongTrackWidth, kLongTrackHeight), handle(), phaseTrack(), Image(1, 1, kWhite),
+         track(kDryWetTrackWidth, kDryWetTrackHeight), switchStrip(fonts.bold),
          phaseHandle()};
   s.background = background(s, fonts);
 
