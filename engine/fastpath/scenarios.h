@@ -9,6 +9,7 @@
 #include "fast_pan.h"
 #include "lfo.h"
 #include "pan_block.h"
+#include "xorshift.h"
 
 namespace fastpath {
 
@@ -21,21 +22,7 @@ enum class Scenario {
   kCancelling,  // three equal LFOs a third of a period apart: m is rounding noise
 };
 
-class Random {
- public:
-  explicit Random(uint64_t seed) : state(seed ? seed : 1) {}
-  uint32_t next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 32);
-  }
-  float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }  // [0, 1)
-  float sample() { return 2.0f * unit() - 1.0f; }
-
- private:
-  uint64_t state;
-};
+using Random = Xorshift64;
 
 struct ScenarioBlock {
   LfoSettings settings;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "xorshift.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define AUDIO_BLOCKS_ASAN 1
 #elif defined(__has_feature)
@@ -21,23 +23,8 @@
 
 namespace audio {
 
-// Deterministic white noise, uniform in [-1, 1) in steps of 2^-23.
-class Noise {
- public:
-  explicit Noise(uint64_t seed) : state(seed ? seed : 1) {}
-  uint32_t next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 32);
-  }
-  float sample() { return static_cast<float>(static_cast<int32_t>(next() >> 8) - (1 << 23)) / 8388608.0f; }
-  // 0 .. bound - 1
-  uint32_t below(uint32_t bound) { return bound ? next() % bound : 0; }
-
- private:
-  uint64_t state;
-};
+// Deterministic white noise: sample() is uniform in [-1, 1) in steps of 2^-23.
+using Noise = Xorshift64;
 
 inline uint32_t bitsOf(float value) {
   uint32_t bits;
