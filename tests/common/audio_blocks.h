@@ -140,6 +140,17 @@ class StereoBlock {
   float* out[2] = {nullptr, nullptr};
 };
 
+// One block through the routine a test chose: process adds onto the outputs,
+// processReplacing overwrites them. For our host library's plug-ins and for
+// effect objects alike.
+template <class Plugin>
+void processBlock(Plugin& plugin, bool accumulate, float** in, float** out, int32_t frames) {
+  if (accumulate)
+    plugin.process(in, out, frames);
+  else
+    plugin.processReplacing(in, out, frames);
+}
+
 // Lays out n frames of noise from `seed` with separate outputs.
 inline void fillNoise(StereoBlock& block, int n, uint64_t seed) {
   Noise noise(seed);

@@ -66,10 +66,7 @@ TEST_F(PluginTest, BothRoutinesMatchTheReferencePath) {
     Channel gotL(inL, oldL, layout), gotR(inR, oldR, layout);
     float* in[2] = {gotL.in, gotR.in};
     float* out[2] = {gotL.out, gotR.out};
-    if (replacing)
-      plugin->processReplacing(in, out, frames);
-    else
-      plugin->process(in, out, frames);
+    audio::processBlock(*plugin, !replacing, in, out, frames);
 
     for (int i = 0; i < frames; ++i) {
       ASSERT_EQ(audio::bitsOf(wantL.out[i]), audio::bitsOf(gotL.out[i]))

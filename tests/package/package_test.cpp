@@ -277,13 +277,8 @@ TEST_F(UnpackedPackage, ModulesAnswerExactlyAsTheTestedBuild) {
       float* in[2] = {inL.data(), inR.data()};
       float* pa[2] = {outA[0].data(), outA[1].data()};
       float* pb[2] = {outB[0].data(), outB[1].data()};
-      if (block % 2) {
-        a->process(in, pa, kFrames);
-        b->process(in, pb, kFrames);
-      } else {
-        a->processReplacing(in, pa, kFrames);
-        b->processReplacing(in, pb, kFrames);
-      }
+      audio::processBlock(*a, block % 2 != 0, in, pa, kFrames);
+      audio::processBlock(*b, block % 2 != 0, in, pb, kFrames);
       for (int c = 0; c < 2; ++c)
         for (int i = 0; i < kFrames; ++i)
           ASSERT_EQ(audio::bitsOf(outA[c][i]), audio::bitsOf(outB[c][i]))

@@ -44,10 +44,7 @@ std::vector<uint32_t> drive(vsthost::Plugin& p, const Schedule& schedule, bool p
     if (step.rate > 0.0f) p.setSampleRate(step.rate);
     block.prepare(step.frames, inPlace);
     block.fillInputs(noise);
-    if (accumulate)
-      p.process(block.inputs(), block.outputs(), step.frames);
-    else
-      p.processReplacing(block.inputs(), block.outputs(), step.frames);
+    audio::processBlock(p, accumulate, block.inputs(), block.outputs(), step.frames);
     EXPECT_TRUE(block.guardsIntact()) << schedule.name << ": block " << b << " of " << step.frames << " frames";
     for (int i = 0; i < step.frames; ++i) {
       for (const float* channel : {block.outLeft(), block.outRight()}) {

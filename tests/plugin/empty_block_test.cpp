@@ -37,10 +37,7 @@ TEST_F(PluginTest, EmptyAndNegativeBlocksTouchNothing) {
         audio::GuardedChannel inL(0), inR(0), outL(0), outR(0);
         float* in[2] = {inL.data(), inR.data()};
         float* out[2] = {outL.data(), outR.data()};
-        if (accumulate)
-          p->process(in, out, frames);
-        else
-          p->processReplacing(in, out, frames);
+        audio::processBlock(*p, accumulate, in, out, frames);
         EXPECT_TRUE(inL.guardsIntact() && inR.guardsIntact() && outL.guardsIntact() && outR.guardsIntact())
             << frames << (accumulate ? " frames added" : " frames replaced");
       }

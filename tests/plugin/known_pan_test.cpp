@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "parameter_index.h"
+#include "audio_blocks.h"
 #include "plugin_fixture.h"
 
 namespace {
@@ -62,10 +63,7 @@ TEST_F(PluginTest, KnownPanPositionsGiveExactGains) {
       std::vector<float> outL(kFrames, preset), outR(kFrames, preset);
       float* in[2] = {inL.data(), inR.data()};
       float* out[2] = {outL.data(), outR.data()};
-      if (accumulate)
-        p->process(in, out, kFrames);
-      else
-        p->processReplacing(in, out, kFrames);
+      audio::processBlock(*p, accumulate, in, out, kFrames);
       int wrong = 0;
       for (int i = 0; i < kFrames && wrong < 4; ++i) {
         if (outL[i] != preset + inL[i] * c.gainLeft || outR[i] != preset + inR[i] * c.gainRight) {

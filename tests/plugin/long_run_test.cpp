@@ -35,10 +35,7 @@ TEST(LongRun, OutputMatchesReferenceVectors) {
       std::vector<float> outL(v.frames, 0.25f), outR(v.frames, 0.25f);
       float* in[2] = {inL.data(), inR.data()};
       float* out[2] = {outL.data(), outR.data()};
-      if (accumulate)
-        effect.process(in, out, v.frames);
-      else
-        effect.processReplacing(in, out, v.frames);
+      audio::processBlock(effect, accumulate, in, out, v.frames);
 
       const std::string what = std::string(v.name) + (accumulate ? ", added onto 0.25" : ", replacing");
       expectBits(what, outL.data(), outR.data(), accumulate ? v.addedLeft : v.replacedLeft,

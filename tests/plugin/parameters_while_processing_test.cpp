@@ -36,10 +36,7 @@ TEST_F(PluginTest, MessageThreadChangesWhileAudioThreadProcesses) {
       block.fillInputs(noise);
       // Automation from the audio thread, as hosts play it back.
       plugin->setParameter(kDryWet, valueFor(b, kDryWet));
-      if (b % 3 == 0)
-        plugin->process(block.inputs(), block.outputs(), kFrames);
-      else
-        plugin->processReplacing(block.inputs(), block.outputs(), kFrames);
+      audio::processBlock(*plugin, b % 3 == 0, block.inputs(), block.outputs(), kFrames);
       bool sane = block.guardsIntact();
       for (int i = 0; i < kFrames; ++i)
         sane = sane && std::isfinite(block.outLeft()[i]) && std::isfinite(block.outRight()[i]);

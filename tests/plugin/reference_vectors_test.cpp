@@ -60,10 +60,7 @@ void check(vsthost::Plugin& plugin, const reference::Vector& v, const Schedule& 
     if (n > v.frames - done) n = v.frames - done;
     float* in[2] = {inL.data() + done, inR.data() + done};
     float* out[2] = {left + done, right + done};
-    if (s.accumulate)
-      plugin.process(in, out, n);
-    else
-      plugin.processReplacing(in, out, n);
+    audio::processBlock(plugin, s.accumulate, in, out, n);
     done += n;
   }
 
