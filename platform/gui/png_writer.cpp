@@ -1,11 +1,8 @@
 #include "gui/png_writer.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
+#include "replacing_file.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -25,15 +22,6 @@ bool fail(std::string* error, const std::string& reason) {
   return false;
 }
 
-// rename replaces a file atomically on POSIX but refuses to on Windows; only an
-// existing regular file is removed for the retry, never a directory.
-bool moveIntoPlace(const std::string& from, const std::string& to) {
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  struct stat target;
-  if (stat(to.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
-  return std::remove(to.c_str()) == 0 && std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 }  // namespace
 
 bool writePng(const std::string& path, const PixelView& pixels, std::string* error) {
@@ -50,19 +38,11 @@ bool writePng(const std::string& path, const PixelView& pixels, std::string* err
   if (!stbi_write_png_to_func(appendBytes, &png, pixels.width, pixels.height, 3, rgb.data(), pixels.width * 3))
     return fail(error, "cannot encode the PNG");
 
-  const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return fail(error, path + ": cannot create: " + std::strerror(errno));
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(temporary.c_str());
-    return fail(error, path + ": cannot write");
-  }
-  if (!moveIntoPlace(temporary, path)) {
-    std::remove(temporary.c_str());
-    return fail(error, path + ": cannot rename the finished file into place");
-  }
+  files::ReplacingFile file(path);
+  std::string reason;
+  if (!file.create(&reason)) return fail(error, path + ": cannot create: " + reason);
+  if (!file.write(png.data(), png.size(), &reason) || !file.commit(&reason))
+    return fail(error, path + ": cannot write: " + reason);
   return true;
 }
 

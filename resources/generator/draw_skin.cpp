@@ -23,6 +23,7 @@
 #include <stb/stb_image_write.h>
 
 #include "orbivane_layout.h"
+#include "replacing_file.h"
 #include "plus_layout.h"
 #include "plus_parameters.h"
 
@@ -399,16 +400,9 @@ std::vector<uint8_t> encodePng(const Image& img) {
 }
 
 void writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temporary = path + ".part";
-  FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
-    std::remove(temporary.c_str());
+  std::string reason;
+  if (!files::replaceFile(path, bytes.data(), bytes.size(), &reason))
     throw std::runtime_error("cannot write " + path + ": " + reason);
-  }
 }
 
 // The Plus editor's control bitmaps at each of its sizes, from its layout

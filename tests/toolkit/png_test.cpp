@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@ TEST(Png, RoundTripsThePixels) {
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ((rgb[3 * i] << 16) | (rgb[3 * i + 1] << 8) | rgb[3 * i + 2], static_cast<int>(pixels[i])) << i;
   stbi_image_free(rgb);
-  EXPECT_FALSE(exists(path + ".part"));
+  // No temporary is left beside it, whatever its name.
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().find(path + "."), std::string::npos) << entry.path();
   std::remove(path.c_str());
 }
 

@@ -167,77 +167,42 @@ std::unique_ptr<AudioSource> openAudioFile(const std::string& path) {
   return source;
 }
 
-PendingFile::PendingFile(const std::string& path, const std::string& what) : path_(path), what_(what) {
-  const size_t slash = path.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  struct stat status;
-  if (base.empty() || (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)))
-    throw writeError(std::strerror(EISDIR));
-  if (base.size() > 200) base = "orbivane-render";  // room for the suffix within a file name's limit
-  const std::string prefix = directory + "." + base + "." + std::to_string(getpid()) + "-";
-  for (int attempt = 0;; ++attempt) {
-    temporary_ = prefix + std::to_string(attempt) + ".tmp";
-    descriptor_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor_ >= 0) break;
-    if (errno != EEXIST || attempt == 1000) throw writeError(std::strerror(errno));
-  }
-  slot_ = claimSlot(temporary_);
+PendingFile::PendingFile(const std::string& path, const std::string& what) : file_(path), what_(what) {
+  std::string reason;
+  if (!file_.create(&reason)) throw writeError(reason);
+  slot_ = claimSlot(file_.temporaryPath());
 }
 
 PendingFile::~PendingFile() {
-  if (committed_) return;
-  if (descriptor_ >= 0) ::close(descriptor_);
-  unlink(temporary_.c_str());
+  file_.discard();
   releaseSlot(slot_);
 }
 
-int PendingFile::takeDescriptor() {
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  return descriptor;
-}
+int PendingFile::takeDescriptor() { return file_.takeDescriptor(); }
 
 Failure PendingFile::writeError(const std::string& reason) const {
-  return Failure("cannot write " + what_ + " '" + path_ + "': " + withoutFinalPeriod(reason));
+  return Failure("cannot write " + what_ + " '" + path() + "': " + withoutFinalPeriod(reason));
 }
 
 void PendingFile::commit() {
-  if (descriptor_ >= 0) {
-    ::close(descriptor_);
-    descriptor_ = -1;
-  }
-  if (rename(temporary_.c_str(), path_.c_str()) != 0) throw writeError(std::strerror(errno));
-  committed_ = true;
+  std::string reason;
+  if (!file_.commit(&reason)) throw writeError(reason);
   releaseSlot(slot_);
+  slot_ = -1;
 }
 
-void PendingFile::removeCommitted() {
-  if (committed_) unlink(path_.c_str());
-}
+void PendingFile::removeCommitted() { file_.removeCommitted(); }
 
 void closeDescriptor(const PendingFile& file, int* descriptor) {
   const int d = *descriptor;
   *descriptor = -1;
-  // Synced before the rename, so a crash cannot leave a replaced file empty.
-  const bool ok = fsync(d) == 0;
-  const int syncError = errno;
-  if (::close(d) != 0 || !ok) throw file.writeError(std::strerror(ok ? errno : syncError));
+  std::string reason;
+  if (!files::syncAndClose(d, &reason)) throw file.writeError(reason);
 }
 
-void writeWholeFile(PendingFile& file, const std::string& data) {
-  int descriptor = file.takeDescriptor();
-  for (size_t done = 0; done < data.size();) {
-    const ssize_t n = ::write(descriptor, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = errno;
-      ::close(descriptor);
-      throw file.writeError(std::strerror(n < 0 ? error : ENOSPC));
-    }
-    done += static_cast<size_t>(n);
-  }
-  closeDescriptor(file, &descriptor);
+void PendingFile::writeAll(const std::string& data) {
+  std::string reason;
+  if (!file_.write(data.data(), data.size(), &reason)) throw writeError(reason);
 }
 
 void removePendingFilesOnSignal() {

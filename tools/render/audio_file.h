@@ -7,6 +7,7 @@
 #include <string>
 
 #include "render.h"
+#include "replacing_file.h"
 
 struct sf_private_tag;
 
@@ -34,9 +35,9 @@ bool sameFile(const std::string& a, const std::string& b);
 // Throws Failure "cannot read input ..." when the file cannot be opened or decoded.
 std::unique_ptr<AudioSource> openAudioFile(const std::string& path);
 
-// Written under a temporary name in the final path's directory, renamed into
-// place by commit(), removed if never committed (also on SIGINT/SIGTERM once
-// removePendingFilesOnSignal() is in force).
+// A files::ReplacingFile whose errors are Failures naming the file, and whose
+// temporary also goes on SIGINT/SIGTERM once removePendingFilesOnSignal() is
+// in force.
 class PendingFile {
  public:
   // `what` names the file in messages: "output", "plot".
@@ -45,23 +46,22 @@ class PendingFile {
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return file_.path(); }
   // The open descriptor of the temporary file; the caller takes it over.
   int takeDescriptor();
   Failure writeError(const std::string& reason) const;
+  // All of data onto the file, ready for commit().
+  void writeAll(const std::string& data);
   void commit();
   // Undoes a commit, for when a later file of the same render cannot be committed.
   void removeCommitted();
 
  private:
-  std::string path_, what_, temporary_;
-  int descriptor_ = -1;
+  files::ReplacingFile file_;
+  std::string what_;
   int slot_ = -1;
-  bool committed_ = false;
 };
 
-// Writes `data` and closes the file, ready for commit().
-void writeWholeFile(PendingFile& file, const std::string& data);
 // Syncs and closes a descriptor taken from `file`, which gets -1.
 void closeDescriptor(const PendingFile& file, int* descriptor);
 

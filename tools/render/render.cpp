@@ -367,7 +367,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
                   rate, static_cast<double>(result.frames) / rate, options.program);
     labels.subtitle = subtitle;
     for (const std::string& s : options.settings) labels.subtitle += ", " + s;
-    writeWholeFile(*plotFile, plotSvg(result.plot, rate, labels));
+    plotFile->writeAll(plotSvg(result.plot, rate, labels));
   }
 
   output.commit();
