@@ -62,6 +62,7 @@ class AudioEffect {
   void setNumOutputs(VstInt32 outputs) { cEffect.numOutputs = outputs; }
   void canProcessReplacing(bool state) { setFlag(effFlagsCanReplacing, state); }
   void canMono(bool state) { setFlag(effFlagsCanMono, state); }
+  void programsAreChunks(bool state) { setFlag(effFlagsProgramChunks, state); }
 
  protected:
   void setFlag(VstInt32 flag, bool state);
