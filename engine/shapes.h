@@ -19,11 +19,12 @@
 //   So rho is within 2^-50 + u |rho| of angle - j pi/2 (2^-66 at |j| < 2^20,
 //   the whole count range at 44.1 kHz and 5 Hz), and |rho| <= pi/4 + 2.4e-5 rad
 //   (angle * 2/pi is off by at most 2^-52 |angle| 2/pi before j is taken).
-// Each shape is odd about the zero crossings and even about the peaks, so it
-// depends only on the signed distance d from the angle to the nearest zero
-// crossing (rho in even quadrants, pi/2 - |rho| in odd ones; |d| <= pi/2) and
-// on the sign of the half period (quadrants 2 and 3 negative). A quadrant
-// chosen one off at a boundary (|rho| near pi/4) gives the same d there.
+// Triangle and Rectangle are odd about the zero crossings and even about the
+// peaks, where the Triangle has a kink, so each depends only on the signed
+// distance d from the angle to the nearest zero crossing (rho in even
+// quadrants, pi/2 - |rho| in odd ones; |d| <= pi/2) and on the sign of the
+// half period (quadrants 2 and 3 negative). A quadrant chosen one off at a
+// boundary (|rho| near pi/4) gives the same d there.
 // Beyond |j| < 2^36 the reduction loses accuracy, and beyond 2^51 j is no
 // longer the nearest integer; there rho is held to pi/4 + 2^-10 so that the
 // shapes stay within their peaks. A non-finite angle gives NaN.
@@ -43,6 +44,12 @@ constexpr double kHalfPiLow = 0x1.0b4611a626331p-34;
 // mantissa bits: the quadrant is j mod 4.
 constexpr double kRoundShift = 6755399441055744.0;
 constexpr double kReducedBound = 0x1.929fb54442d18p-1;  // rad, pi/4 + 2^-10
+// The same parts doubled, for the Exponential's reduction by pi.
+constexpr double kInvPi = 0x1.45f306dc9c883p-2;
+constexpr double kPiHigh = 2.0 * kHalfPiHigh;
+constexpr double kPiMiddle = 2.0 * kHalfPiMiddle;
+constexpr double kPiLow = 2.0 * kHalfPiLow;
+constexpr double kHalfPeriodBound = 0x1.925fb54442d18p+0;  // rad, pi/2 + 2^-10
 
 // sin(a) ~ a + a^3 P(a^2) on [0, pi/2], minimax (tools/fastpath/sine_coefficients.py
 // shape-sine): |error| < 4.99e-14 with the coefficients as rounded here.
@@ -77,9 +84,11 @@ struct ScalarLane {
   static double select(bool mask, double a, double b) { return mask ? a : b; }
   static double bitXor(double a, double b) { return fromBits(bits(a) ^ bits(b)); }
   static double signOf(double a) { return fromBits(bits(a) & kSignBit); }
-  // The lowest mantissa bit as a mask; the one above it moved to the sign bit.
+  // The lowest mantissa bit as a mask or moved to the sign bit; the one above it
+// moved to the sign bit.
   static bool lowBit(double a) { return (bits(a) & 1u) != 0; }
   static double secondBitToSign(double a) { return fromBits((bits(a) << 62) & kSignBit); }
+  static double lowBitToSign(double a) { return fromBits(bits(a) << 63); }
 
  private:
   static constexpr uint64_t kSignBit = uint64_t{1} << 63;
@@ -156,11 +165,20 @@ typename V::Vd exponentialPolynomial(typename V::Vd s) {
   return V::mul(s, q);
 }
 
-// sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin(angle) = +-sin(d).
+// sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin(angle). The sine is smooth at
+// its peaks, so this shape needs no quadrants: r = angle - k pi by the same
+// parts doubled (exact for |k| < 2^36, within 2^-50 + 4.8e-16 + u |r|), |r| <=
+// pi/2 + 2.4e-5 in range (the sine polynomial holds its error there) and held
+// to pi/2 + 2^-10 beyond; s = sin(|r|) signed by r and by (-1)^k.
 template <class V>
-typename V::Vd exponentialShape(const ReducedAngle<V>& r) {
+typename V::Vd exponentialShape(typename V::Vd angle) {
   using Vd = typename V::Vd;
-  const Vd sign = V::signOf(r.distance);
-  const Vd a = V::bitXor(r.distance, sign);
-  return V::bitXor(exponentialPolynomial<V>(sinePolynomial<V>(a)), V::bitXor(sign, r.halfPeriodSign));
+  const Vd shifted = V::add(V::mul(angle, V::set(shape::kInvPi)), V::set(shape::kRoundShift));
+  const Vd k = V::sub(shifted, V::set(shape::kRoundShift));
+  Vd r = V::sub(V::sub(angle, V::mul(k, V::set(shape::kPiHigh))), V::mul(k, V::set(shape::kPiMiddle)));
+  r = V::sub(r, V::mul(k, V::set(shape::kPiLow)));
+  r = V::minOf(V::set(shape::kHalfPeriodBound), V::maxOf(V::set(-shape::kHalfPeriodBound), r));
+  const Vd sign = V::signOf(r);
+  const Vd a = V::bitXor(r, sign);
+  return V::bitXor(exponentialPolynomial<V>(sinePolynomial<V>(a)), V::bitXor(sign, V::lowBitToSign(shifted)));
 }

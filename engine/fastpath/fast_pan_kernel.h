@@ -129,7 +129,7 @@ typename V::Vd lfoValue(const FastSettings& s, int k, typename V::Vd angle) {
   } else if constexpr (waveform == kTriangle) {
     return triangleShape<V>(reduceAngle<V>(angle));
   } else {
-    return exponentialShape<V>(reduceAngle<V>(angle));
+    return exponentialShape<V>(angle);
   }
 }
 

@@ -4,8 +4,9 @@ settings, worked out here from the rounding rules alone (IEEE doubles, the
 platform's correctly rounded sine, an explicit rounding to float wherever the
 plug-in stores or hands on a float), apart from the plug-in's own code. The
 "Rectangle", "Triangle" and "Exponential" shapes follow their definition step
-by step: the reduction of the angle by a three-part pi/2 and the polynomials,
-every operation one IEEE double rounding, as written down below.
+by step: the reduction of the angle by a three-part pi/2 (by pi for the
+Exponential) and the polynomials, every operation one IEEE double rounding, as
+written down below.
 
 Run: python3 make_reference_vectors.py > reference_vectors.h
 """
@@ -81,6 +82,8 @@ HALF_PI_PARTS = [float.fromhex('0x1.921fp+0'), float.fromhex('0x1.6a88p-17'),
                  float.fromhex('0x1.0b4611a626331p-34')]
 ROUND_SHIFT = 1.5 * 2**52
 REDUCED_BOUND = float.fromhex('0x1.929fb54442d18p-1')  # pi/4 + 2^-10
+INV_PI = float.fromhex('0x1.45f306dc9c883p-2')
+HALF_PERIOD_BOUND = float.fromhex('0x1.925fb54442d18p+0')  # pi/2 + 2^-10
 SINE_TERMS = [float.fromhex(c) for c in (
     '-0x1.555555553e14ep-3', '0x1.11111107d289ep-7', '-0x1.a019fc5c69e73p-13',
     '0x1.71dccadbdfd7dp-19', '-0x1.adfc57679d15bp-26', '0x1.525f8bd4a325ep-33')]
@@ -107,18 +110,25 @@ def reduced(angle):
     return distance, bool(quadrant & 2)
 
 
+def half_period(angle):
+    """(r, odd): angle - k pi by the parts doubled, held to pi/2 + 2^-10, and
+    whether k is odd."""
+    shifted = angle * INV_PI + ROUND_SHIFT
+    k = shifted - ROUND_SHIFT
+    r = (angle - k * (2 * HALF_PI_PARTS[0])) - k * (2 * HALF_PI_PARTS[1])
+    r = r - k * (2 * HALF_PI_PARTS[2])
+    r = -HALF_PERIOD_BOUND if -HALF_PERIOD_BOUND > r else r
+    r = HALF_PERIOD_BOUND if HALF_PERIOD_BOUND < r else r
+    return r, bool(bits64(shifted) & 1)
+
+
 def shape(waveform, angle, half_width):
     if waveform == SINE:
         return math.sin(angle)
-    d, negative = reduced(angle)
-    if waveform == TRIANGLE:
-        value = d * TWO_OVER_PI
-    elif waveform == RECTANGLE:
-        slope = 1.0 / half_width if half_width else math.inf
-        value = 1.0 if d >= half_width else -1.0 if d <= -half_width else d * slope
-    else:
-        sign = bits64(d) >> 63
-        a = negate(d) if sign else d
+    if waveform == EXPONENTIAL:
+        r, negative = half_period(angle)
+        sign = bits64(r) >> 63
+        a = negate(r) if sign else r
         z = a * a
         p = SINE_TERMS[-1]
         for c in reversed(SINE_TERMS[:-1]):
@@ -129,6 +139,13 @@ def shape(waveform, angle, half_width):
             q = q * s + c
         value = s * q
         negative ^= bool(sign)
+        return negate(value) if negative else value
+    d, negative = reduced(angle)
+    if waveform == TRIANGLE:
+        value = d * TWO_OVER_PI
+    else:
+        slope = 1.0 / half_width if half_width else math.inf
+        value = 1.0 if d >= half_width else -1.0 if d <= -half_width else d * slope
     return negate(value) if negative else value
 
 
