@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz_bytes.h"
+#include "plus_chunk.h"
 
 namespace {
 
@@ -80,15 +81,6 @@ struct Session {
   std::vector<uint8_t> lastChunk;
 };
 
-uint32_t crc32(const uint8_t* data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 // A chunk for effSetChunk, exactly sized so AddressSanitizer sees a read past it.
 std::vector<uint8_t> chunkToSet(Bytes& b, const Session& session) {
   const uint8_t mode = b.u8();
@@ -97,7 +89,7 @@ std::vector<uint8_t> chunkToSet(Bytes& b, const Session& session) {
     chunk = session.lastChunk;
     for (int edits = b.u8() % 8; edits > 0; --edits) chunk[b.u16() % chunk.size()] = b.u8();
     if (mode & 1) chunk.resize(b.u16() % (chunk.size() + 64));
-    // The header's CRC over what follows it, as a writer of a forged chunk would.
+    // The header's CRC over what follows it (the Plus format's), as a forger would.
     if ((mode & 2) && chunk.size() >= 16) {
       const uint32_t crc = crc32(chunk.data() + 16, chunk.size() - 16);
       for (int i = 0; i < 4; ++i) chunk[12 + i] = static_cast<uint8_t>(crc >> (8 * i));
