@@ -89,21 +89,25 @@ float MotionView::newest() const {
 
 void MotionView::draw(CDrawContext* context) {
   drawScope(context, size);
+  // At the right, an axis from L (top) to R (bottom) that the current
+  // position's marker rides on; the trace runs left of it.
   const float em = 10.0f * static_cast<float>(scale) / 100.0f;
   const int32_t pad = 4 * scale / 100;
   const int32_t line = static_cast<int32_t>(em * 1.4f);
-  context->drawText("L", CRect(size.left + pad, size.top + pad, size.left + 4 * line, size.top + pad + line), kDim,
-                    em, CTextAlign::kLeft);
-  context->drawText("R", CRect(size.left + pad, size.bottom - pad - line, size.left + 4 * line, size.bottom - pad),
-                    kDim, em, CTextAlign::kLeft);
-  if (held == 0) return;
-  // Newest at the right edge less the marker's room; older to the left.
   const double radius = 3.0 * scale / 100.0;  // px, the current position's dot
-  const double right = size.right - 2.0 * radius - 2.0;
+  const int32_t axis = size.right - pad - static_cast<int32_t>(std::ceil(radius)) - 1;
+  const CRect top(axis - line, size.top + pad, axis + line, size.top + pad + line);
+  const CRect bottom(axis - line, size.bottom - pad - line, axis + line, size.bottom - pad);
+  context->fillRect(CRect(axis, top.bottom, axis + 1, bottom.top), kGrid);
+  context->drawText("L", top, kDim, em);
+  context->drawText("R", bottom, kDim, em);
+  if (held == 0) return;
+  const double right = axis + 0.5;
   const int capacity = static_cast<int>(history.size());
   const double step = (right - size.left - 2.0) / (capacity - 1);  // px per position
   const double middle = size.top + size.height() / 2.0;
-  const double reach = size.height() / 2.0 - 2.0 * radius - 1.0;
+  // The marker's whole travel lies between the two letters.
+  const double reach = size.height() / 2.0 - pad - line - radius - 1.0;
   auto clampPosition = [](float p) { return !(p > -1.0f) ? -1.0f : (p > 1.0f ? 1.0f : p); };
   xs.resize(static_cast<size_t>(held));
   ys.resize(static_cast<size_t>(held));
