@@ -37,8 +37,9 @@ class MotionRing {
     if (n > static_cast<uint32_t>(capacity)) n = static_cast<uint32_t>(capacity);
     *cursor += static_cast<uint32_t>(end - since);
     const uint32_t first = end - n;
-    for (uint32_t i = 0; i < n; ++i) out[i] = slots_[(first + i) % kCapacity].load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
+    // Acquire loads rather than a fence (which ThreadSanitizer does not model):
+    // the count read after them cannot be read before them.
+    for (uint32_t i = 0; i < n; ++i) out[i] = slots_[(first + i) % kCapacity].load(std::memory_order_acquire);
     const uint32_t overwritten = written_.load(std::memory_order_relaxed) - first;
     if (overwritten <= kCapacity) return static_cast<int>(n);
     const uint32_t lost = overwritten - kCapacity < n ? overwritten - kCapacity : n;
