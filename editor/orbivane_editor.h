@@ -3,7 +3,11 @@
 // read-outs, and a Dry/Wet slider with its read-out.
 //
 // Threads: setParameter on any thread (the host's audio thread included);
-// everything else on the host's UI thread.
+// everything else on the host's UI thread. Values cross between threads as
+// plain aligned loads and stores, as everywhere in the plug-in; the one
+// deliberate exception is here: controlsLive and settersRunning are atomics,
+// and close waits for setParameter calls under way, so that no setter touches
+// a control that close is deleting (tests/tsan.supp).
 #pragma once
 
 #include <atomic>

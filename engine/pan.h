@@ -1,4 +1,8 @@
-// The linear pan law and the dry/wet crossfade, per sample.
+// The linear pan law and the dry/wet crossfade, per sample. Written again,
+// operation for operation, as the fast path's output chain (panChain in
+// fastpath/fast_pan_kernel.h, whose bracketing relies on these being monotone
+// in m); measured from outside by the render tool's gain probes
+// (tools/render/gain_probes.h). A change here changes both.
 #pragma once
 
 // Formed in double, handed on as a float.

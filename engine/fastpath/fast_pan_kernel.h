@@ -229,7 +229,8 @@ struct FastOutput {
   __m128 right;
 };
 
-// The reference's output chain for pan position m.
+// The reference's output chain for pan position m: pannedLeft, pannedRight,
+// dryWetMix and accumulated of pan.h, in the same order and roundings.
 template <class V, bool replacing>
 FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename V::Vd oldL, typename V::Vd oldR,
                     typename V::Vd amount, typename V::Vd rest) {
@@ -248,8 +249,10 @@ FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename
   return {V::toFloat(V::add(oldL, V::toDouble(left))), V::toFloat(V::add(oldR, V::toDouble(right)))};
 }
 
-// The output chain is monotone in m for a fixed frame, so where both ends of
-// m's interval give the same output bits, so does the reference's m. A
+// The output chain is monotone in m for a fixed frame (pan.h's 1 - m and
+// m + 1, each scaled, crossfaded and rounded by monotone steps), so where
+// both ends of m's interval give the same output bits, so does the
+// reference's m. A
 // non-finite output is left to the reference, which also fixes NaN payloads.
 inline uint32_t floatBits(float x) {
   uint32_t bits;
