@@ -1,6 +1,7 @@
 // The LV2 plug-in entry points over an edition's processor class, which
 // provides:
-//   static Processor* create(double sampleRate);  // null for a rate it cannot use
+//   static Processor* create(double sampleRate, const LV2_Feature* const* features);
+//       // null for a rate it cannot use or a feature it needs and lacks
 //   void connect(uint32_t port, void* data);
 //   void activate();
 //   void run(uint32_t frames);
@@ -15,9 +16,10 @@
 
 template <class Processor>
 struct Lv2PluginEntries {
-  static LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const*) {
+  static LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
+                                const LV2_Feature* const* features) {
     try {
-      return Processor::create(rate);
+      return Processor::create(rate, features);
     } catch (...) {
       return nullptr;  // nothing may reach the host
     }

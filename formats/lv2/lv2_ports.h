@@ -22,15 +22,18 @@ struct ControlPort {
 
 struct Lv2Edition {
   const char* uri;
-  const char* uiUri;
+  const char* uiUri;  // null: the bundle has no UI
   const char* name;   // doap:name
   const char* maker;  // doap:maintainer's foaf:name
   const char* pluginClass;  // an lv2: class name
   int numControls;
   const ControlPort* controls;
+  // An atom input after the audio ports, taking time:Position from the host.
+  bool readsTime;
 };
 
-// Port indices: the controls first (port i is parameter i), then the audio.
+// Port indices: the controls first (port i is parameter i), then the audio,
+// then (readsTime) the time port.
 enum AudioPort : uint32_t { kInputLeft, kInputRight, kOutputLeft, kOutputRight, kNumAudioPorts };
 inline uint32_t audioPortIndex(const Lv2Edition& edition, AudioPort port) {
   return static_cast<uint32_t>(edition.numControls) + port;
@@ -50,5 +53,12 @@ float portMaximum(const ControlPort& port);
 // The port's lv2:symbol: its name in lower case, other characters as '_'.
 std::string portSymbol(const ControlPort& port);
 
-// The classic edition.
+inline uint32_t timePortIndex(const Lv2Edition& edition) { return audioPortIndex(edition, kNumAudioPorts); }
+
+// The classic edition, and Orbivane Plus.
 const Lv2Edition& orbivaneEdition();
+const Lv2Edition& orbivanePlusEdition();
+
+// A classic parameter as a port; the Plus edition's first thirteen rows.
+struct ParameterInfo;
+ControlPort classicPort(const ParameterInfo& info);

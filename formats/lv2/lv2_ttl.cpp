@@ -6,13 +6,16 @@
 namespace {
 
 const char* const kPrefixes =
+    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
     "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
-    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n\n";
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
 std::string quoted(const std::string& text) {
   std::string out = "\"";
@@ -88,8 +91,9 @@ std::string manifestTtl(const Lv2Edition& edition, const BundleFiles& files) {
   std::string t = kPrefixes;
   t += "<" + std::string(edition.uri) + ">\n    a lv2:Plugin ;\n";
   t += "    lv2:binary <" + files.dspBinary + "> ;\n";
-  t += "    rdfs:seeAlso <" + files.pluginTtl + "> .\n\n";
-  t += "<" + std::string(edition.uiUri) + ">\n    a ui:X11UI ;\n";
+  t += "    rdfs:seeAlso <" + files.pluginTtl + "> .\n";
+  if (!edition.uiUri) return t;
+  t += "\n<" + std::string(edition.uiUri) + ">\n    a ui:X11UI ;\n";
   t += "    ui:binary <" + files.uiBinary + "> ;\n";
   t += "    rdfs:seeAlso <" + files.uiTtl + "> .\n";
   return t;
@@ -104,8 +108,9 @@ std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version) {
   t += "    doap:release [ doap:revision " + quoted(version.text) + " ] ;\n";
   t += "    lv2:minorVersion " + std::to_string(version.minor) + " ;\n";
   t += "    lv2:microVersion " + std::to_string(version.micro) + " ;\n";
-  t += "    lv2:optionalFeature lv2:hardRTCapable ;\n";
-  t += "    ui:ui <" + std::string(edition.uiUri) + "> ;\n";
+  t += edition.readsTime ? "    lv2:optionalFeature lv2:hardRTCapable, urid:map ;\n"
+                          : "    lv2:optionalFeature lv2:hardRTCapable ;\n";
+  if (edition.uiUri) t += "    ui:ui <" + std::string(edition.uiUri) + "> ;\n";
   t += "    lv2:port [\n";
   for (int i = 0; i < edition.numControls; ++i) t += controlPortTtl(edition.controls[i], i) + "    ] , [\n";
   for (uint32_t p = 0; p < kNumAudioPorts; ++p) {
@@ -114,7 +119,19 @@ std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version) {
     t += "        lv2:index " + std::to_string(audioPortIndex(edition, static_cast<AudioPort>(p))) + " ;\n";
     t += "        lv2:symbol " + quoted(a.symbol) + " ;\n";
     t += "        lv2:name " + quoted(a.name) + "\n";
-    t += p + 1 < kNumAudioPorts ? "    ] , [\n" : "    ] .\n";
+    t += p + 1 < kNumAudioPorts || edition.readsTime ? "    ] , [\n" : "    ] .\n";
+  }
+  if (edition.readsTime) {
+    // The host's transport, as time:Position objects (LV2's time extension).
+    t += "        a lv2:InputPort, atom:AtomPort ;\n";
+    t += "        atom:bufferType atom:Sequence ;\n";
+    t += "        atom:supports time:Position ;\n";
+    t += "        lv2:designation lv2:control ;\n";
+    t += "        lv2:portProperty lv2:connectionOptional ;\n";
+    t += "        lv2:index " + std::to_string(timePortIndex(edition)) + " ;\n";
+    t += "        lv2:symbol \"control\" ;\n";
+    t += "        lv2:name \"Control\"\n";
+    t += "    ] .\n";
   }
   return t;
 }

@@ -15,7 +15,7 @@ namespace {
 
 class OrbivaneLv2 {
  public:
-  static OrbivaneLv2* create(double rate) {
+  static OrbivaneLv2* create(double rate, const LV2_Feature* const*) {
     // The VST 2 form's rule, on the float the engine holds (1e300 Hz is no finite float).
     const float hz = static_cast<float>(rate);
     if (!isUsableSampleRate(hz)) return nullptr;

@@ -3,9 +3,7 @@
 #include "mappings.h"
 #include "parameters.h"
 
-namespace {
-
-ControlPort portOf(const ParameterInfo& info) {
+ControlPort classicPort(const ParameterInfo& info) {
   ControlPort port = {info.name, PortUnit::kNone, 0.0, 1.0, 0, nullptr, info.defaultValue};
   switch (info.kind) {
     case ParameterKind::kFrequency:
@@ -33,10 +31,12 @@ ControlPort portOf(const ParameterInfo& info) {
   return port;
 }
 
+namespace {
+
 struct Ports {
   ControlPort port[kNumParams];
   Ports() {
-    for (int i = 0; i < kNumParams; ++i) port[i] = portOf(kParameters[i]);
+    for (int i = 0; i < kNumParams; ++i) port[i] = classicPort(kParameters[i]);
   }
 };
 
@@ -45,6 +45,7 @@ struct Ports {
 const Lv2Edition& orbivaneEdition() {
   static const Ports ports;
   static const Lv2Edition edition = {"urn:harvelt:orbivane", "urn:harvelt:orbivane:ui", "Orbivane", "harvelt",
-                                     "SpatialPlugin",        kNumParams,                ports.port};
+                                     "SpatialPlugin",        kNumParams,                ports.port,
+                                     false};
   return edition;
 }

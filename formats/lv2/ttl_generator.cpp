@@ -1,5 +1,5 @@
 // Writes an edition's bundle description into a folder at build time:
-//   orbivane-lv2-ttl EDITION FOLDER DSP_BINARY UI_BINARY PLUGIN_TTL UI_TTL
+//   orbivane-lv2-ttl EDITION FOLDER DSP_BINARY PLUGIN_TTL [UI_BINARY UI_TTL]
 // Each file appears whole or not at all.
 #include <cstdio>
 #include <cstring>
@@ -38,23 +38,28 @@ bool defaultsRoundTrip(const Lv2Edition& edition) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::fprintf(stderr, "usage: orbivane-lv2-ttl EDITION FOLDER DSP_BINARY UI_BINARY PLUGIN_TTL UI_TTL\n");
+  if (argc != 5 && argc != 7) {
+    std::fprintf(stderr, "usage: orbivane-lv2-ttl EDITION FOLDER DSP_BINARY PLUGIN_TTL [UI_BINARY UI_TTL]\n");
     return 2;
   }
   const Lv2Edition* edition = nullptr;
   if (std::strcmp(argv[1], "orbivane") == 0) edition = &orbivaneEdition();
+  if (std::strcmp(argv[1], "orbivane-plus") == 0) edition = &orbivanePlusEdition();
   if (!edition) {
     std::fprintf(stderr, "orbivane-lv2-ttl: unknown edition \"%s\"\n", argv[1]);
+    return 2;
+  }
+  if ((argc == 7) != (edition->uiUri != nullptr)) {
+    std::fprintf(stderr, "orbivane-lv2-ttl: edition \"%s\" %s a UI\n", argv[1], edition->uiUri ? "has" : "has no");
     return 2;
   }
   if (!defaultsRoundTrip(*edition)) return 1;
   const BundleVersion version = {kOrbivaneVersionString, kOrbivaneVersionMinor, kOrbivaneVersionPatch};
   const std::string folder = argv[2];
-  const BundleFiles files = {argv[3], argv[4], argv[5], argv[6]};
+  const BundleFiles files = {argv[3], argc == 7 ? argv[5] : "", argv[4], argc == 7 ? argv[6] : ""};
   const bool written = writeFile(folder + "/manifest.ttl", manifestTtl(*edition, files)) &&
                        writeFile(folder + "/" + files.pluginTtl, pluginTtl(*edition, version)) &&
-                       writeFile(folder + "/" + files.uiTtl, uiTtl(*edition));
+                       (!edition->uiUri || writeFile(folder + "/" + files.uiTtl, uiTtl(*edition)));
   if (!written) {
     std::fprintf(stderr, "orbivane-lv2-ttl: cannot write into %s\n", folder.c_str());
     return 1;

@@ -1,9 +1,11 @@
-# Installs the bundle alone (SCRIPT, its directory's install script) the three
-# ways a user does, into folders under SCRATCH, and checks it lands whole
+# Installs the bundles alone (SCRIPT, their directory's install script) the
+# three ways a user does, into folders under SCRATCH, and checks they land whole
 # where LV2 hosts look: PREFIX/lib/lv2 with a prefix of one's own;
 # /usr/local/lib/lv2 (under DESTDIR here) with the default prefix as root;
 # ~/.lv2 with the default prefix as anyone else.
-set(files manifest.ttl orbivane.ttl orbivane_dsp.so orbivane_ui.so orbivane_ui.ttl)
+set(files orbivane-plus.lv2/manifest.ttl orbivane-plus.lv2/orbivane-plus.ttl orbivane-plus.lv2/orbivane-plus_dsp.so
+          orbivane.lv2/manifest.ttl orbivane.lv2/orbivane.ttl orbivane.lv2/orbivane_dsp.so orbivane.lv2/orbivane_ui.so
+          orbivane.lv2/orbivane_ui.ttl)
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
@@ -26,13 +28,13 @@ function(install_run what)
 endfunction()
 
 install_run("prefix" ${CMAKE_COMMAND} -DCMAKE_INSTALL_PREFIX=${SCRATCH}/prefix -P ${SCRIPT})
-expect_bundle("${SCRATCH}/prefix" "prefix" "lib/lv2/orbivane.lv2/")
+expect_bundle("${SCRATCH}/prefix" "prefix" "lib/lv2/")
 
 execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(uid STREQUAL "0")
   install_run("root" ${CMAKE_COMMAND} -E env DESTDIR=${SCRATCH}/root HOME=${SCRATCH}/roothome
               ${CMAKE_COMMAND} -P ${SCRIPT})
-  expect_bundle("${SCRATCH}/root" "root" "usr/local/lib/lv2/orbivane.lv2/")
+  expect_bundle("${SCRATCH}/root" "root" "usr/local/lib/lv2/")
   file(MAKE_DIRECTORY "${SCRATCH}/home")
   file(CHMOD "${SCRATCH}" "${SCRATCH}/home" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
        GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
@@ -41,5 +43,5 @@ if(uid STREQUAL "0")
 else()
   install_run("user" ${CMAKE_COMMAND} -E env HOME=${SCRATCH}/home ${CMAKE_COMMAND} -P ${SCRIPT})
 endif()
-expect_bundle("${SCRATCH}/home" "user" ".lv2/orbivane.lv2/")
+expect_bundle("${SCRATCH}/home" "user" ".lv2/")
 file(REMOVE_RECURSE "${SCRATCH}")

@@ -1,7 +1,8 @@
-// The built bundle as the LV2 tools see it: lv2_validate finds it clean,
-// lv2info lists every port with its name, range, default, unit and scale
-// points, and lv2file and lv2apply render exactly what orbivane-render
-// renders through the VST 2 module at the matching normalised values.
+// The built bundles (Orbivane, Orbivane Plus) as the LV2 tools see them:
+// lv2_validate finds them clean, lv2info lists every port with its name,
+// range, default, unit and scale points, and lv2file and lv2apply render
+// exactly what orbivane-render renders through the VST 2 module of the same
+// edition at the matching normalised values.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <lv2/atom/forge.h>
+#include <lv2/time/time.h>
+#include <lv2/urid/urid.h>
+
 #include "audio_blocks.h"
+#include "lv2_host.h"
 #include "render_support.h"
 
 namespace {
@@ -19,8 +25,19 @@ namespace {
 using rendertest::Audio;
 using rendertest::ScratchDir;
 
-const std::string kBundle = std::string(ORBIVANE_LV2_FOLDER) + "/orbivane.lv2";
-const char* const kUri = "urn:harvelt:orbivane";
+struct Bundle {
+  const char* uri;
+  std::string folder;
+  std::vector<std::string> descriptions;  // the bundle's Turtle files
+  const char* vst2Module;                  // the same edition's VST 2 module
+  uint32_t firstAudioPort;
+  bool timePort;
+};
+
+const Bundle kClassic = {"urn:harvelt:orbivane", std::string(ORBIVANE_LV2_FOLDER) + "/orbivane.lv2",
+                         {"manifest.ttl", "orbivane.ttl", "orbivane_ui.ttl"}, CLASSIC_MODULE, 13, false};
+const Bundle kPlus = {"urn:harvelt:orbivane-plus", std::string(ORBIVANE_LV2_FOLDER) + "/orbivane-plus.lv2",
+                      {"manifest.ttl", "orbivane-plus.ttl"}, PLUS_MODULE, 20, true};
 
 struct ToolOutcome {
   int status;
@@ -45,12 +62,14 @@ ToolOutcome runTool(const std::string& command) {
 }
 
 TEST(Lv2Tools, ValidateFindsNoFault) {
-  const ToolOutcome outcome =
-      runTool("lv2_validate '" + kBundle + "/manifest.ttl' '" + kBundle + "/orbivane.ttl' '" + kBundle +
-              "/orbivane_ui.ttl'");
-  EXPECT_EQ(outcome.status, 0) << outcome.output;
-  EXPECT_NE(outcome.output.find("Found 0 errors"), std::string::npos) << outcome.output;
-  EXPECT_EQ(outcome.output.find("warning"), std::string::npos) << outcome.output;
+  for (const Bundle* bundle : {&kClassic, &kPlus}) {
+    std::string command = "lv2_validate";
+    for (const std::string& file : bundle->descriptions) command += " '" + bundle->folder + "/" + file + "'";
+    const ToolOutcome outcome = runTool(command);
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    EXPECT_NE(outcome.output.find("Found 0 errors"), std::string::npos) << outcome.output;
+    EXPECT_EQ(outcome.output.find("warning"), std::string::npos) << outcome.output;
+  }
 }
 
 // One port as lv2info prints it: %f for the numbers.
@@ -62,25 +81,49 @@ struct PortListing {
   const char* maximum;
   const char* defaultValue;
   const char* unit;  // the units: name in the written description, or null
+  std::vector<const char*> points;  // scale points as lv2info prints them, some of them
 };
+
+const std::vector<const char*> kWaveformPoints = {"0.0 = \"Sine\"", "1.0 = \"Rectangle\"", "2.0 = \"Triangle\"",
+                                                  "3.0 = \"Exponential\""};
 
 // Names, units and the fresh program's values as the VST 2 form shows them
 // (0.459100 Hz, 0.658699 .. 0.6587 Hz, 1.357300 Hz, ...).
-const PortListing kPorts[] = {
-    {0, "frequency_1", "Frequency 1", "0.010000", "5.000000", "0.459100", "hz"},
-    {1, "amplitude_1", "Amplitude 1", "0.000000", "1.000000", "0.400000", nullptr},
-    {2, "lfo_1", "LFO 1", "0.000000", "3.000000", "0.000000", nullptr},
-    {3, "phase_1", "Phase 1", "0.000000", "360.000000", "0.000000", "degree"},
-    {4, "frequency_2", "Frequency 2", "0.010000", "5.000000", "0.658700", "hz"},
-    {5, "amplitude_2", "Amplitude 2", "0.000000", "1.000000", "0.300000", nullptr},
-    {6, "lfo_2", "LFO 2", "0.000000", "3.000000", "0.000000", nullptr},
-    {7, "phase_2", "Phase 2", "0.000000", "360.000000", "0.000000", "degree"},
-    {8, "frequency_3", "Frequency 3", "0.010000", "5.000000", "1.357300", "hz"},
-    {9, "amplitude_3", "Amplitude 3", "0.000000", "1.000000", "0.200000", nullptr},
-    {10, "lfo_3", "LFO 3", "0.000000", "3.000000", "0.000000", nullptr},
-    {11, "phase_3", "Phase 3", "0.000000", "360.000000", "0.000000", "degree"},
-    {12, "dry_wet", "Dry/Wet", "0.000000", "1.000000", "1.000000", nullptr},
+const std::vector<PortListing> kPorts = {
+    {0, "frequency_1", "Frequency 1", "0.010000", "5.000000", "0.459100", "hz", {}},
+    {1, "amplitude_1", "Amplitude 1", "0.000000", "1.000000", "0.400000", nullptr, {}},
+    {2, "lfo_1", "LFO 1", "0.000000", "3.000000", "0.000000", nullptr, kWaveformPoints},
+    {3, "phase_1", "Phase 1", "0.000000", "360.000000", "0.000000", "degree", {}},
+    {4, "frequency_2", "Frequency 2", "0.010000", "5.000000", "0.658700", "hz", {}},
+    {5, "amplitude_2", "Amplitude 2", "0.000000", "1.000000", "0.300000", nullptr, {}},
+    {6, "lfo_2", "LFO 2", "0.000000", "3.000000", "0.000000", nullptr, kWaveformPoints},
+    {7, "phase_2", "Phase 2", "0.000000", "360.000000", "0.000000", "degree", {}},
+    {8, "frequency_3", "Frequency 3", "0.010000", "5.000000", "1.357300", "hz", {}},
+    {9, "amplitude_3", "Amplitude 3", "0.000000", "1.000000", "0.200000", nullptr, {}},
+    {10, "lfo_3", "LFO 3", "0.000000", "3.000000", "0.000000", nullptr, kWaveformPoints},
+    {11, "phase_3", "Phase 3", "0.000000", "360.000000", "0.000000", "degree", {}},
+    {12, "dry_wet", "Dry/Wet", "0.000000", "1.000000", "1.000000", nullptr, {}},
 };
+
+// Orbivane Plus: the same thirteen, then its own seven (sync choice 13 is a
+// quarter note; depth 100 %, "Constant Power -3 dB", 20 ms when fresh).
+const std::vector<PortListing> kPlusPorts = [] {
+  std::vector<PortListing> ports = kPorts;
+  const std::vector<const char*> sync = {"0.0 = \"Free\"", "1.0 = \"1/64\"", "13.0 = \"1/4\"", "23.0 = \"8 bars\""};
+  ports.push_back({13, "sync_1", "Sync 1", "0.000000", "23.000000", "0.000000", nullptr, sync});
+  ports.push_back({14, "sync_2", "Sync 2", "0.000000", "23.000000", "0.000000", nullptr, sync});
+  ports.push_back({15, "sync_3", "Sync 3", "0.000000", "23.000000", "0.000000", nullptr, sync});
+  ports.push_back({16, "depth", "Depth", "0.000000", "100.000000", "100.000000", "pc", {}});
+  ports.push_back({17, "pan_law", "Pan Law", "0.000000", "3.000000", "2.000000", nullptr,
+                   {"0.0 = \"Linear +6 dB\"", "1.0 = \"Balance 0 dB\"", "2.0 = \"Constant Power -3 dB\"",
+                    "3.0 = \"Constant Power 0 dB\""}});
+  ports.push_back({18, "input", "Input", "0.000000", "1.000000", "0.000000", nullptr,
+                   {"0.0 = \"Stereo\"", "1.0 = \"Mono Sum\""}});
+  ports.push_back({19, "smoothing", "Smoothing", "0.000000", "500.000000", "20.000000", "ms", {}});
+  return ports;
+}();
+
+const std::vector<PortListing>& portsOf(const Bundle& bundle) { return bundle.timePort ? kPlusPorts : kPorts; }
 
 // The text of lv2info's block for one port.
 std::string portBlock(const std::string& listing, int index) {
@@ -92,57 +135,73 @@ std::string portBlock(const std::string& listing, int index) {
 }
 
 TEST(Lv2Tools, InfoListsThePorts) {
-  const ToolOutcome outcome = runTool(std::string("lv2info ") + kUri);
-  ASSERT_EQ(outcome.status, 0) << outcome.output;
-  const std::string& text = outcome.output;
-  EXPECT_NE(text.find("\tName:              Orbivane\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\tAuthor:            harvelt\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("Class:  http://lv2plug.in/ns/extensions/ui#X11UI"), std::string::npos) << text;
+  for (const Bundle* bundle : {&kClassic, &kPlus}) {
+    SCOPED_TRACE(bundle->uri);
+    const ToolOutcome outcome = runTool(std::string("lv2info ") + bundle->uri);
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const std::string& text = outcome.output;
+    EXPECT_NE(text.find(bundle->timePort ? "\tName:              Orbivane Plus\n" : "\tName:              Orbivane\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\tAuthor:            harvelt\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Class:  http://lv2plug.in/ns/extensions/ui#X11UI") != std::string::npos, !bundle->timePort)
+        << text;
 
-  for (const PortListing& p : kPorts) {
-    SCOPED_TRACE(p.name);
-    const std::string block = portBlock(text, p.index);
-    EXPECT_NE(block.find(std::string("Symbol:      ") + p.symbol + "\n"), std::string::npos) << block;
-    EXPECT_NE(block.find(std::string("Name:        ") + p.name + "\n"), std::string::npos) << block;
-    EXPECT_NE(block.find(std::string("Minimum:     ") + p.minimum + "\n"), std::string::npos) << block;
-    EXPECT_NE(block.find(std::string("Maximum:     ") + p.maximum + "\n"), std::string::npos) << block;
-    EXPECT_NE(block.find(std::string("Default:     ") + p.defaultValue + "\n"), std::string::npos) << block;
-    const bool waveform = std::string(p.name).rfind("LFO", 0) == 0;
-    EXPECT_EQ(block.find("\t\t\t0.0 = \"Sine\"\n") != std::string::npos, waveform) << block;
-    if (waveform) {
-      for (const char* point : {"1.0 = \"Rectangle\"", "2.0 = \"Triangle\"", "3.0 = \"Exponential\""})
-        EXPECT_NE(block.find(point), std::string::npos) << block;
-      EXPECT_NE(block.find("#enumeration"), std::string::npos) << block;
-      EXPECT_NE(block.find("#integer"), std::string::npos) << block;
+    for (const PortListing& p : portsOf(*bundle)) {
+      SCOPED_TRACE(p.name);
+      const std::string block = portBlock(text, p.index);
+      EXPECT_NE(block.find(std::string("Symbol:      ") + p.symbol + "\n"), std::string::npos) << block;
+      EXPECT_NE(block.find(std::string("Name:        ") + p.name + "\n"), std::string::npos) << block;
+      EXPECT_NE(block.find(std::string("Minimum:     ") + p.minimum + "\n"), std::string::npos) << block;
+      EXPECT_NE(block.find(std::string("Maximum:     ") + p.maximum + "\n"), std::string::npos) << block;
+      EXPECT_NE(block.find(std::string("Default:     ") + p.defaultValue + "\n"), std::string::npos) << block;
+      EXPECT_EQ(block.find("Scale Points:") != std::string::npos, !p.points.empty()) << block;
+      for (const char* point : p.points) EXPECT_NE(block.find(std::string("\t\t\t") + point + "\n"), std::string::npos) << block;
+      if (!p.points.empty()) {
+        EXPECT_NE(block.find("#enumeration"), std::string::npos) << block;
+        EXPECT_NE(block.find("#integer"), std::string::npos) << block;
+      }
+    }
+    const char* audio[] = {"in_l", "in_r", "out_l", "out_r"};
+    for (uint32_t a = 0; a < 4; ++a)
+      EXPECT_NE(portBlock(text, static_cast<int>(bundle->firstAudioPort + a)).find(std::string("Symbol:      ") + audio[a]),
+                std::string::npos);
+    const std::string time = portBlock(text, static_cast<int>(bundle->firstAudioPort + 4));
+    if (bundle->timePort) {
+      EXPECT_NE(time.find("atom#AtomPort"), std::string::npos) << time;
+      EXPECT_NE(time.find("Designation: http://lv2plug.in/ns/lv2core#control"), std::string::npos) << time;
+      EXPECT_NE(time.find("#connectionOptional"), std::string::npos) << time;
+      EXPECT_EQ(portBlock(text, static_cast<int>(bundle->firstAudioPort + 5)), "");
+    } else {
+      EXPECT_EQ(time, "");
     }
   }
-  const char* audio[][2] = {{"13", "in_l"}, {"14", "in_r"}, {"15", "out_l"}, {"16", "out_r"}};
-  for (const auto& a : audio)
-    EXPECT_NE(portBlock(text, std::atoi(a[0])).find(std::string("Symbol:      ") + a[1]), std::string::npos);
-  EXPECT_EQ(portBlock(text, 17), "");
 }
 
 // lv2info's listing leaves units out; the description it writes with -p has them.
 TEST(Lv2Tools, InfoWritesTheUnits) {
-  ScratchDir dir;
-  const ToolOutcome outcome = runTool(std::string("lv2info -p '") + (dir / "ports.ttl") + "' " + kUri);
-  ASSERT_EQ(outcome.status, 0) << outcome.output;
-  std::ifstream in(dir / "ports.ttl");
-  std::stringstream ttl;
-  ttl << in.rdbuf();
-  const std::string text = ttl.str();
-  for (const PortListing& p : kPorts) {
-    SCOPED_TRACE(p.name);
-    // Each port is one bracketed node; find the one holding this symbol.
-    const size_t symbol = text.find(std::string("lv2:symbol \"") + p.symbol + "\"");
-    ASSERT_NE(symbol, std::string::npos);
-    const size_t open = text.rfind('[', symbol);
-    const std::string node = text.substr(open, symbol - open);
-    const size_t unit = node.find("units#unit> <http://lv2plug.in/ns/extensions/units#");
-    if (p.unit)
-      EXPECT_NE(node.find(std::string("units#") + p.unit + ">"), std::string::npos) << node;
-    else
-      EXPECT_EQ(unit, std::string::npos) << node;
+  for (const Bundle* bundle : {&kClassic, &kPlus}) {
+    SCOPED_TRACE(bundle->uri);
+    ScratchDir dir;
+    const ToolOutcome outcome = runTool(std::string("lv2info -p '") + (dir / "ports.ttl") + "' " + bundle->uri);
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    std::ifstream in(dir / "ports.ttl");
+    std::stringstream ttl;
+    ttl << in.rdbuf();
+    const std::string text = ttl.str();
+    for (const PortListing& p : portsOf(*bundle)) {
+      SCOPED_TRACE(p.name);
+      // Each port is one bracketed node; find the one holding this symbol.
+      const size_t symbol = text.find(std::string("lv2:symbol \"") + p.symbol + "\"");
+      ASSERT_NE(symbol, std::string::npos);
+      const size_t open = text.rfind('[', symbol);
+      const std::string node = text.substr(open, symbol - open);
+      const size_t unit = node.find("units#unit> <http://lv2plug.in/ns/extensions/units#");
+      if (p.unit)
+        EXPECT_NE(node.find(std::string("units#") + p.unit + ">"), std::string::npos) << node;
+      else
+        EXPECT_EQ(unit, std::string::npos) << node;
+    }
   }
 }
 
@@ -167,17 +226,20 @@ struct Setting {
 
 struct RenderCase {
   const char* what;
+  const Bundle* bundle;
   int rate;  // Hz
   std::vector<Setting> settings;
 };
 
 // Normalised values worked out by hand: 5 Hz is the top of the range (1),
-// 0.01 Hz the bottom (0), 90 degrees a quarter turn, index k of the waveform
-// the selector position k/3.
+// 0.01 Hz the bottom (0), 90 degrees a quarter turn, index k of a choice of
+// n the position k/(n - 1), 50 % a half, 0 ms none. Without a transport the
+// Plus LFOs run free, as in orbivane-render without --tempo.
 const RenderCase kRenders[] = {
-    {"defaults", 44100, {}},
-    {"defaults at 96 kHz", 96000, {}},
+    {"defaults", &kClassic, 44100, {}},
+    {"defaults at 96 kHz", &kClassic, 96000, {}},
     {"set values",
+     &kClassic,
      48000,
      {{"frequency_1", "5", "Frequency 1=1"},
       {"phase_1", "90", "Phase 1=0.25"},
@@ -187,9 +249,21 @@ const RenderCase kRenders[] = {
       {"phase_3", "180", "Phase 3=0.5"},
       {"lfo_3", "3", "LFO 3=1"},
       {"dry_wet", "0.5", "Dry/Wet=0.5"}}},
-    {"a rectangle and a triangle, fast", 44100,
+    {"a rectangle and a triangle, fast", &kClassic, 44100,
      {{"lfo_1", "1", "LFO 1=0.33333334"}, {"frequency_1", "5", "Frequency 1=1"}, {"amplitude_1", "1", "Amplitude 1=1"},
       {"lfo_2", "2", "LFO 2=0.6666667"}}},
+    {"Plus, defaults", &kPlus, 44100, {}},
+    {"Plus, set values",
+     &kPlus,
+     48000,
+     {{"depth", "50", "Depth=0.5"},
+      {"pan_law", "0", "Pan Law=0"},
+      {"input", "1", "Input=1"},
+      {"smoothing", "0", "Smoothing=0"},
+      {"sync_1", "13", "Sync 1=0.5652174"},
+      {"frequency_1", "5", "Frequency 1=1"},
+      {"lfo_3", "3", "LFO 3=1"},
+      {"dry_wet", "0.5", "Dry/Wet=0.5"}}},
 };
 
 void expectSameSamples(const Audio& actual, const Audio& expected, const std::string& tool) {
@@ -207,7 +281,7 @@ TEST(Lv2Tools, RendersEqualTheVst2Render) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     rendertest::writeAudio(dir / "in.wav", noise(c.rate, 3 * c.rate));
-    std::vector<std::string> args;
+    std::vector<std::string> args = {"--plugin", c.bundle->vst2Module};
     std::string fileOptions, applyOptions;
     for (const Setting& s : c.settings) {
       args.push_back("--set");
@@ -224,15 +298,112 @@ TEST(Lv2Tools, RendersEqualTheVst2Render) {
 
     // lv2file clips to -1 .. 1 unless told not to; the panner's gains reach 2.
     const ToolOutcome file = runTool("lv2file --ignore-clipping -i '" + (dir / "in.wav") + "' -o '" + (dir / "lv2file.wav") + "'" +
-                                     fileOptions + " " + kUri);
+                                     fileOptions + " " + c.bundle->uri);
     ASSERT_EQ(file.status, 0) << file.output;
     expectSameSamples(rendertest::readAudio(dir / "lv2file.wav"), expected, "lv2file");
 
     const ToolOutcome apply = runTool("lv2apply -i '" + (dir / "in.wav") + "' -o '" + (dir / "lv2apply.wav") +
-                                      "'" + applyOptions + " " + kUri);
+                                      "'" + applyOptions + " " + c.bundle->uri);
     ASSERT_EQ(apply.status, 0) << apply.output;
     expectSameSamples(rendertest::readAudio(dir / "lv2apply.wav"), expected, "lv2apply");
   }
 }
 
 }  // namespace
+
+// Orbivane Plus locked to a host's transport: one time:Position at the start
+// (rolling at 120 BPM from beat 2, as orbivane-render --tempo 120 --start 2
+// reports it), then runs without one, which the adapter carries on from.
+TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
+  constexpr int kRate = 48000;  // Hz
+  constexpr int kFrames = 3 * kRate;
+  constexpr int kBlock = 512;
+  ScratchDir dir;
+  const Audio input = noise(kRate, kFrames);
+  rendertest::writeAudio(dir / "in.wav", input);
+  const rendertest::Outcome rendered = rendertest::runRender(
+      {"--plugin", kPlus.vst2Module, "--tempo", "120", "--start", "2", "--set", "Sync 1=0.5652174", "--set",
+       "Amplitude 1=1", "--set", "Sync 2=0.3478261", "--block-size", "512", dir / "in.wav", dir / "vst2.wav"});
+  ASSERT_EQ(rendered.status, 0) << rendered.err;
+  const Audio expected = rendertest::readAudio(dir / "vst2.wav");
+
+  // A URID map as hosts keep one.
+  static std::vector<std::string> uris;
+  uris.clear();
+  LV2_URID_Map map = {nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
+                        for (size_t i = 0; i < uris.size(); ++i)
+                          if (uris[i] == uri) return static_cast<LV2_URID>(i + 1);
+                        uris.push_back(uri);
+                        return static_cast<LV2_URID>(uris.size());
+                      }};
+  const LV2_Feature mapFeature = {LV2_URID__map, &map};
+  const LV2_Feature* features[] = {&mapFeature, nullptr};
+  std::string error;
+  auto world = lv2host::World::load(ORBIVANE_LV2_FOLDER, &error);
+  ASSERT_TRUE(world) << error;
+  auto plus = lv2host::Instance::create(*world, kPlus.uri, kRate, &error, features);
+  ASSERT_TRUE(plus) << error;
+  std::vector<float> controls(20);
+  for (uint32_t p = 0; p < 20; ++p) {
+    controls[p] = plus->ports()[p].defaultValue;
+    plus->connect(p, &controls[p]);
+  }
+  controls[plus->portIndex("sync_1")] = 13.0f;  // 1/4
+  controls[plus->portIndex("sync_2")] = 8.0f;   // 1/8 T
+  controls[plus->portIndex("amplitude_1")] = 1.0f;
+
+  alignas(8) uint8_t buffer[1024];
+  LV2_Atom_Forge forge;
+  lv2_atom_forge_init(&forge, &map);
+  const LV2_URID position = map.map(nullptr, LV2_TIME__Position);
+  auto sequence = [&](bool withPosition) {
+    lv2_atom_forge_set_buffer(&forge, buffer, sizeof(buffer));
+    LV2_Atom_Forge_Frame frame;
+    lv2_atom_forge_sequence_head(&forge, &frame, 0);
+    if (withPosition) {
+      lv2_atom_forge_frame_time(&forge, 0);
+      LV2_Atom_Forge_Frame object;
+      lv2_atom_forge_object(&forge, &object, 0, position);
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__frame));
+      lv2_atom_forge_long(&forge, kRate);  // beat 2 at 120 BPM: 1 s in
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__speed));
+      lv2_atom_forge_float(&forge, 1.0f);
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__bar));
+      lv2_atom_forge_long(&forge, 0);
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__barBeat));
+      lv2_atom_forge_float(&forge, 2.0f);
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatUnit));
+      lv2_atom_forge_int(&forge, 4);
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatsPerBar));
+      lv2_atom_forge_float(&forge, 4.0f);
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatsPerMinute));
+      lv2_atom_forge_float(&forge, 120.0f);
+      lv2_atom_forge_pop(&forge, &object);
+    }
+    lv2_atom_forge_pop(&forge, &frame);
+  };
+  auto render = [&](bool tellPosition) {
+    plus->connect(kPlus.firstAudioPort + 4, buffer);
+    plus->activate();
+    std::vector<float> inL = input.left, inR = input.right, outL(kFrames), outR(kFrames);
+    for (int done = 0; done < kFrames; done += kBlock) {
+      sequence(tellPosition && done == 0);
+      const int n = std::min(kBlock, kFrames - done);
+      plus->connect(kPlus.firstAudioPort, inL.data() + done);
+      plus->connect(kPlus.firstAudioPort + 1, inR.data() + done);
+      plus->connect(kPlus.firstAudioPort + 2, outL.data() + done);
+      plus->connect(kPlus.firstAudioPort + 3, outR.data() + done);
+      plus->run(static_cast<uint32_t>(n));
+    }
+    plus->deactivate();
+    Audio out;
+    out.channels = 2;
+    out.left = outL;
+    out.right = outR;
+    return out;
+  };
+  const Audio actual = render(true);
+  // Free-running, the LFOs sound otherwise: the position is what made them agree.
+  EXPECT_NE(render(false).left, expected.left);
+  expectSameSamples(actual, expected, "Plus with a transport");
+}

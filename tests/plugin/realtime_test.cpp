@@ -208,63 +208,69 @@ TEST_F(RealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothing) {
   expectNothingWatched(cases);
 }
 
-// The LV2 form's run, as a host calls it on its audio thread: whole blocks,
-// in place, port changes between runs, 0 frames and unconnected audio.
+// The LV2 forms' run (Orbivane, Orbivane Plus), as a host calls it on its
+// audio thread: whole blocks, in place, port changes between runs, 0 frames
+// and unconnected audio.
 TEST_F(RealtimeTest, Lv2RunAllocatesLocksAndCallsTheSystemForNothing) {
   std::string error;
   auto world = lv2host::World::load(lv2host::defaultBundleFolder(), &error);
   ASSERT_TRUE(world) << error;
-  auto lv2 = lv2host::Instance::create(*world, "urn:harvelt:orbivane", 48000.0, &error);
-  ASSERT_TRUE(lv2) << error;
-  constexpr int kFrames = 512;
-  constexpr uint32_t kFirstAudio = kNumParams;
-  float controls[kNumParams];
-  for (uint32_t p = 0; p < kNumParams; ++p) {
-    controls[p] = lv2->ports()[p].defaultValue;
-    lv2->connect(p, &controls[p]);
-  }
-  audio::StereoBlock block(kFrames);
-  audio::fillNoise(block, kFrames, 1);
-  auto connect = [&](float** in, float** out) {
-    for (uint32_t c = 0; c < 2; ++c) {
-      lv2->connect(kFirstAudio + c, in[c]);
-      lv2->connect(kFirstAudio + 2 + c, out[c]);
+  for (const char* uri : {"urn:harvelt:orbivane", "urn:harvelt:orbivane-plus"}) {
+    SCOPED_TRACE(uri);
+    auto lv2 = lv2host::Instance::create(*world, uri, 48000.0, &error);
+    ASSERT_TRUE(lv2) << error;
+    constexpr int kFrames = 512;
+    uint32_t controlCount = 0;
+    while (lv2->ports()[controlCount].control) ++controlCount;
+    const uint32_t firstAudio = controlCount;
+    std::vector<float> controls(controlCount);
+    for (uint32_t p = 0; p < controlCount; ++p) {
+      controls[p] = lv2->ports()[p].defaultValue;
+      lv2->connect(p, &controls[p]);
     }
-  };
-  lv2->activate();
-  connect(block.inputs(), block.outputs());
-  lv2->run(kFrames);
+    audio::StereoBlock block(kFrames);
+    audio::fillNoise(block, kFrames, 1);
+    auto connect = [&](float** in, float** out) {
+      for (uint32_t c = 0; c < 2; ++c) {
+        lv2->connect(firstAudio + c, in[c]);
+        lv2->connect(firstAudio + 2 + c, out[c]);
+      }
+    };
+    lv2->activate();
+    connect(block.inputs(), block.outputs());
+    lv2->run(kFrames);
 
-  struct Case {
-    const char* name;
-    std::function<void()> work;
-  };
-  const Case cases[] = {
-      {"run", [&] { lv2->run(kFrames); }},
-      {"run in place",
-       [&] {
-         connect(block.inputs(), block.inputs());
-         lv2->run(kFrames);
-       }},
-      {"port changes between runs",
-       [&] {
-         for (int b = 0; b < kFrames / 32; ++b) {
-           controls[b % kNumParams] = lv2->ports()[b % kNumParams].maximum * static_cast<float>(b) / 16.0f;
-           lv2->run(32);
-         }
-       }},
-      {"0 frames and unconnected audio",
-       [&] {
-         lv2->run(0);
-         for (uint32_t p = kFirstAudio; p < kFirstAudio + 4; ++p) lv2->connect(p, nullptr);
-         lv2->run(kFrames);
-       }},
-  };
-  for (const Case& c : cases) {
-    const Counts counts = watch(c.work);
-    EXPECT_EQ(counts.allocations, 0) << c.name;
-    EXPECT_EQ(counts.locks, 0) << c.name;
-    EXPECT_EQ(counts.systemCalls, 0) << c.name << ": last system call " << lastSystemCall.load();
+    struct Case {
+      const char* name;
+      std::function<void()> work;
+    };
+    const Case cases[] = {
+        {"run", [&] { lv2->run(kFrames); }},
+        {"run in place",
+         [&] {
+           connect(block.inputs(), block.inputs());
+           lv2->run(kFrames);
+         }},
+        {"port changes between runs",
+         [&] {
+           for (int b = 0; b < kFrames / 32; ++b) {
+             controls[b % controlCount] = lv2->ports()[b % controlCount].maximum * static_cast<float>(b) / 16.0f;
+             lv2->run(32);
+           }
+         }},
+        {"0 frames and unconnected audio",
+         [&] {
+           lv2->run(0);
+           for (uint32_t p = firstAudio; p < firstAudio + 4; ++p) lv2->connect(p, nullptr);
+           lv2->run(kFrames);
+         }},
+    };
+    for (const Case& c : cases) {
+      const Counts counts = watch(c.work);
+      EXPECT_EQ(counts.allocations, 0) << c.name;
+      EXPECT_EQ(counts.locks, 0) << c.name;
+      EXPECT_EQ(counts.systemCalls, 0) << c.name << ": last system call " << lastSystemCall.load();
+    }
   }
 }
 

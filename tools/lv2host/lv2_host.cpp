@@ -65,14 +65,14 @@ std::vector<Port> portsOf(const World& world, const LilvPlugin* plugin) {
 }
 
 std::unique_ptr<Instance> Instance::create(const World& world, const std::string& uri, double rate,
-                                           std::string* error) {
+                                           std::string* error, const LV2_Feature* const* features) {
   const LilvPlugin* plugin = world.plugin(uri);
   if (!plugin) {
     *error = "no bundle describes " + uri;
     return nullptr;
   }
   std::unique_ptr<Instance> instance(new Instance());
-  instance->instance_ = lilv_plugin_instantiate(plugin, rate, nullptr);
+  instance->instance_ = lilv_plugin_instantiate(plugin, rate, features);
   if (!instance->instance_) {
     *error = uri + " refused to instantiate at " + std::to_string(rate) + " Hz";
     return nullptr;

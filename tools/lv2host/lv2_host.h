@@ -49,7 +49,7 @@ class Instance {
  public:
   // Null, with a message in *error, when the plug-in is unknown or refuses the rate.
   static std::unique_ptr<Instance> create(const World& world, const std::string& uri, double rate,
-                                          std::string* error);
+                                          std::string* error, const LV2_Feature* const* features = nullptr);
   ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;

@@ -1,0 +1,63 @@
+// Orbivane Plus's parameter table as LV2 control ports: the classic thirteen,
+// then the sync choices, depth in %, pan law, input and smoothing in ms.
+#include "lv2_ports.h"
+#include "plus_parameters.h"
+
+namespace {
+
+template <int kIndex>
+void choiceNameOf(int choice, char* text) {
+  const char* name = plusChoiceName(kIndex, choice);
+  int i = 0;
+  for (; name && name[i] && i < 63; ++i) text[i] = name[i];
+  text[i] = 0;
+}
+
+ControlPort plusPort(int index) {
+  const PlusParameterInfo& info = kPlusParameters[index];
+  if (index < kNumParams) return classicPort(kParameters[index]);
+  ControlPort port = {info.name, PortUnit::kNone, 0.0, 1.0, 0, nullptr, info.defaultValue};
+  if (info.choiceCount > 0) {
+    // Index c is the value c / (count - 1) that controls write (valueFromChoice).
+    port.scale = info.choiceCount - 1;
+    port.choices = info.choiceCount;
+  }
+  switch (info.kind) {
+    case PlusParameterKind::kSync:
+      port.choiceName = index == kSync1 ? choiceNameOf<kSync1> : index == kSync2 ? choiceNameOf<kSync2> : choiceNameOf<kSync3>;
+      break;
+    case PlusParameterKind::kPanLaw:
+      port.choiceName = choiceNameOf<kPanLaw>;
+      break;
+    case PlusParameterKind::kInput:
+      port.choiceName = choiceNameOf<kInput>;
+      break;
+    case PlusParameterKind::kDepth:
+      port.unit = PortUnit::kPercent;
+      port.scale = 100.0;
+      break;
+    case PlusParameterKind::kSmoothing:
+      port.unit = PortUnit::kMilliseconds;
+      port.scale = kMaxSmoothingSeconds * 1000.0;
+      break;
+    default:
+      break;
+  }
+  return port;
+}
+
+struct Ports {
+  ControlPort port[kNumPlusParams];
+  Ports() {
+    for (int i = 0; i < kNumPlusParams; ++i) port[i] = plusPort(i);
+  }
+};
+
+}  // namespace
+
+const Lv2Edition& orbivanePlusEdition() {
+  static const Ports ports;
+  static const Lv2Edition edition = {"urn:harvelt:orbivane-plus", nullptr,       "Orbivane Plus", "harvelt",
+                                     "SpatialPlugin",             kNumPlusParams, ports.port,      true};
+  return edition;
+}
