@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #define STBTT_STATIC
@@ -64,8 +65,12 @@ const Typeface& typeface(int32_t) {
 
 const Typeface& typefaceAt(float emPx) {
   if (emPx == kNormalFontEmPx) return typeface(kNormalFont);
-  // A handful of sizes ever: a short list searched in order.
+  // A handful of sizes ever: a short list searched in order. Locked, since
+  // editors of two hosts in one process may draw on two threads; the faces
+  // themselves never move or change once made.
+  static std::mutex lock;
   static std::vector<std::pair<float, std::unique_ptr<Typeface>>> faces;
+  std::lock_guard<std::mutex> guard(lock);
   for (const auto& face : faces)
     if (face.first == emPx) return *face.second;
   faces.emplace_back(emPx, std::unique_ptr<Typeface>(new Typeface(emPx)));

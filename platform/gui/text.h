@@ -35,7 +35,7 @@ class Typeface {
 // The typeface of a font number; unknown numbers get kNormalFont's.
 const Typeface& typeface(int32_t font);
 // The same face at any em size (px), rasterised once per size and kept for
-// the life of the process. UI thread only.
+// the life of the process. Any thread.
 const Typeface& typefaceAt(float emPx);
 
 // floor(n / 2), also for negative n (centring text wider than its box).
