@@ -85,7 +85,7 @@ struct ScalarLane {
   static double bitXor(double a, double b) { return fromBits(bits(a) ^ bits(b)); }
   static double signOf(double a) { return fromBits(bits(a) & kSignBit); }
   // The lowest mantissa bit as a mask or moved to the sign bit; the one above it
-// moved to the sign bit.
+  // moved to the sign bit.
   static bool lowBit(double a) { return (bits(a) & 1u) != 0; }
   static double secondBitToSign(double a) { return fromBits((bits(a) << 62) & kSignBit); }
   static double lowBitToSign(double a) { return fromBits(bits(a) << 63); }
@@ -112,18 +112,34 @@ struct ReducedAngle {
   typename V::Vd halfPeriodSign;
 };
 
+// angle - j step, j the nearest integer to angle / step (its quadrant or half
+// period in the low bits of shifted), step = high + middle + low, held to
+// +-bound; see above for the exactness and the error.
+template <class V>
+struct Remainder {
+  typename V::Vd rest;  // rad
+  typename V::Vd shifted;
+};
+
+template <class V>
+Remainder<V> reduceBy(typename V::Vd angle, double inverse, double high, double middle, double low, double bound) {
+  using Vd = typename V::Vd;
+  const Vd shifted = V::add(V::mul(angle, V::set(inverse)), V::set(shape::kRoundShift));
+  const Vd j = V::sub(shifted, V::set(shape::kRoundShift));
+  Vd rest = V::sub(V::sub(angle, V::mul(j, V::set(high))), V::mul(j, V::set(middle)));
+  rest = V::sub(rest, V::mul(j, V::set(low)));
+  // NaN stays NaN: maxOf and minOf return their second operand then.
+  return {V::minOf(V::set(bound), V::maxOf(V::set(-bound), rest)), shifted};
+}
+
 template <class V>
 ReducedAngle<V> reduceAngle(typename V::Vd angle) {
   using Vd = typename V::Vd;
-  const Vd shifted = V::add(V::mul(angle, V::set(shape::kTwoOverPi)), V::set(shape::kRoundShift));
-  const Vd j = V::sub(shifted, V::set(shape::kRoundShift));
-  Vd rho = V::sub(V::sub(angle, V::mul(j, V::set(shape::kHalfPiHigh))), V::mul(j, V::set(shape::kHalfPiMiddle)));
-  rho = V::sub(rho, V::mul(j, V::set(shape::kHalfPiLow)));
-  // NaN stays NaN: maxOf and minOf return their second operand then.
-  rho = V::minOf(V::set(shape::kReducedBound), V::maxOf(V::set(-shape::kReducedBound), rho));
-  const Vd magnitude = V::bitXor(rho, V::signOf(rho));
-  const Vd distance = V::select(V::lowBit(shifted), V::sub(V::set(shape::kHalfPi), magnitude), rho);
-  return {distance, V::secondBitToSign(shifted)};
+  const Remainder<V> q = reduceBy<V>(angle, shape::kTwoOverPi, shape::kHalfPiHigh, shape::kHalfPiMiddle,
+                                     shape::kHalfPiLow, shape::kReducedBound);
+  const Vd magnitude = V::bitXor(q.rest, V::signOf(q.rest));
+  const Vd distance = V::select(V::lowBit(q.shifted), V::sub(V::set(shape::kHalfPi), magnitude), q.rest);
+  return {distance, V::secondBitToSign(q.shifted)};
 }
 
 // Linear in the angle, peaks +-1: d / (pi/2).
@@ -173,12 +189,9 @@ typename V::Vd exponentialPolynomial(typename V::Vd s) {
 template <class V>
 typename V::Vd exponentialShape(typename V::Vd angle) {
   using Vd = typename V::Vd;
-  const Vd shifted = V::add(V::mul(angle, V::set(shape::kInvPi)), V::set(shape::kRoundShift));
-  const Vd k = V::sub(shifted, V::set(shape::kRoundShift));
-  Vd r = V::sub(V::sub(angle, V::mul(k, V::set(shape::kPiHigh))), V::mul(k, V::set(shape::kPiMiddle)));
-  r = V::sub(r, V::mul(k, V::set(shape::kPiLow)));
-  r = V::minOf(V::set(shape::kHalfPeriodBound), V::maxOf(V::set(-shape::kHalfPeriodBound), r));
-  const Vd sign = V::signOf(r);
-  const Vd a = V::bitXor(r, sign);
-  return V::bitXor(exponentialPolynomial<V>(sinePolynomial<V>(a)), V::bitXor(sign, V::lowBitToSign(shifted)));
+  const Remainder<V> half =
+      reduceBy<V>(angle, shape::kInvPi, shape::kPiHigh, shape::kPiMiddle, shape::kPiLow, shape::kHalfPeriodBound);
+  const Vd sign = V::signOf(half.rest);
+  const Vd a = V::bitXor(half.rest, sign);
+  return V::bitXor(exponentialPolynomial<V>(sinePolynomial<V>(a)), V::bitXor(sign, V::lowBitToSign(half.shifted)));
 }

@@ -20,13 +20,26 @@ struct Tally {
   int64_t settled = 0;
 };
 
+// The bounds at 64 random times, at 44.1 kHz or a random rate from the lowest
+// (Hz) up to 192 kHz.
+struct Positions {
+  float rate;  // Hz
+  float t[64], low[64], high[64];
+};
+
+Positions positionsAtRandomTimes(const LfoSettings& settings, audio::Noise& random, FastIsa isa, float lowestRate) {
+  Positions p;
+  p.rate = random.next() % 2 ? 44100.0f : lowestRate + (192000.0f - lowestRate) * unit(random);
+  for (float& x : p.t) x = lfoTime(static_cast<int32_t>(random.next()), p.rate);
+  fastPanPositions(settings, p.t, 64, p.low, p.high, isa);
+  return p;
+}
+
 // Checks one setting over 64 random times; false at the first time whose
 // bounds miss the reference.
 ::testing::AssertionResult enclose(const LfoSettings& settings, audio::Noise& random, FastIsa isa, Tally& tally) {
-  float t[64], low[64], high[64];
-  const float rate = random.next() % 2 ? 44100.0f : 8000.0f + 184000.0f * unit(random);
-  for (float& x : t) x = lfoTime(static_cast<int32_t>(random.next()), rate);
-  fastPanPositions(settings, t, 64, low, high, isa);
+  const Positions p = positionsAtRandomTimes(settings, random, isa, 8000.0f);
+  const float *t = p.t, *low = p.low, *high = p.high;
   for (int i = 0; i < 64; ++i) {
     const float m = panPosition(settings, t[i]);
     if (!(low[i] <= m && m <= high[i]))
@@ -79,14 +92,11 @@ TEST(PositionBounds, WithoutASineBothAreTheReferenceItself) {
         waveform[k] = static_cast<float>(1 + random.below(3)) / 3.0f;
       }
       const LfoSettings settings = makeLfoSettings(frequency, amplitude, phase, waveform);
-      float t[64], low[64], high[64];
-      const float rate = random.next() % 2 ? 44100.0f : 1.0f + 191999.0f * unit(random);
-      for (float& x : t) x = lfoTime(static_cast<int32_t>(random.next()), rate);
-      fastPanPositions(settings, t, 64, low, high, isa);
+      const Positions p = positionsAtRandomTimes(settings, random, isa, 1.0f);
       for (int i = 0; i < 64; ++i) {
-        const float m = panPosition(settings, t[i]);
-        ASSERT_EQ(audio::bitsOf(low[i]), audio::bitsOf(m)) << "t " << t[i] << ", rate " << rate;
-        ASSERT_EQ(audio::bitsOf(high[i]), audio::bitsOf(m)) << "t " << t[i] << ", rate " << rate;
+        const float m = panPosition(settings, p.t[i]);
+        ASSERT_EQ(audio::bitsOf(p.low[i]), audio::bitsOf(m)) << "t " << p.t[i] << ", rate " << p.rate;
+        ASSERT_EQ(audio::bitsOf(p.high[i]), audio::bitsOf(m)) << "t " << p.t[i] << ", rate " << p.rate;
       }
     }
   }
