@@ -44,6 +44,12 @@ bool normalisedFromHost(double value, float* out) {
   return true;
 }
 
+// Values to a host: normalised by the format's definition, whatever the
+// effect holds (a VST 2 effect may store values outside 0..1).
+double normalisedForHost(float value) {
+  return value > 0.0f ? (value < 1.0f ? static_cast<double>(value) : 1.0) : 0.0;
+}
+
 bool sameText(const char16* a, const char16* b) {
   size_t i = 0;
   for (; a[i] && i < static_cast<size_t>(kString128Units); ++i)
@@ -238,7 +244,7 @@ Plugin::Plugin(const Edition& edition, AEffect* effect, AEffect* scratch)
       controller_(new (std::nothrow) Controller(this)),
       units_(new (std::nothrow) Units(this)) {
   defaults_.resize(static_cast<size_t>(effect_->numParams));
-  for (int32_t i = 0; i < effect_->numParams; ++i) defaults_[i] = effect_->getParameter(effect_, i);
+  for (int32_t i = 0; i < effect_->numParams; ++i) defaults_[i] = normalisedForHost(effect_->getParameter(effect_, i));
   effect_->resvd1 = reinterpret_cast<VstIntPtr>(this);
 }
 
@@ -465,7 +471,7 @@ void Plugin::reportAll(int32_t offset, IParameterChanges* out) {
     const ParamID id = static_cast<ParamID>(i);
     int32_t index = 0;
     IParamValueQueue* queue = out->addParameterData(&id, &index);
-    if (queue) queue->addPoint(offset, effect_->getParameter(effect_, i), &index);
+    if (queue) queue->addPoint(offset, normalisedForHost(effect_->getParameter(effect_, i)), &index);
   }
 }
 
@@ -604,7 +610,7 @@ double Plugin::plainToNormalized(ParamID id, double plain) const {
 }
 
 double Plugin::getParamNormalized(ParamID id) {
-  if (isParameter(id)) return effect_->getParameter(effect_, static_cast<VstInt32>(id));
+  if (isParameter(id)) return normalisedForHost(effect_->getParameter(effect_, static_cast<VstInt32>(id)));
   if (id == kProgramChangeId && hasProgramList())
     return static_cast<double>(dispatch(effGetProgram)) / (effect_->numPrograms - 1);
   return 0.0;

@@ -102,7 +102,7 @@ class Plugin {
   AEffect* effect_;
   AEffect* scratch_;  // a twin for the texts of values not set: the UI thread's only
   std::mutex scratchMutex_;
-  std::vector<float> defaults_;
+  std::vector<double> defaults_;
   std::atomic<uint32_t> references_;
   v3::IComponentHandler* handler_ = nullptr;
   View* openView_ = nullptr;

@@ -53,6 +53,13 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   EXPECT_EQ(instance->title(19), "Smoothing");
   EXPECT_EQ(instance->info(20).flags & kIsProgramChange, kIsProgramChange);
   EXPECT_EQ(instance->info(20).stepCount, plugin->effect()->numPrograms - 1);
+
+  // "Tempo Swing" stores a rate below the range for its synced LFO; a VST3 host is given 0.
+  plugin->setProgram(2);
+  ASSERT_LT(plugin->getParameter(0), 0.0f);
+  ASSERT_EQ(instance->controller->setParamNormalized(kProgramParameter, 2.0 / (plugin->effect()->numPrograms - 1)),
+            kResultOk);
+  EXPECT_EQ(instance->controller->getParamNormalized(0), 0.0);
 }
 
 TEST_F(Vst3PlusTest, ValueTextsAreTheVst2FormsAtAnyValue) {
