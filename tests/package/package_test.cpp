@@ -55,9 +55,10 @@ const Vst3Bundle kVst3Bundles[] = {
 struct Lv2Plugin {
   const char* uri;
   uint32_t controls;  // control ports come first, then in L, in R, out L, out R
+  const char* description;  // the bundle's file that gives its release
 };
 const Lv2Plugin kLv2Plugins[] = {
-    {"urn:harvelt:orbivane", 13},
+    {"urn:harvelt:orbivane", 13, "/usr/lib/lv2/orbivane.lv2/orbivane.ttl"},
 };
 
 struct Archive {
@@ -339,6 +340,9 @@ TEST_F(UnpackedPackage, Lv2PluginsAnswerExactlyAsTheTestedBuild) {
   auto tested = lv2host::World::load(lv2host::defaultBundleFolder(), &error);
   ASSERT_TRUE(tested) << error;
   for (const Lv2Plugin& row : kLv2Plugins) {
+    std::ifstream ttl(installed(row.description));
+    const std::string description((std::istreambuf_iterator<char>(ttl)), std::istreambuf_iterator<char>());
+    EXPECT_NE(description.find("doap:revision \"" + kVersion + "\""), std::string::npos) << row.description;
     std::unique_ptr<lv2host::Instance> instances[2];
     std::vector<float> controls[2];
     for (int k = 0; k < 2; ++k) {
