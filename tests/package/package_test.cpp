@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "audio_blocks.h"
 #include "lv2_host.h"
@@ -380,9 +382,9 @@ TEST_F(UnpackedPackage, Lv2PluginsAnswerExactlyAsTheTestedBuild) {
 TEST_F(UnpackedPackage, EditorsShowAsTheTestedBuilds) {
   if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
   for (const Vst2Module& row : kVst2Modules) {
-    std::vector<uint32_t> pictures[2];
+    std::vector<uint32_t> pictures[2];  // packaged, tested
     const std::string paths[2] = {installed(row.installed).string(), row.built};
-    for (int k = 0; k < 2; ++k) {
+    for (int k : {1, 0}) {
       std::string error;
       auto module = vsthost::Module::load(paths[k], &error);
       ASSERT_TRUE(module) << error;
@@ -394,11 +396,24 @@ TEST_F(UnpackedPackage, EditorsShowAsTheTestedBuilds) {
       auto window = realwindow::HostWindow::open(width, height, &error);
       ASSERT_TRUE(window) << error;
       ASSERT_TRUE(plugin->openEditor(window->handle())) << paths[k];
-      window->pump(300, [&] { plugin->idleEditor(); });
-      pictures[k] = window->capture(width, height);
+      // On a busy machine the window system may show the picture late: the
+      // tested editor's is taken once a look 300 ms on agrees, the packaged
+      // one's once it is that (or after 3 s).
+      const auto look = [&] { return pictures[k] = window->capture(width, height); };
+      const auto idle = [&] { plugin->idleEditor(); };
+      if (k == 1) {
+        std::vector<uint32_t> before;
+        for (int tries = 0; tries < 10 && std::exchange(before, look()) != pictures[k]; ++tries)
+          window->pump(300, idle);
+      } else {
+        window->pumpUntil([&] { return look() == pictures[1]; }, idle);
+      }
       plugin->closeEditor();
     }
-    EXPECT_FALSE(pictures[0].empty());
+    ASSERT_FALSE(pictures[1].empty());
+    EXPECT_NE(std::count(pictures[1].begin(), pictures[1].end(), pictures[1][0]),
+              static_cast<std::ptrdiff_t>(pictures[1].size()))
+        << row.built << ": the tested editor showed one colour only";
     EXPECT_TRUE(pictures[0] == pictures[1]) << row.installed;
   }
 }
