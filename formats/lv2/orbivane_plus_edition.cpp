@@ -57,7 +57,7 @@ struct Ports {
 
 const Lv2Edition& orbivanePlusEdition() {
   static const Ports ports;
-  static const Lv2Edition edition = {"urn:harvelt:orbivane-plus", nullptr,       "Orbivane Plus", "harvelt",
-                                     "SpatialPlugin",             kNumPlusParams, ports.port,      true};
+  static const Lv2Edition edition = {"urn:harvelt:orbivane-plus", "urn:harvelt:orbivane-plus:ui", "Orbivane Plus",
+                                     "harvelt",                   "SpatialPlugin", kNumPlusParams, ports.port, true};
   return edition;
 }

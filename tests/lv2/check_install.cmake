@@ -4,6 +4,7 @@
 # /usr/local/lib/lv2 (under DESTDIR here) with the default prefix as root;
 # ~/.lv2 with the default prefix as anyone else.
 set(files orbivane-plus.lv2/manifest.ttl orbivane-plus.lv2/orbivane-plus.ttl orbivane-plus.lv2/orbivane-plus_dsp.so
+          orbivane-plus.lv2/orbivane-plus_ui.so orbivane-plus.lv2/orbivane-plus_ui.ttl
           orbivane.lv2/manifest.ttl orbivane.lv2/orbivane.ttl orbivane.lv2/orbivane_dsp.so orbivane.lv2/orbivane_ui.so
           orbivane.lv2/orbivane_ui.ttl)
 

@@ -37,7 +37,7 @@ struct Bundle {
 const Bundle kClassic = {"urn:harvelt:orbivane", std::string(ORBIVANE_LV2_FOLDER) + "/orbivane.lv2",
                          {"manifest.ttl", "orbivane.ttl", "orbivane_ui.ttl"}, CLASSIC_MODULE, 13, false};
 const Bundle kPlus = {"urn:harvelt:orbivane-plus", std::string(ORBIVANE_LV2_FOLDER) + "/orbivane-plus.lv2",
-                      {"manifest.ttl", "orbivane-plus.ttl"}, PLUS_MODULE, 20, true};
+                      {"manifest.ttl", "orbivane-plus.ttl", "orbivane-plus_ui.ttl"}, PLUS_MODULE, 20, true};
 
 struct ToolOutcome {
   int status;
@@ -144,8 +144,7 @@ TEST(Lv2Tools, InfoListsThePorts) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\tAuthor:            harvelt\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Class:  http://lv2plug.in/ns/extensions/ui#X11UI") != std::string::npos, !bundle->timePort)
-        << text;
+    EXPECT_NE(text.find("Class:  http://lv2plug.in/ns/extensions/ui#X11UI"), std::string::npos) << text;
 
     for (const PortListing& p : portsOf(*bundle)) {
       SCOPED_TRACE(p.name);

@@ -1,8 +1,10 @@
-// The bundle's UI library loaded as an LV2 host loads it, embedded in a real
-// X11 window (Xvfb): it shows exactly the VST 2 editor's offscreen pixels,
+// The bundles' UI libraries loaded as an LV2 host loads them, embedded in a
+// real X11 window (Xvfb). The classic one shows exactly the VST 2 editor's offscreen pixels,
 // follows port changes, reports its size, turns a click and a drag into port
 // writes in physical units inside touch gestures, ends a gesture when the host
-// closes it mid-drag, and opens and closes many times.
+// closes it mid-drag, and opens and closes many times. Orbivane Plus's shows
+// what the Plus module's editor shows below its title bar, and a click writes
+// its port inside a gesture.
 #include <dlfcn.h>
 #include <lv2/ui/ui.h>
 
@@ -20,6 +22,8 @@ using editortest::kWidth;
 
 const std::string kUiLibrary = std::string(ORBIVANE_LV2_FOLDER) + "/orbivane.lv2/orbivane_ui.so";
 const char* const kPluginUri = "urn:harvelt:orbivane";
+const std::string kPlusUiLibrary = std::string(ORBIVANE_LV2_FOLDER) + "/orbivane-plus.lv2/orbivane-plus_ui.so";
+const char* const kPlusPluginUri = "urn:harvelt:orbivane-plus";
 
 struct Write {
   uint32_t port;
@@ -34,8 +38,8 @@ struct Touch {
 // What an LV2 host does for a UI: features in, writes and gestures recorded.
 class UiHost {
  public:
-  UiHost() {
-    library = dlopen(kUiLibrary.c_str(), RTLD_NOW | RTLD_LOCAL);
+  explicit UiHost(const std::string& path = kUiLibrary, const char* pluginUri = kPluginUri) : uri(pluginUri) {
+    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     EXPECT_TRUE(library) << dlerror();
     if (!library) return;
     auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
@@ -53,7 +57,8 @@ class UiHost {
 
   // Instantiates with the parent and the features asked for; false if the UI refused.
   bool open(void* parent, bool withIdle = true, bool withResize = true, bool withTouch = true,
-            const char* pluginUri = kPluginUri) {
+            const char* pluginUri = nullptr) {
+    if (!pluginUri) pluginUri = uri;
     std::vector<const LV2_Feature*> list;
     if (parent) list.push_back(&parentFeature);
     parentFeature.data = parent;
@@ -109,6 +114,7 @@ class UiHost {
     return 0;
   }
 
+  const char* uri;
   void* library = nullptr;
   const LV2UI_Idle_Interface* idleInterface = nullptr;
   LV2UI_Resize resizeData{this, resize};
@@ -235,6 +241,57 @@ TEST_F(Lv2UiTest, RefusesWithoutAParentOrIdleCallsOrForAnotherPlugin) {
   // Resize and touch are optional.
   ASSERT_TRUE(ui.open(window->handle(), true, false, false));
   ui.close();
+  EXPECT_EQ(window->childCount(), 0);
+}
+
+TEST(Lv2PlusUi, ShowsThePlusEditorAndWritesAClickInsideAGesture) {
+  if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
+  std::string why;
+  auto module = vsthost::Module::load(PLUS_MODULE, &why);
+  ASSERT_TRUE(module) << why;
+  auto plugin = vsthost::Plugin::create(*module, vsthost::HostOptions(), &why);
+  ASSERT_TRUE(plugin) << why;
+  ERect* rect = nullptr;
+  plugin->dispatch(effEditGetRect, 0, 0, &rect);
+  ASSERT_TRUE(rect);
+  const int width = rect->right - rect->left, height = rect->bottom - rect->top;
+  auto window = realwindow::HostWindow::open(width, height, &why);
+  ASSERT_TRUE(window) << why;
+
+  // The Plus module's editor first, as a VST 2 host shows it.
+  ASSERT_TRUE(plugin->openEditor(window->handle()));
+  std::vector<uint32_t> vst2;
+  window->pumpUntil([&] { return (vst2 = window->capture(width, height)) != std::vector<uint32_t>(vst2.size(), 0); },
+                    [&] { plugin->idleEditor(); });
+  window->pump(200, [&] { plugin->idleEditor(); });
+  vst2 = window->capture(width, height);
+  plugin->closeEditor();
+  window->pump(30, {});
+
+  UiHost ui(kPlusUiLibrary, kPlusPluginUri);
+  ASSERT_TRUE(ui.open(window->handle()));
+  EXPECT_EQ(ui.widget, window->firstChild());
+  EXPECT_EQ(ui.resizedWidth, width);
+  EXPECT_EQ(ui.resizedHeight, height);
+  const auto idle = [&] { ui.idle(); };
+  // The title bar names the VST 2 form's program, which the LV2 form has not.
+  constexpr int kBelowTitle = 40;  // px
+  const std::vector<uint32_t> expected(vst2.begin() + kBelowTitle * width, vst2.end());
+  std::vector<uint32_t> shown;
+  window->pumpUntil([&] {
+    const std::vector<uint32_t> all = window->capture(width, height);
+    shown.assign(all.begin() + kBelowTitle * width, all.end());
+    return shown == expected;
+  }, idle);
+  EXPECT_EQ(realwindow::describeDifference(expected, shown, width), "");
+
+  window->click(690, 223);  // "Mono Sum" of the Input switch
+  ASSERT_TRUE(window->pumpUntil([&] { return ui.touches.size() >= 2; }, idle));
+  EXPECT_EQ(ui.order, (std::vector<std::string>{"touch+ 18", "write 18", "touch- 18"}));
+  ASSERT_EQ(ui.writes.size(), 1u);
+  EXPECT_EQ(ui.writes[0].value, 1.0f);
+  ui.close();
+  window->pump(30, {});
   EXPECT_EQ(window->childCount(), 0);
 }
 
