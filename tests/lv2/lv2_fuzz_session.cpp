@@ -2,19 +2,19 @@
 
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "fuzz_bytes.h"
 #include "lfo.h"
+#include "lv2_ports.h"
 
 namespace {
 
 using fuzz::Bytes;
 using fuzz::count;
 
-constexpr uint32_t kControls = 13;
-constexpr uint32_t kFirstAudio = kControls;  // in L, in R, out L, out R
 constexpr uint32_t kMaxFrames = 8192;
 
 const double kRates[] = {44100.0, 48000.0, 96000.0, 8000.0, 1.0, 0.0, -44100.0, NAN, INFINITY, 1e300, 1e-300};
@@ -57,7 +57,10 @@ struct Buffers {
 
 }  // namespace
 
-bool runLv2Session(const LV2_Descriptor* d, const uint8_t* data, size_t size) {
+bool runLv2Session(const LV2_Descriptor* d, const Lv2Edition& edition, const uint8_t* data, size_t size) {
+  const uint32_t kControls = static_cast<uint32_t>(edition.numControls);
+  const uint32_t kFirstAudio = audioPortIndex(edition, kInputLeft);  // in L, in R, out L, out R
+  const uint32_t kLastPort = edition.readsTime ? timePortIndex(edition) : kFirstAudio + 3;
   Bytes b(data, size);
   const double rate = pickRate(b);
   LV2_Handle h = d->instantiate(d, rate, "/nonexistent/", nullptr);
@@ -68,10 +71,10 @@ bool runLv2Session(const LV2_Descriptor* d, const uint8_t* data, size_t size) {
   }
 
   // Sane port values: the fresh program's.
-  const float defaults[kControls] = {0.4591f, 0.4f, 0.0f, 0.0f, 0.6587f, 0.3f, 0.0f,
-                                     0.0f,    1.3573f, 0.2f, 0.0f, 0.0f, 1.0f};
-  float controls[kControls];
-  std::memcpy(controls, defaults, sizeof(controls));
+  std::vector<float> defaults(kControls);
+  for (uint32_t p = 0; p < kControls; ++p)
+    defaults[p] = exactPortValueOf(edition.controls[p], edition.controls[p].defaultValue);
+  std::vector<float> controls = defaults;
   Buffers buffers;
   float* audio[4] = {buffers.channels[0].data(), buffers.channels[1].data(), buffers.channels[2].data(),
                      buffers.channels[3].data()};
@@ -117,13 +120,14 @@ bool runLv2Session(const LV2_Descriptor* d, const uint8_t* data, size_t size) {
         break;
       default:
         // A port that does not exist.
-        d->connect_port(h, kFirstAudio + 4 + b.u32() % (UINT32_MAX - kFirstAudio - 4), &controls[0]);
+        d->connect_port(h, kLastPort + 1 + b.u32() % (UINT32_MAX - kLastPort - 1), &controls[0]);
         break;
     }
   }
 
-  // Sane controls again: the sound must be finite, and within twice the input.
-  std::memcpy(controls, defaults, sizeof(controls));
+  // Sane controls again: the sound must be finite, and within twice the
+  // input (the louder one where an edition can sum them).
+  std::copy(defaults.begin(), defaults.end(), controls.begin());  // the ports stay where they are
   buffers.fill(0);
   for (uint32_t c = 0; c < 4; ++c) d->connect_port(h, kFirstAudio + c, audio[c]);
   if (!active) d->activate(h);
@@ -133,7 +137,8 @@ bool runLv2Session(const LV2_Descriptor* d, const uint8_t* data, size_t size) {
   for (uint32_t i = 0; i < 512; ++i)
     for (uint32_t c = 0; c < 2; ++c) {
       const float out = audio[2 + c][i];
-      sane = sane && std::isfinite(out) && std::fabs(out) <= 2.0f * std::fabs(audio[c][i]);
+      const float in = edition.readsTime ? std::fmax(std::fabs(audio[0][i]), std::fabs(audio[1][i])) : std::fabs(audio[c][i]);
+      sane = sane && std::isfinite(out) && std::fabs(out) <= 2.0f * in;
     }
   d->deactivate(h);
   d->cleanup(h);

@@ -12,4 +12,6 @@
 // False when an answer broke the interface: a usable rate refused or an
 // unusable one taken, or no finite sound once the controls are sane again.
 // Crashes, overruns and leaks are left to the sanitizers.
-bool runLv2Session(const LV2_Descriptor* descriptor, const uint8_t* data, size_t size);
+// The edition gives the ports: its controls, then the audio.
+struct Lv2Edition;
+bool runLv2Session(const LV2_Descriptor* descriptor, const Lv2Edition& edition, const uint8_t* data, size_t size);
