@@ -18,6 +18,8 @@
 
 #include "audio_blocks.h"
 #include "lv2_host.h"
+#include "lv2/atom/atom.h"
+#include "lv2/urid/urid.h"
 #include "real_window.h"
 #include "vst3_host.h"
 #include "vst_host.h"
@@ -57,10 +59,12 @@ const Vst3Bundle kVst3Bundles[] = {
 struct Lv2Plugin {
   const char* uri;
   uint32_t controls;  // control ports come first, then in L, in R, out L, out R
+  bool timePort;      // then an atom port for the host's transport
   const char* description;  // the bundle's file that gives its release
 };
 const Lv2Plugin kLv2Plugins[] = {
-    {"urn:harvelt:orbivane", 13, "/usr/lib/lv2/orbivane.lv2/orbivane.ttl"},
+    {"urn:harvelt:orbivane", 13, false, "/usr/lib/lv2/orbivane.lv2/orbivane.ttl"},
+    {"urn:harvelt:orbivane-plus", 20, true, "/usr/lib/lv2/orbivane-plus.lv2/orbivane-plus.ttl"},
 };
 
 struct Archive {
@@ -341,6 +345,17 @@ TEST_F(UnpackedPackage, Lv2PluginsAnswerExactlyAsTheTestedBuild) {
   ASSERT_TRUE(packaged) << error;
   auto tested = lv2host::World::load(lv2host::defaultBundleFolder(), &error);
   ASSERT_TRUE(tested) << error;
+  // A URID map as hosts keep one, and a transport port that hears nothing.
+  static std::vector<std::string> uris;
+  LV2_URID_Map map = {nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
+                        auto at = std::find(uris.begin(), uris.end(), uri);
+                        if (at == uris.end()) at = uris.insert(at, uri);
+                        return static_cast<LV2_URID>(at - uris.begin() + 1);
+                      }};
+  const LV2_Feature mapFeature = {LV2_URID__map, &map};
+  const LV2_Feature* features[] = {&mapFeature, nullptr};
+  LV2_Atom_Sequence silence[2];
+  for (auto& s : silence) s = {{sizeof(LV2_Atom_Sequence_Body), map.map(nullptr, LV2_ATOM__Sequence)}, {0, 0}};
   for (const Lv2Plugin& row : kLv2Plugins) {
     std::ifstream ttl(installed(row.description));
     const std::string description((std::istreambuf_iterator<char>(ttl)), std::istreambuf_iterator<char>());
@@ -348,9 +363,10 @@ TEST_F(UnpackedPackage, Lv2PluginsAnswerExactlyAsTheTestedBuild) {
     std::unique_ptr<lv2host::Instance> instances[2];
     std::vector<float> controls[2];
     for (int k = 0; k < 2; ++k) {
-      instances[k] = lv2host::Instance::create(k ? *tested : *packaged, row.uri, 48000.0, &error);
+      instances[k] = lv2host::Instance::create(k ? *tested : *packaged, row.uri, 48000.0, &error, features);
       ASSERT_TRUE(instances[k]) << row.uri << ": " << error;
-      ASSERT_EQ(instances[k]->ports().size(), row.controls + 4u) << row.uri;
+      ASSERT_EQ(instances[k]->ports().size(), row.controls + 4u + row.timePort) << row.uri;
+      if (row.timePort) instances[k]->connect(row.controls + 4, &silence[k]);
       for (uint32_t p = 0; p < row.controls; ++p) controls[k].push_back(instances[k]->ports()[p].defaultValue);
       for (uint32_t p = 0; p < row.controls; ++p) instances[k]->connect(p, &controls[k][p]);
       instances[k]->activate();
