@@ -51,6 +51,11 @@ cmake -S "$root" -B "$linux" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON -DC
 cmake --build "$linux" -j "$jobs"
 deb_root=$linux/deb-root
 DESTDIR=$deb_root stage "$linux" "$deb_root"
+# Modes as Debian's tools leave them: programs in /usr/bin executable, every
+# other file (plug-in modules included, which hosts load, never run) not.
+find "$deb_root" -type d -exec chmod 0755 {} +
+find "$deb_root" -type f -exec chmod 0644 {} +
+[ ! -d "$deb_root/usr/bin" ] || find "$deb_root/usr/bin" -type f -exec chmod 0755 {} +
 # Absolute install destinations would land outside /usr: refuse them.
 stray=$(cd "$deb_root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 if [ -n "$stray" ]; then

@@ -52,6 +52,7 @@ struct Vst3Bundle {
 const Vst3Bundle kVst3Bundles[] = {
     {"/usr/lib/vst3/Orbivane.vst3", "Orbivane", "Orbivane"},
     {"/usr/lib/vst3/OrbivanePlus.vst3", "OrbivanePlus", "Orbivane Plus"},
+    {"/usr/lib/vst3/OrbivanePlus.vst3", "OrbivanePlus", "Orbivane Plus"},
 };
 
 // The LV2 plug-ins in the .deb's /usr/lib/lv2, by URI; the tested ones are in
@@ -157,6 +158,8 @@ TEST(Packages, HoldExactlyTheListedFiles) {
     std::string mode, owner, size, date, time, path;
     fields >> mode >> owner >> size >> date >> time >> path;
     EXPECT_EQ(owner, "root/root") << line;
+    const bool program = path.rfind("./usr/bin/", 0) == 0;
+    EXPECT_EQ(mode, mode[0] == 'd' ? "drwxr-xr-x" : program ? "-rwxr-xr-x" : "-rw-r--r--") << line;
     if (mode[0] != 'd') files.insert(path.substr(1));  // "./usr/..." -> "/usr/..."
   }
   EXPECT_EQ(files, expected.at(kDeb));
