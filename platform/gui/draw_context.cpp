@@ -95,7 +95,12 @@ void CDrawContext::blendPixel(int32_t x, int32_t y, CColor color, unsigned cover
 }
 
 void CDrawContext::strokePolyline(const float* xs, const float* ys, int32_t n, float halfWidth, CColor color) {
-  if (!xs || !ys || n < 1 || !(halfWidth > 0)) return;
+  // Far beyond any window (px): what lies past it, or is not a number (the curve of a value a host set to
+  // NaN), draws nothing, so every bound below fits an int32_t and every distance stays finite.
+  constexpr float kFarPx = 16777216.0f;
+  if (!xs || !ys || n < 1 || !(halfWidth > 0 && halfWidth <= kFarPx)) return;
+  for (int32_t i = 0; i < n; ++i)
+    if (!(std::fabs(xs[i]) <= kFarPx && std::fabs(ys[i]) <= kFarPx)) return;
   float minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
   for (int32_t i = 1; i < n; ++i) {
     minX = std::min(minX, xs[i]);

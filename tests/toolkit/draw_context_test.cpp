@@ -3,6 +3,7 @@
 // or the buffer.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "toolkit_fixture.h"
@@ -92,6 +93,27 @@ TEST(DrawContext, DrawingStaysInsideClipAndBuffer) {
   c.context.setClipRect(CRect(-10, -10, 100, 100));
   EXPECT_EQ(c.context.getClipRect(), CRect(0, 0, 6, 6));
   bitmap->forget();
+}
+
+// A curve with a point that is not a number, or past any window, draws nothing (and converts no such
+// coordinate to a pixel index, which the sanitizer build would report); a sane one beside it draws.
+TEST(DrawContext, PolylineWithPointsOffTheMapDrawsNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const float far = 3.0e38f;
+  const struct {
+    float x1, y1, halfWidth;
+  } cases[] = {{nan, 3.0f, 1.0f}, {3.0f, nan, 1.0f}, {inf, 3.0f, 1.0f}, {-far, 3.0f, 1.0f},
+               {3.0f, 3.0f, nan}, {3.0f, 3.0f, inf}, {3.0f, 3.0f, far}};
+  for (const auto& k : cases) {
+    Canvas c(8, 8);
+    const float xs[] = {1.0f, k.x1, 6.0f}, ys[] = {1.0f, k.y1, 6.0f};
+    c.context.strokePolyline(xs, ys, 3, k.halfWidth, kWhiteCColor);
+    EXPECT_EQ(c.count(kPaper), 64) << k.x1 << "," << k.y1 << " half width " << k.halfWidth;
+  }
+  Canvas c(8, 8);
+  const float xs[] = {1.0f, 3.0f, 6.0f}, ys[] = {1.0f, 3.0f, 6.0f};
+  c.context.strokePolyline(xs, ys, 3, 1.0f, kWhiteCColor);
+  EXPECT_LT(c.count(kPaper), 64);
 }
 
 }  // namespace
