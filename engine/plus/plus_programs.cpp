@@ -4,12 +4,15 @@
 #include <cstring>
 
 // The nearest value whose rate, as a float, is not below hz: hosts show the
-// rate's digits cut off, so 0.8 Hz reads 0.800000 rather than 0.799999.
+// rate's digits cut off, so 0.8 Hz reads 0.800000 rather than 0.799999. Rates
+// outside the range give its ends (a synced LFO's 0 Hz gives 0, the value the
+// engine would have clamped it to), never a value hosts cannot take.
 float frequencyValue(double hz) {
   float v = static_cast<float>((hz - static_cast<double>(kMinFrequency)) /
                                (static_cast<double>(kMaxFrequency) - static_cast<double>(kMinFrequency)));
-  while (static_cast<float>(frequencyFromValue(v)) < static_cast<float>(hz)) v = std::nextafter(v, 2.0f);
-  return v;
+  if (!(v > 0.0f)) return 0.0f;
+  while (v < 1.0f && static_cast<float>(frequencyFromValue(v)) < static_cast<float>(hz)) v = std::nextafter(v, 2.0f);
+  return v < 1.0f ? v : 1.0f;
 }
 
 float syncValue(const char* division) {

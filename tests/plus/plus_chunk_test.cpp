@@ -2,7 +2,10 @@
 // across instances; every build writes the committed fixture's bytes for the
 // same state and loads it back; truncated, foreign, corrupt, oversized and
 // newer chunks are refused and change nothing.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -56,8 +59,24 @@ TEST_F(PlusTest, ChunkCrcIsTheStandardOne) {
   EXPECT_EQ(crc32(reinterpret_cast<const uint8_t*>(check), 9), 0xCBF43926u);
 }
 
+// The fixtures are saved again (after a factory program changes) by running
+// the Linux build's test with ORBIVANE_SAVE_PLUS_FIXTURES=tests/plus/fixtures.
+void saveFixtures(vsthost::Plugin& p) {
+  const char* dir = std::getenv("ORBIVANE_SAVE_PLUS_FIXTURES");
+  if (!dir) return;
+  for (bool program : {false, true}) {
+    const Bytes bytes = chunkOf(p, program);
+    const std::string path = std::string(dir) + (program ? "/program.chunk" : "/bank.chunk");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f) << path;
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size()) << path;
+    EXPECT_EQ(std::fclose(f), 0) << path;
+  }
+}
+
 TEST_F(PlusTest, EveryBuildWritesAndReadsTheFixture) {
   fixtureState(*plugin);
+  saveFixtures(*plugin);
   EXPECT_EQ(chunkOf(*plugin, false), Bytes(std::begin(kBankFixture), std::end(kBankFixture)));
   EXPECT_EQ(chunkOf(*plugin, true), Bytes(std::begin(kProgramFixture), std::end(kProgramFixture)));
 

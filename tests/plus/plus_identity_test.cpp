@@ -116,6 +116,11 @@ TEST_F(PlusTest, FactoryPrograms) {
     EXPECT_EQ(plugin->programName(), expected.name);
     names.insert(expected.name);
     for (const auto& t : expected.texts) EXPECT_EQ(plugin->paramDisplay(t.first), t.second) << expected.name;
+    // Hosts take normalised values only: a synced LFO's unused rate too.
+    for (int i = 0; i < kNumPlusParams; ++i) {
+      const float v = plugin->getParameter(i);
+      EXPECT_TRUE(v >= 0.0f && v <= 1.0f) << expected.name << ", parameter " << i << ": " << v;
+    }
     if (expected.periodBeats == 0) continue;
     auto p2 = freshPlugin();
     p2->setProgram(p);

@@ -54,12 +54,23 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   EXPECT_EQ(instance->info(20).flags & kIsProgramChange, kIsProgramChange);
   EXPECT_EQ(instance->info(20).stepCount, plugin->effect()->numPrograms - 1);
 
-  // "Tempo Swing" stores a rate below the range for its synced LFO; a VST3 host is given 0.
-  plugin->setProgram(2);
-  ASSERT_LT(plugin->getParameter(0), 0.0f);
-  ASSERT_EQ(instance->controller->setParamNormalized(kProgramParameter, 2.0 / (plugin->effect()->numPrograms - 1)),
-            kResultOk);
+  // The effect keeps what a VST 2 host stored outside 0..1, and a state holding
+  // its chunk brings that in; a VST3 host is given the nearest end.
+  plugin->setParameter(0, -0.25f);
+  plugin->setParameter(7, 1.5f);
+  ASSERT_EQ(plugin->getParameter(0), -0.25f);
+  ASSERT_EQ(plugin->getParameter(7), 1.5f);
+  void* data = nullptr;
+  const VstIntPtr size = plugin->dispatch(effGetChunk, 0, 0, &data);
+  ASSERT_GT(size, 0);
+  std::vector<uint8_t> state = instance->saveState();
+  ASSERT_GT(state.size(), 16u);
+  state.resize(16);
+  for (int b = 0; b < 4; ++b) state[12 + b] = static_cast<uint8_t>(static_cast<uint32_t>(size) >> (8 * b));
+  state.insert(state.end(), static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+  ASSERT_EQ(instance->loadState(state), kResultOk);
   EXPECT_EQ(instance->controller->getParamNormalized(0), 0.0);
+  EXPECT_EQ(instance->controller->getParamNormalized(7), 1.0);
 }
 
 TEST_F(Vst3PlusTest, ValueTextsAreTheVst2FormsAtAnyValue) {
