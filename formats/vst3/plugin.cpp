@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "lfo.h"
 #include "view.h"
 
 namespace orbivane_vst3 {
@@ -115,8 +116,11 @@ class Plugin::Processor final : public Part<IAudioProcessor> {
   uint32_t V3_API getLatencySamples() override { return static_cast<uint32_t>(owner_->effect_->initialDelay); }
   tresult V3_API setupProcessing(ProcessSetup* setup) override {
     if (!setup || setup->symbolicSampleSize != kSample32) return kResultFalse;
+    // The effect holds the rate as a float and refuses, by the engine's rule,
+    // what it cannot run on; the host hears the same answer.
     const double rate = setup->sampleRate;
-    if (!(rate > 0.0 && rate <= std::numeric_limits<float>::max())) return kResultFalse;
+    if (!(rate <= std::numeric_limits<float>::max()) || !isUsableSampleRate(static_cast<float>(rate)))
+      return kResultFalse;
     owner_->dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
     owner_->dispatch(effSetBlockSize, 0, setup->maxSamplesPerBlock);
     return kResultOk;

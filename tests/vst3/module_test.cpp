@@ -3,6 +3,7 @@
 // thirteen parameters with the VST 2 form's names, units, defaults and value
 // texts (the waveforms as lists of their four names), and the sixteen
 // programs as a program list with its own parameter.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -120,9 +121,13 @@ TEST_F(Vst3Test, StereoBusesAnd32BitFloatsOnly) {
     double rate;
     tresult expected;
   };
+  // The effect runs from 1 Hz to the largest float and refuses the rest.
   const SetupCase setups[] = {{kSample32, 48000.0, kResultOk},  {kSample64, 48000.0, kResultFalse},
                               {kSample32, 0.0, kResultFalse},   {kSample32, -44100.0, kResultFalse},
-                              {kSample32, NAN, kResultFalse},   {kSample32, 1e300, kResultFalse}};
+                              {kSample32, NAN, kResultFalse},   {kSample32, 1e300, kResultFalse},
+                              {kSample32, 1.0, kResultOk},      {kSample32, std::nextafter(1.0f, 0.0f), kResultFalse},
+                              {kSample32, 0.5, kResultFalse},   {kSample32, 1e-40, kResultFalse},
+                              {kSample32, FLT_MAX, kResultOk},  {kSample32, INFINITY, kResultFalse}};
   for (const SetupCase& s : setups) {
     ProcessSetup setup{kRealtime, s.sampleSize, 512, s.rate};
     EXPECT_EQ(p->setupProcessing(&setup), s.expected) << s.sampleSize << " " << s.rate;
