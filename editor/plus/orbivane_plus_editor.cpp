@@ -228,7 +228,9 @@ void OrbivanePlusEditor::refreshPictures() {
     const int waveform = waveformFromValue(effect->getParameter(lfoParameter(lfo, kWaveform1)));
     plusviews::LfoCurve curve;
     curve.waveform = isWaveform(waveform) ? waveform : kSine;
-    curve.phase = radiansFromValue(effect->getParameter(lfoParameter(lfo, kPhase1)));
+    // Within one turn, and 0 for a value that is no number: the picture stays drawable.
+    const double phase = radiansFromValue(effect->getParameter(lfoParameter(lfo, kPhase1)));
+    curve.phase = std::isfinite(phase) ? std::fmod(phase, 2.0 * static_cast<double>(kPi)) : 0.0;
     if (shapes[lfo]) shapes[lfo]->setCurve(0, curve);
     const double amplitude = amplitudeFromValue(effect->getParameter(lfoParameter(lfo, kAmplitude1)));
     curve.amplitude = !(amplitude > 0.0) ? 0.0 : std::min(amplitude, 1.0);

@@ -116,4 +116,22 @@ TEST(DrawContext, PolylineWithPointsOffTheMapDrawsNothing) {
   EXPECT_LT(c.count(kPaper), 64);
 }
 
+// A polyline covers the pixels near its segments once: a horizontal line of
+// half-width 1 through pixel centres gives full cover on its row, half on the
+// rows beside it, none two rows off.
+TEST(DrawContext, PolylineCoversItsPath) {
+  Canvas c(20, 9);
+  const float xs[] = {2.5f, 10.5f, 17.5f}, ys[] = {4.5f, 4.5f, 4.5f};
+  c.context.strokePolyline(xs, ys, 3, 1.0f, kWhiteCColor);
+  for (int x = 3; x <= 17; ++x) {
+    EXPECT_EQ(c.at(x, 4), 0xFFFFFFu) << x;
+    // 1 px off: coverage 1 + 0.5 - 1 = 0.5, 128 of 255, blended (under * 127 + 255 * 128 + 127) / 255.
+    EXPECT_EQ(c.at(x, 3), 0x899AABu) << x;
+    EXPECT_EQ(c.at(x, 5), 0x899AABu) << x;
+    EXPECT_EQ(c.at(x, 2), kPaper) << x;
+    EXPECT_EQ(c.at(x, 1), kPaper) << x;
+  }
+  EXPECT_EQ(c.at(0, 4), kPaper);
+}
+
 }  // namespace
