@@ -1,5 +1,6 @@
 // The built Plus module's editor in real windows, opened through effEditOpen
-// as a host does (X11 under Xvfb, Win32 under wine): at each size it shows
+// as a host does (X11 under Xvfb, Win32 under wine): at each size the screen
+// can hold (scripts/test.sh gives it 1920x1200, room for all three) it shows
 // exactly the offscreen render; a drag on each kind of control given through
 // the window system reaches the host inside its gesture; a double-click opens
 // a read-out for typing; the size selector makes the host resize its window;
@@ -41,14 +42,6 @@ std::vector<uint32_t> offscreenPicture(int percent) {
   std::vector<uint32_t> picture(view.pixels, view.pixels + view.width * view.height);
   plugin->closeEditor();
   return picture;
-}
-
-// The part of a picture `width` px wide that lies inside w x h.
-std::vector<uint32_t> cropped(const std::vector<uint32_t>& picture, int width, int w, int h) {
-  std::vector<uint32_t> out;
-  for (int y = 0; y < h; ++y)
-    out.insert(out.end(), picture.begin() + y * width, picture.begin() + y * width + w);
-  return out;
 }
 
 class PlusInARealWindow : public ::testing::Test {
@@ -104,21 +97,27 @@ class PlusInARealWindow : public ::testing::Test {
 };
 
 TEST_F(PlusInARealWindow, ShowsTheOffscreenPictureAtEachSize) {
+  std::string skipped;
   for (const int percent : kScalePercent) {
     SCOPED_TRACE(percent);
     const std::vector<uint32_t> expected = offscreenPicture(percent);
     openAt(percent);
     int screenWidth = 0, screenHeight = 0;
     host->screenSize(&screenWidth, &screenHeight);
-    const int w = std::min(width, screenWidth), h = std::min(height, screenHeight);
-    EXPECT_EQ(w, width) << "the screen is too small to show all of it";
-    const std::vector<uint32_t> want = host->asShown(cropped(expected, width, w, h));
-    std::vector<uint32_t> shown;
-    host->pumpUntil([&] { return (shown = host->capture(w, h)) == want; }, idle);
-    EXPECT_EQ(realwindow::describeDifference(want, shown, w), "");
+    if (width <= screenWidth && height <= screenHeight) {
+      const std::vector<uint32_t> want = host->asShown(expected);
+      std::vector<uint32_t> shown;
+      host->pumpUntil([&] { return (shown = host->capture(width, height)) == want; }, idle);
+      EXPECT_EQ(realwindow::describeDifference(want, shown, width), "");
+    } else {
+      // Only part of the window could be captured: a smaller screen than this test wants.
+      skipped += " " + std::to_string(percent) + " % (" + std::to_string(width) + "x" + std::to_string(height) +
+                 " px on a " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + " screen)";
+    }
     plugin->closeEditor();
     host.reset();
   }
+  if (!skipped.empty()) GTEST_SKIP() << "the screen is too small for the window at" << skipped;
 }
 
 TEST_F(PlusInARealWindow, ADragOnEachKindOfControlReachesTheHost) {
