@@ -1,9 +1,14 @@
 #include "lv2_ui.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
 
 #include "gui/frame.h"
 #include "vst2/gui_editor.h"
@@ -14,12 +19,13 @@ namespace {
 class UiEffect : public AudioEffectX {
  public:
   UiEffect(const Lv2Edition& edition, LV2UI_Write_Function write, LV2UI_Controller controller,
-           const LV2UI_Touch* touch)
+           const LV2UI_Touch* touch, const LV2UI_Resize* resize)
       : AudioEffectX(nullptr, 1, edition.numControls),
         edition(edition),
         write(write),
         controller(controller),
         touch(touch),
+        resize(resize),
         values(static_cast<size_t>(edition.numControls)) {
     for (int i = 0; i < edition.numControls; ++i) values[i] = edition.controls[i].defaultValue;
   }
@@ -47,6 +53,12 @@ class UiEffect : public AudioEffectX {
   bool beginEdit(VstInt32 index) override { return gesture(index, true); }
   bool endEdit(VstInt32 index) override { return gesture(index, false); }
   void masterIdle() override {}
+  // The editor's window has the new size already; the host's may follow.
+  bool sizeWindow(VstInt32 width, VstInt32 height) override {
+    return resize && resize->ui_resize && resize->ui_resize(resize->handle, width, height) == 0;
+  }
+  // The host keeps no program for the UI to name: the plug-in's name instead.
+  void getProgramName(char* name) override { std::snprintf(name, kVstMaxProgNameLen + 1, "%s", edition.name); }
 
  private:
   bool isControl(VstInt32 index) const { return static_cast<uint32_t>(index) < values.size(); }
@@ -60,6 +72,7 @@ class UiEffect : public AudioEffectX {
   LV2UI_Write_Function write;
   LV2UI_Controller controller;
   const LV2UI_Touch* touch;
+  const LV2UI_Resize* resize;
   std::vector<float> values;
 };
 
@@ -77,6 +90,24 @@ bool featurePresent(const LV2_Feature* const* features, const char* uri) {
   return false;
 }
 
+// The host's ui:scaleFactor option (a float; 1 for 100 %), or 0 without one.
+double hostScaleFactor(const LV2_Feature* const* features) {
+  const auto* options = static_cast<const LV2_Options_Option*>(featureData(features, LV2_OPTIONS__options));
+  const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map));
+  if (!options || !map || !map->map) return 0.0;
+  const LV2_URID scaleFactor = map->map(map->handle, LV2_UI__scaleFactor);
+  const LV2_URID atomFloat = map->map(map->handle, LV2_ATOM__Float);
+  for (const LV2_Options_Option* o = options; o->key || o->value; ++o) {
+    if (o->context != LV2_OPTIONS_INSTANCE || o->key != scaleFactor || o->type != atomFloat ||
+        o->size != sizeof(float) || !o->value)
+      continue;
+    float factor;
+    std::memcpy(&factor, o->value, sizeof factor);
+    return factor;
+  }
+  return 0.0;
+}
+
 LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* pluginUri, const char*,
                          LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                          const LV2_Feature* const* features) {
@@ -91,8 +122,8 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* pluginU
 
   UiEffect* effect = nullptr;
   try {
-    effect = new UiEffect(*entry->edition, write, controller, touch);
-    if (!entry->makeEditor(effect) || !effect->guiEditor()->open(parent)) {
+    effect = new UiEffect(*entry->edition, write, controller, touch, resize);
+    if (!entry->makeEditor(effect, hostScaleFactor(features)) || !effect->guiEditor()->open(parent)) {
       delete effect;
       return nullptr;
     }

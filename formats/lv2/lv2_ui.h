@@ -14,7 +14,9 @@ class AudioEffect;
 class AEffGUIEditor;
 
 // Makes the edition's editor for the stand-in effect; the effect owns it.
-typedef AEffGUIEditor* (*EditorFactory)(AudioEffect* effect);
+// hostScale: the host's ui:scaleFactor (1 for 100 %), 0 if it gave none.
+// The effect's sizeWindow asks the host through ui:resize.
+typedef AEffGUIEditor* (*EditorFactory)(AudioEffect* effect, double hostScale);
 
 // What lv2ui_descriptor hands out: the host passes the descriptor back to
 // instantiate, which finds the edition beside it.

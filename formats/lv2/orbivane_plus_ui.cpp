@@ -1,6 +1,7 @@
-// The Orbivane Plus editor as its LV2 bundle's UI. The UI may live in
-// another process than the DSP, so the editor gets no link to the engine:
-// no motion display, and the size it opens at.
+// The Orbivane Plus editor as its LV2 bundle's UI. The UI may live in another
+// process than the DSP and must not share its memory, so the editor's link
+// holds only its size: the motion display stays empty. A size change rebuilds
+// the window and asks the host through ui:resize (the stand-in's sizeWindow).
 #include <new>
 
 #include "lv2_ui.h"
@@ -8,7 +9,31 @@
 
 namespace {
 
-AEffGUIEditor* makeEditor(AudioEffect* effect) { return new (std::nothrow) OrbivanePlusEditor(effect, nullptr); }
+class SizeOnlyLink : public PlusEditorLink {
+ public:
+  explicit SizeOnlyLink(int percent) : percent(percent) {}
+  int readMotion(uint64_t*, float*, int) override { return 0; }
+  double motionRate() override { return 0.0; }
+  int editorScale() override { return percent; }
+  void setEditorScale(int p) override {
+    if (pluslayout::scaleIndexOf(p) >= 0) percent = p;
+  }
+
+ private:
+  int percent;
+};
+
+// The link is a base so that it is made before the editor that keeps it.
+class PlusUiEditor : private SizeOnlyLink, public OrbivanePlusEditor {
+ public:
+  PlusUiEditor(AudioEffect* effect, int percent) : SizeOnlyLink(percent), OrbivanePlusEditor(effect, this) {}
+};
+
+AEffGUIEditor* makeEditor(AudioEffect* effect, double hostScale) {
+  using namespace pluslayout;
+  const int nearest = nearestScalePercent(hostScale);
+  return new (std::nothrow) PlusUiEditor(effect, nearest ? nearest : kScalePercent[kDefaultScaleIndex]);
+}
 
 }  // namespace
 

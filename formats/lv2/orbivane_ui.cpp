@@ -6,7 +6,7 @@
 
 namespace {
 
-AEffGUIEditor* makeEditor(AudioEffect* effect) { return new (std::nothrow) OrbivaneEditor(effect); }
+AEffGUIEditor* makeEditor(AudioEffect* effect, double) { return new (std::nothrow) OrbivaneEditor(effect); }
 
 }  // namespace
 

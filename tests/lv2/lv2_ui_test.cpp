@@ -4,15 +4,22 @@
 // writes in physical units inside touch gestures, ends a gesture when the host
 // closes it mid-drag, and opens and closes many times. Orbivane Plus's shows
 // what the Plus module's editor shows below its title bar, and a click writes
-// its port inside a gesture.
+// its port inside a gesture; its size buttons rebuild it at the Plus module's
+// pixels of that size, asking the host through ui:resize where it can, and it
+// opens at the size nearest the host's ui:scaleFactor.
 #include <dlfcn.h>
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "editor_fixture.h"
+#include "plus_editor_link.h"
+#include "plus_layout.h"
 #include "real_window.h"
 
 namespace {
@@ -65,6 +72,13 @@ class UiHost {
     if (withIdle) list.push_back(&idleFeature);
     if (withResize) list.push_back(&resizeFeature);
     if (withTouch) list.push_back(&touchFeature);
+    if (scaleFactor != 0.0f) {
+      list.push_back(&mapFeature);
+      list.push_back(&optionsFeature);
+      options[0] = {LV2_OPTIONS_INSTANCE, 0, map(this, LV2_UI__scaleFactor), sizeof(float), map(this, LV2_ATOM__Float),
+                    &scaleFactor};
+      options[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
+    }
     list.push_back(nullptr);
     widget = nullptr;
     handle = descriptor->instantiate(descriptor, pluginUri, ORBIVANE_LV2_FOLDER "/orbivane.lv2/", write, this,
@@ -92,8 +106,16 @@ class UiHost {
   std::vector<Touch> touches;
   std::vector<std::string> order;  // "touch+ N", "write N", "touch- N"
   int resizedWidth = 0, resizedHeight = 0;
+  float scaleFactor = 0.0f;  // offered as the ui:scaleFactor option unless 0
 
  private:
+  static LV2_URID map(LV2_URID_Map_Handle h, const char* uri) {
+    auto* self = static_cast<UiHost*>(h);
+    for (size_t i = 0; i < self->uris.size(); ++i)
+      if (self->uris[i] == uri) return static_cast<LV2_URID>(i + 1);
+    self->uris.push_back(uri);
+    return static_cast<LV2_URID>(self->uris.size());
+  }
   static void write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol,
                     const void* buffer) {
     auto* self = static_cast<UiHost*>(controller);
@@ -123,6 +145,11 @@ class UiHost {
   LV2_Feature idleFeature{LV2_UI__idleInterface, nullptr};
   LV2_Feature resizeFeature{LV2_UI__resize, &resizeData};
   LV2_Feature touchFeature{LV2_UI__touch, &touchData};
+  std::vector<std::string> uris;
+  LV2_URID_Map mapData{this, map};
+  LV2_Options_Option options[2] = {};
+  LV2_Feature mapFeature{LV2_URID__map, &mapData};
+  LV2_Feature optionsFeature{LV2_OPTIONS__options, options};
 };
 
 class Lv2UiTest : public ::testing::Test {
@@ -293,6 +320,80 @@ TEST(Lv2PlusUi, ShowsThePlusEditorAndWritesAClickInsideAGesture) {
   ui.close();
   window->pump(30, {});
   EXPECT_EQ(window->childCount(), 0);
+}
+
+TEST(Lv2PlusUi, TheSizeButtonsRebuildItAtThatSizeAskingTheHostWhereItCan) {
+  if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
+  using namespace pluslayout;
+  using pluslayout::kHeight;
+  using pluslayout::kWidth;
+  std::string why;
+  auto module = vsthost::Module::load(PLUS_MODULE, &why);
+  ASSERT_TRUE(module) << why;
+  auto plugin = vsthost::Plugin::create(*module, vsthost::HostOptions(), &why);
+  ASSERT_TRUE(plugin) << why;
+  // The Plus module's offscreen picture at 150 %, below its title bar (which
+  // names the VST 2 form's program).
+  plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, 1.5f);
+  const int width = scaled(kWidth, 150), height = scaled(kHeight, 150);
+  const int belowTitle = scaled(40, 150);
+  std::vector<uint32_t> reference = editortest::offscreenPicture(*plugin);
+  ASSERT_EQ(reference.size(), static_cast<size_t>(width) * height);
+  auto window = realwindow::HostWindow::open(width, height, &why);
+  ASSERT_TRUE(window) << why;
+  const std::vector<uint32_t> expected = window->asShown({reference.begin() + belowTitle * width, reference.end()});
+
+  for (const bool withResize : {true, false}) {
+    SCOPED_TRACE(withResize ? "with ui:resize" : "without ui:resize");
+    UiHost ui(kPlusUiLibrary, kPlusPluginUri);
+    ASSERT_TRUE(ui.open(window->handle(), true, withResize));
+    const auto idle = [&] { ui.idle(); };
+    EXPECT_EQ(ui.resizedWidth, withResize ? kWidth : 0);
+    window->pump(50, idle);
+    const Box sizes = scaled(kSizeSwitch, 100);
+    window->click(sizes.left + sizes.width / 2, sizes.top + sizes.height / 2);  // "150 %", the middle cell
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->pumpUntil([&] {
+      return window->childCount() == 1 && window->childSize(window->firstChild(), &w, &h) && w == width;
+    }, idle));
+    EXPECT_EQ(h, height);
+    EXPECT_EQ(ui.resizedWidth, withResize ? width : 0);
+    EXPECT_EQ(ui.resizedHeight, withResize ? height : 0);
+    std::vector<uint32_t> shown;
+    window->pumpUntil([&] {
+      const std::vector<uint32_t> all = window->capture(width, height);
+      shown.assign(all.begin() + belowTitle * width, all.end());
+      return shown == expected;
+    }, idle);
+    EXPECT_EQ(realwindow::describeDifference(expected, shown, width), "");
+    ui.close();
+    window->pump(30, {});
+    EXPECT_EQ(window->childCount(), 0);
+  }
+}
+
+TEST(Lv2PlusUi, OpensAtTheSizeNearestTheHostsScaleFactor) {
+  if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";
+  using namespace pluslayout;
+  using pluslayout::kHeight;
+  using pluslayout::kWidth;
+  std::string why;
+  auto window = realwindow::HostWindow::open(scaled(kWidth, 200), scaled(kHeight, 200), &why);
+  ASSERT_TRUE(window) << why;
+  const struct {
+    float factor;  // 0: no option; a factor that is no scale opens at 100 %
+    int percent;
+  } kCases[] = {{0.0f, 100}, {1.0f, 100}, {1.24f, 100}, {1.26f, 150}, {1.5f, 150}, {1.8f, 200}, {3.0f, 200},
+                {-1.0f, 100}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.factor);
+    UiHost ui(kPlusUiLibrary, kPlusPluginUri);
+    ui.scaleFactor = c.factor;
+    ASSERT_TRUE(ui.open(window->handle()));
+    EXPECT_EQ(ui.resizedWidth, scaled(kWidth, c.percent));
+    EXPECT_EQ(ui.resizedHeight, scaled(kHeight, c.percent));
+    ui.close();
+  }
 }
 
 }  // namespace
