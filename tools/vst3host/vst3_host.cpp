@@ -1,5 +1,7 @@
 #include "vst3_host.h"
 
+#include "executable_folder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -52,17 +54,7 @@ std::string bundleBinary(const std::string& bundle) {
 }
 
 std::string builtBundle(const std::string& name) {
-#ifdef _WIN32
-  char buffer[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  std::string exe(buffer, length);
-#else
-  char buffer[4096];
-  ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));
-  std::string exe(buffer, length > 0 ? static_cast<size_t>(length) : 0);
-#endif
-  const size_t slash = exe.find_last_of("/\\");
-  return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + name + ".vst3";
+  return orbivane::executableFolder() + name + ".vst3";
 }
 
 // ---- Module -------------------------------------------------------------------------

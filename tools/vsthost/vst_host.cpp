@@ -1,5 +1,7 @@
 #include "vst_host.h"
 
+#include "executable_folder.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -129,24 +131,7 @@ Module::~Module() {
 #endif
 }
 
-namespace {
-
-// The running executable's folder, with its closing separator.
-std::string executableFolder() {
-#ifdef _WIN32
-  char buffer[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  std::string exe(buffer, length);
-#else
-  char buffer[4096];
-  ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));
-  std::string exe(buffer, length > 0 ? static_cast<size_t>(length) : 0);
-#endif
-  const size_t slash = exe.find_last_of("/\\");
-  return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
-}
-
-}  // namespace
+using orbivane::executableFolder;
 
 std::string modulePathBeside(const std::string& stem) {
 #ifdef _WIN32
