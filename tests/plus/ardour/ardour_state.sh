@@ -8,29 +8,10 @@
 set -euo pipefail
 module=$1
 here=$(cd "$(dirname "$0")" && pwd)
-scanner=/usr/lib/ardour7/ardour-vst-scanner
-if [ ! -x "$scanner" ] || ! command -v ardour7-lua >/dev/null; then
-  echo "Ardour 7 is not installed: skipped"
-  exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home
-mkdir -p "$HOME/.vst" "$HOME/.config/ardour7"
-cp "$module" "$HOME/.vst/"
-installed=$HOME/.vst/$(basename "$module")
-# Ardour takes a cached scan only if it is newer than the binary, in whole seconds.
-touch -m -d "2000-01-01" "$installed"
-cat >"$HOME/.config/ardour7/config" <<CONFIG
-<?xml version="1.0" encoding="UTF-8"?>
-<Ardour><Config><Option name="use-lxvst" value="1"/><Option name="plugin-path-lxvst" value="$HOME/.vst"/></Config></Ardour>
-CONFIG
-
-LD_LIBRARY_PATH=/usr/lib/ardour7 "$scanner" -v -f "$installed" >"$work/scan.log" 2>&1 || {
-  cat "$work/scan.log"
-  exit 1
-}
+# shellcheck source=../../common/ardour_session.sh
+source "$here/../../common/ardour_session.sh"
+ardour_home ardour-vst-scanner .vst lxvst "$module"
+ardour_scan
 info=$(grep -o '<VST2Info [^>]*>' "$work/scan.log")
 for want in 'name="Orbivane Plus"' 'creator="harvelt"' 'n_inputs="2"' 'n_outputs="2"' 'has_editor="1"'; do
   grep -qF "$want" <<<"$info" || { echo "scanner: expected $want in $info"; exit 1; }

@@ -10,32 +10,13 @@ set -euo pipefail
 bundle=$1 class=$2 category=$3 params=$4 render=$5 settings=${6:-} vst2_settings=${7:-}
 read -ra render_options <<<"${8:-}"
 here=$(cd "$(dirname "$0")" && pwd)
-scanner=/usr/lib/ardour7/ardour-vst3-scanner
-if [ ! -x "$scanner" ] || ! command -v ardour7-lua >/dev/null; then
-  echo "Ardour 7 is not installed: skipped"
-  exit 77
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME=$work/home
-mkdir -p "$HOME/.vst3" "$HOME/.config/ardour7/scripts" "$HOME/.config/ardour7/export"
-cp -r "$bundle" "$HOME/.vst3/"
-installed=$HOME/.vst3/$(basename "$bundle")
-# Ardour takes a cached scan only if it is newer than the binary, in whole seconds.
-find "$installed" -exec touch -m -d "2000-01-01" {} +
+# shellcheck source=../../common/ardour_session.sh
+source "$here/../../common/ardour_session.sh"
+ardour_home ardour-vst3-scanner .vst3 vst3 "$bundle"
+mkdir -p "$HOME/.config/ardour7/scripts" "$HOME/.config/ardour7/export"
 cp "$here/constant_input.lua" "$HOME/.config/ardour7/scripts/"
 cp "$here/float_wav.preset" "$HOME/.config/ardour7/export/"
-cat >"$HOME/.config/ardour7/config" <<CONFIG
-<?xml version="1.0" encoding="UTF-8"?>
-<Ardour><Config><Option name="use-vst3" value="1"/><Option name="plugin-path-vst3" value="$HOME/.vst3"/></Config></Ardour>
-CONFIG
-
-# The scanner writes the cache that Ardour's sessions read the plug-in from.
-LD_LIBRARY_PATH=/usr/lib/ardour7 "$scanner" -v -f "$installed" >"$work/scan.log" 2>&1 || {
-  cat "$work/scan.log"
-  exit 1
-}
+ardour_scan
 grep -E "VST3Info|Found Plugin|FactoryInfo" "$work/scan.log"
 info=$(grep -o '<VST3Info [^>]*>' "$work/scan.log")
 for want in "name=\"$class\"" 'vendor="harvelt"' "category=\"$category\"" 'n_inputs="2"' 'n_outputs="2"' \

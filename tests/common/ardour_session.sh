@@ -1,0 +1,33 @@
+# Sourced by the Ardour checks: a home of their own for Ardour 7 with one
+# plug-in installed, and its scanner run over it.
+
+# ardour_home SCANNER FOLDER FORMAT PLUGIN: exits 77 when Ardour 7 is missing;
+# sets work (removed on exit), HOME and installed, and points Ardour's FORMAT
+# plug-in path at $HOME/FOLDER with a copy of PLUGIN in it.
+ardour_home() {
+  scanner=/usr/lib/ardour7/$1
+  if [ ! -x "$scanner" ] || ! command -v ardour7-lua >/dev/null; then
+    echo "Ardour 7 is not installed: skipped"
+    exit 77
+  fi
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  export HOME=$work/home
+  mkdir -p "$HOME/$2" "$HOME/.config/ardour7"
+  cp -r "$4" "$HOME/$2/"
+  installed=$HOME/$2/$(basename "$4")
+  # Ardour takes a cached scan only if it is newer than the binary, in whole seconds.
+  find "$installed" -exec touch -m -d "2000-01-01" {} +
+  cat >"$HOME/.config/ardour7/config" <<CONFIG
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour><Config><Option name="use-$3" value="1"/><Option name="plugin-path-$3" value="$HOME/$2"/></Config></Ardour>
+CONFIG
+}
+
+# The scanner writes the cache that Ardour's sessions read the plug-in from.
+ardour_scan() {
+  LD_LIBRARY_PATH=/usr/lib/ardour7 "$scanner" -v -f "$installed" >"$work/scan.log" 2>&1 || {
+    cat "$work/scan.log"
+    exit 1
+  }
+}
