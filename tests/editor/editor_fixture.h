@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_gesture_fixture.h"
 #include "gui/toolkit.h"
 #include "vst2/gui_editor.h"
 #include "vst2_module.h"
@@ -51,7 +52,7 @@ inline std::vector<uint32_t> offscreenPicture(vsthost::Plugin& plugin) {
   return picture;
 }
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public EditorGestureTest {
  protected:
   void SetUp() override {
     plugin = createLinkedPlugin();
@@ -59,13 +60,7 @@ class EditorTest : public ::testing::Test {
   }
 
   AEffGUIEditor* editor() { return editorOf(*plugin); }
-  CFrame* frame() { return editor()->getFrame(); }
-
-  void open() {
-    ASSERT_TRUE(plugin->openEditor(&parent));
-    ASSERT_TRUE(frame());
-    plugin->idleEditor();
-  }
+  CFrame* frame() override { return editor()->getFrame(); }
 
   // Row `row` (1 to 20) of the control table, in drawing order.
   template <class Control>
@@ -105,21 +100,6 @@ class EditorTest : public ::testing::Test {
     strip->forget();
     return same;
   }
-
-  void press(int x, int y, unsigned modifiers = 0) { frame()->onMouseDown(x, y, gui::kLeftButton, modifiers); }
-  void drag(int x, int y) { frame()->onMouseMove(x, y, gui::kLeftButton, 0); }
-  void release(int x, int y) { frame()->onMouseUp(x, y, gui::kLeftButton, 0); }
-
-  // Host calls other than the idle requests a drag makes.
-  std::vector<vsthost::HostCall> gestureCalls() {
-    std::vector<vsthost::HostCall> calls;
-    for (const vsthost::HostCall& call : plugin->calls())
-      if (call.opcode != audioMasterIdle) calls.push_back(call);
-    return calls;
-  }
-
-  int parent = 0;  // the offscreen back end ignores the parent window
-  std::unique_ptr<vsthost::Plugin> plugin;
 };
 
 }  // namespace editortest

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_gesture_fixture.h"
 #include "gui/toolkit.h"
 #include "gui/window_backend_offscreen.h"
 #include "orbivane_plus_editor.h"
@@ -84,7 +85,7 @@ inline const vsthost::Module& standInModule() {
   return *module;
 }
 
-class PlusEditorTest : public ::testing::Test {
+class PlusEditorTest : public editortest::EditorGestureTest {
  protected:
   void SetUp() override { create(vsthost::HostOptions()); }
 
@@ -96,13 +97,7 @@ class PlusEditorTest : public ::testing::Test {
 
   StandInPlus* effect() { return static_cast<StandInPlus*>(static_cast<AudioEffect*>(plugin->effect()->object)); }
   OrbivanePlusEditor* editor() { return static_cast<OrbivanePlusEditor*>(effect()->getEditor()); }
-  CFrame* frame() { return editor()->getFrame(); }
-
-  void open() {
-    ASSERT_TRUE(plugin->openEditor(&parent));
-    ASSERT_TRUE(frame());
-    plugin->idleEditor();
-  }
+  CFrame* frame() override { return editor()->getFrame(); }
 
   // The window's pixels now.
   std::vector<uint32_t> picture() {
@@ -123,21 +118,6 @@ class PlusEditorTest : public ::testing::Test {
     const CRect& r = c->getViewSize();
     return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
-
-  void press(int x, int y, unsigned modifiers = 0) { frame()->onMouseDown(x, y, gui::kLeftButton, modifiers); }
-  void drag(int x, int y, unsigned modifiers = 0) { frame()->onMouseMove(x, y, gui::kLeftButton, modifiers); }
-  void release(int x, int y) { frame()->onMouseUp(x, y, gui::kLeftButton, 0); }
-
-  // Host calls other than the idle requests a drag makes.
-  std::vector<vsthost::HostCall> gestureCalls() {
-    std::vector<vsthost::HostCall> calls;
-    for (const vsthost::HostCall& call : plugin->calls())
-      if (call.opcode != audioMasterIdle) calls.push_back(call);
-    return calls;
-  }
-
-  int parent = 0;  // the offscreen back end ignores the parent window
-  std::unique_ptr<vsthost::Plugin> plugin;
 };
 
 }  // namespace pluseditortest
