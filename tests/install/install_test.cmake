@@ -6,13 +6,17 @@ cmake_minimum_required(VERSION 3.16)
 # with a prefix of one's own, PREFIX/lib/vst; with the default prefix as root,
 # /usr/local/lib/vst (under DESTDIR here), a folder of Ardour 7's default VST 2
 # path; with the default prefix as anyone else, ~/.vst. With FOLDER vst3 and
-# FILES the bundles' binaries, the same for the VST3 bundles in lib/vst3 and ~/.vst3.
+# FILES the bundles' binaries, the same for the VST3 bundles in lib/vst3 and ~/.vst3;
+# with FOLDER lv2 and FILES the bundles' files, for the LV2 bundles in lib/lv2 and ~/.lv2.
 if(NOT DEFINED FOLDER)
   set(FOLDER vst)
   set(FILES orbivane-plus.so orbivane.so)
 endif()
 
-if(FOLDER STREQUAL "vst3")
+if(FOLDER STREQUAL "lv2")
+  # The LV2 path hosts use when none is set (~/.lv2 besides).
+  set(ardour_default_path /usr/local/lib/lv2 /usr/lib/lv2)
+elseif(FOLDER STREQUAL "vst3")
   # Ardour 7.3's VST3 folders besides ~/.vst3.
   set(ardour_default_path /usr/local/lib/vst3 /usr/lib/vst3)
 else()
@@ -30,6 +34,7 @@ set(failures 0)
 # expect_only(DIR FILES): FILES (relative to DIR, sorted) are the only files below DIR.
 function(expect_only dir file what)
   file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${dir}" "${dir}/*")
+  list(SORT found)
   if(NOT found STREQUAL file)
     message(SEND_ERROR "${what}: found '${found}' below ${dir}, wanted only '${file}'")
   endif()
