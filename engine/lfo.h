@@ -60,7 +60,7 @@ inline double lfoShape(int waveform, double angle, double rampHalfWidth) {
     case kTriangle:
       return triangleShape<ScalarLane>(reduceAngle<ScalarLane>(angle));
     case kExponential:
-      return exponentialShape<ScalarLane>(angle);
+      return exponentialShape(angle);
     default:
       return std::sin(angle);
   }

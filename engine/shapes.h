@@ -8,13 +8,13 @@
 // No fused multiply-add: a scalar one would be a library call on some targets.
 //
 // Reduction: j = nearest integer to angle * 2/pi (by the shift trick), and
-// rho = angle - j pi/2 with pi/2 = kHalfPiHigh + kHalfPiMiddle + kHalfPiLow.
+// rho = angle - j pi/2 with pi/2 = high + middle + low (kHalfPiParts).
 //   - High and middle hold 17 significant bits each, so for |j| < 2^36
-//     (|angle| < 1.08e11 rad) j times either is exact. angle and j kHalfPiHigh
+//     (|angle| < 1.08e11 rad) j times either is exact. angle and j high
 //     lie within a factor of 2 of each other, so their difference is exact;
-//     subtracting j kHalfPiMiddle is exact too, as both are multiples of
+//     subtracting j middle is exact too, as both are multiples of
 //     2^-53 or coarser and the result is below 1.
-//   - The low part leaves pi/2 - high - middle - low < 2^-88; j kHalfPiLow is
+//   - The low part leaves pi/2 - high - middle - low < 2^-88; j low is
 //     below 4.3 and rounds by at most 2^-51, the last subtraction by u |rho|.
 //   So rho is within 2^-50 + u |rho| of angle - j pi/2 (2^-66 at |j| < 2^20,
 //   the whole count range at 44.1 kHz and 5 Hz), and |rho| <= pi/4 + 2.4e-5 rad
@@ -37,19 +37,11 @@ namespace shape {
 
 constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;  // rad, pi/2 rounded
-constexpr double kHalfPiHigh = 0x1.921f000000000p+0;
-constexpr double kHalfPiMiddle = 0x1.6a88000000000p-17;
-constexpr double kHalfPiLow = 0x1.0b4611a626331p-34;
+constexpr double kHalfPiParts[] = {0x1.921fp+0, 0x1.6a88p-17, 0x1.0b4611a626331p-34};
 // Adding 1.5 * 2^52 rounds to the nearest integer and leaves it in the low
 // mantissa bits: the quadrant is j mod 4.
 constexpr double kRoundShift = 6755399441055744.0;
 constexpr double kReducedBound = 0x1.929fb54442d18p-1;  // rad, pi/4 + 2^-10
-// The same parts doubled, for the Exponential's reduction by pi.
-constexpr double kInvPi = 0x1.45f306dc9c883p-2;
-constexpr double kPiHigh = 2.0 * kHalfPiHigh;
-constexpr double kPiMiddle = 2.0 * kHalfPiMiddle;
-constexpr double kPiLow = 2.0 * kHalfPiLow;
-constexpr double kHalfPeriodBound = 0x1.925fb54442d18p+0;  // rad, pi/2 + 2^-10
 
 // sin(a) ~ a + a^3 P(a^2) on [0, pi/2], minimax (tools/fastpath/sine_coefficients.py
 // shape-sine): |error| < 4.99e-14 with the coefficients as rounded here.
@@ -64,6 +56,97 @@ constexpr double kExponential[] = {
     0x1.b256325998321p-5,  0x1.7646a1f5fd249p-6,   0x1.0eddd0a6f012cp-7,  0x1.ada3eebfe8800p-9, 0x1.6b6c4faa329f5p-12,
     0x1.489ae692d3f71p-11, -0x1.18e264b3216cap-13, 0x1.0601e37228088p-14,
 };
+
+// The "Exponential" in pieces: the angle reduced by c = pi/32 (the step split
+// into four parts of 13, 13, 13 and 53 significant bits, so that j times each
+// of the first three is exact for |j| < 2^40), piece j mod 64 of the period
+// evaluated at x, the angle's distance from j c. A piece is c0 + x P(v), P of
+// degree 6 and v = x, except at the zero crossings (j = 0, 32), where the shape
+// is x P(|x|): it is odd there but not smooth. Pieces 0..16 are fitted (minimax
+// on |x| <= kPieceBound, tools/fastpath/sine_coefficients.py shape-exp-pieces;
+// |error| < 1.19e-13 with the coefficients as rounded here), the rest follow
+// exactly from the shape's symmetries: E(pi - a) = E(a), E(a + pi) = -E(a). The
+// peak piece is 1 + x^2 R(x^2), exactly 1 at the peak.
+constexpr int kPiecesPerQuarter = 16;
+constexpr int kPieces = 4 * kPiecesPerQuarter;
+constexpr int kPieceTerms = 7;                          // of P
+constexpr double kPieceInverse = 0x1.45f306dc9c883p+3;  // 32/pi
+constexpr double kPieceStep[] = {0x1.922p-4, -0x1.2afp-22, 0x1.0b4p-38, 0x1.8469898cc5170p-52};
+// rad, c/2 + 2^-14: x never exceeds c/2 + 2.4e-5 where |j| < 2^40.
+constexpr double kPieceBound = 0x1.929fb54442d18p-5;
+// c0, then P's coefficients from the constant term up.
+constexpr double kExponentialPieces[kPiecesPerQuarter + 1][1 + kPieceTerms] = {
+    {0x0.0p+0, 0x1.41eb4e052542ap-3, 0x1.e2e0f507fdf54p-3, 0x1.ad39bd2be3cc0p-3, 0x1.92664140155fep-4,
+     -0x1.578e1e74424f4p-7, -0x1.bc3b24e8d1cacp-5, -0x1.576b43f49f871p-5},
+    {0x1.2576c8743ba8ap-6, 0x1.ade35b60b15e5p-3, 0x1.36474b461f0c6p-2, 0x1.f7c8cf2a28a26p-3, 0x1.5776fc2224a82p-4,
+     -0x1.a23cd1e971d24p-5, -0x1.57b80e1a7b786p-4, -0x1.6c187c653d1f2p-5},
+    {0x1.557071b991904p-5, 0x1.1b723d9a50f01p-2, 0x1.84cf33e93231cp-2, 0x1.16ccc39f5e4bcp-2, 0x1.7254f6cd2b1fdp-5,
+     -0x1.bf9d29beb36ffp-4, -0x1.ce7fcd19e98f7p-4, -0x1.3348a9f451678p-5},
+    {0x1.2a1622240fef6p-4, 0x1.6ff788c83d338p-2, 0x1.d85f715edb575p-2, 0x1.1be3be7768c39p-2, -0x1.a7cfb699fa631p-6,
+     -0x1.75082cbd9733ep-3, -0x1.0cf6592e6b0f4p-3, -0x1.9cdcb09f74a99p-7},
+    {0x1.cddb065bee579p-4, 0x1.d4bb3f9b8e4c4p-2, 0x1.143ff363ef5ddp-1, 0x1.f9e40e90caf5bp-3, -0x1.1338db37188bdp-3,
+     -0x1.09a656adba35bp-2, -0x1.00223da901a43p-3, 0x1.1b84493088d2dp-5},
+    {0x1.4e0fb40f81657p-3, 0x1.23f04de0bcfb6p-1, 0x1.342d9c478317bp-1, 0x1.560dcee310ca3p-3, -0x1.1ce25ccad558cp-2,
+     -0x1.49cdca66d3577p-2, -0x1.4415cb4276f30p-4, 0x1.a069c090f56c0p-4},
+    {0x1.ccd9e9ebacb46p-3, 0x1.624de95c1c7a5p-1, 0x1.438548f86e3e3p-1, 0x1.a363a84c269ebp-6, -0x1.c67ab48f39ccfp-2,
+     -0x1.5f97f4ee382c5p-2, 0x1.0a3a7649754c9p-6, 0x1.66ce4738691a9p-3},
+    {0x1.3235796b25d2fp-2, 0x1.a144064c92fa3p-1, 0x1.389b077840ca8p-1, -0x1.726e0dfd53b16p-3, -0x1.351d48d08dd6ep-1,
+     -0x1.2d5467c4612a9p-2, 0x1.425fb003fa2adp-3, 0x1.d6c3ed2bb5139p-3},
+    {0x1.89edf44db94dcp-2, 0x1.dabbaf7213b11p-1, 0x1.0a29f9be22ab2p-1, -0x1.c534aba973d23p-2, -0x1.6f6e57023785ep-1,
+     -0x1.3abd2efc90370p-3, 0x1.481ff78ffeb4dp-2, 0x1.de2530c47ab29p-3},
+    {0x1.ebc690c09880bp-2, 0x1.038325bc60697p+0, 0x1.635d25304dc95p-2, -0x1.76feccc4e4223p-1, -0x1.7a8e5a7ebe393p-1,
+     0x1.43b636a53e142p-4, 0x1.d75cbc115db71p-2, 0x1.4680de97289fap-3},
+    {0x1.2a2a84192e7f9p-1, 0x1.0ed59a31d1c38p+0, 0x1.708fe738b0014p-4, -0x1.01883086143fep+0, -0x1.426acf4e00003p-1,
+     0x1.7eb57696971e5p-2, 0x1.0a785dd7a43e2p-1, 0x1.b11ccb6fc207cp-9},
+    {0x1.5f45e236bc69ep-1, 0x1.0b5a3465e2044p+0, -0x1.e86040910bcd0p-3, -0x1.351eac3e3a196p+0, -0x1.7d50f6e161befp-2,
+     0x1.5618b30df3253p-1, 0x1.cf8cb72dc5592p-2, -0x1.a330de892316fp-3},
+    {0x1.91fdc7788fd6ep-1, 0x1.ec4df67aa3accp-1, -0x1.37ab4134e31e3p-1, -0x1.481360ec66392p+0, 0x1.a08f05a8b3c62p-7,
+     0x1.c29544f39e810p-1, 0x1.eef9800eff8cfp-3, -0x1.9a9fb54399967p-2},
+    {0x1.beb4041caf50cp-1, 0x1.9c601517e89d0p-1, -0x1.f42678208ad02p-1, -0x1.3044522ec0c5dp+0, 0x1.dc745e6cbbd9bp-2,
+     0x1.dd57deda7e87ap-1, -0x1.3f97810353bd6p-4, -0x1.048d4100e4db2p-1},
+    {0x1.e1d16c37303f0p-1, 0x1.29b1e81df96edp-1, -0x1.4a98682e40cabp+0, -0x1.d69521f32c7c8p-1, 0x1.ca16dcbaf8642p-1,
+     0x1.90eb862a2bffep-1, -0x1.b2403c06ae994p-2, -0x1.e3107e234e9d4p-2},
+    {0x1.f845ac44d5f8ap-1, 0x1.38573754fdd7dp-2, -0x1.80eced8ff1d18p+0, -0x1.00e7c35add7d0p-1, 0x1.3406301f30e4ap+0,
+     0x1.ca38caaa76451p-2, -0x1.61f592d95318fp-1, -0x1.229edaed943abp-2},
+    {0x1.0000000000000p+0, 0x0.0p+0, -0x1.941eb4dc0e5dep+0, 0x0.0p+0, 0x1.50c417866c117p+0, 0x0.0p+0,
+     -0x1.9573b828c8a05p-1, 0x0.0p+0},
+};
+
+// Every piece of the period as the lanes read it: each value twice over, so
+// that a vector loads it in one step; v is x masked by absMask.
+struct alignas(16) ExponentialRow {
+  uint64_t absMask[2];
+  double constant[2];
+  double terms[kPieceTerms][2];
+};
+
+struct ExponentialTable {
+  ExponentialRow row[kPieces];
+};
+
+constexpr ExponentialTable makeExponentialTable() {
+  ExponentialTable table{};
+  for (int j = 0; j < kPieces; ++j) {
+    // Pieces past the peak mirror those before it (x to -x), the second half
+    // period negates the first.
+    const int inHalf = j % (2 * kPiecesPerQuarter);
+    const bool mirrored = inHalf > kPiecesPerQuarter;
+    const double* fitted = kExponentialPieces[mirrored ? 2 * kPiecesPerQuarter - inHalf : inHalf];
+    const double sign = j >= 2 * kPiecesPerQuarter ? -1.0 : 1.0;
+    const uint64_t mask = inHalf == 0 ? ~(uint64_t{1} << 63) : ~uint64_t{0};
+    ExponentialRow& row = table.row[j];
+    row.absMask[0] = row.absMask[1] = mask;
+    row.constant[0] = row.constant[1] = sign * fitted[0];
+    for (int i = 0; i < kPieceTerms; ++i) {
+      // x P(x) under x -> -x: the coefficient of x^(i+1) changes sign for even i.
+      const double term = (mirrored && i % 2 == 0 ? -sign : sign) * fitted[1 + i];
+      row.terms[i][0] = row.terms[i][1] = term;
+    }
+  }
+  return table;
+}
+
+inline constexpr ExponentialTable kExponentialTable = makeExponentialTable();
 
 }  // namespace shape
 
@@ -84,6 +167,11 @@ struct ScalarLane {
   static double select(bool mask, double a, double b) { return mask ? a : b; }
   static double bitXor(double a, double b) { return fromBits(bits(a) ^ bits(b)); }
   static double signOf(double a) { return fromBits(bits(a) & kSignBit); }
+  static double bitAnd(double a, double mask) { return fromBits(bits(a) & bits(mask)); }
+  // A table value stored twice over (see shape::ExponentialRow), as a lane.
+  static double pair(const double* p) { return *p; }
+  static double maskPair(const uint64_t* p) { return fromBits(*p); }
+  static uint32_t lowWord(double a) { return static_cast<uint32_t>(bits(a)); }
   // The lowest mantissa bit as a mask or moved to the sign bit; the one above it
   // moved to the sign bit.
   static bool lowBit(double a) { return (bits(a) & 1u) != 0; }
@@ -112,22 +200,22 @@ struct ReducedAngle {
   typename V::Vd halfPeriodSign;
 };
 
-// angle - j step, j the nearest integer to angle / step (its quadrant or half
-// period in the low bits of shifted), step = high + middle + low, held to
-// +-bound; see above for the exactness and the error.
+// angle - j step, j the nearest integer to angle / step (its quadrant or piece
+// in the low bits of shifted), step the sum of its parts, subtracted one by one
+// and held to +-bound; see above for the exactness and the error.
 template <class V>
 struct Remainder {
   typename V::Vd rest;  // rad
   typename V::Vd shifted;
 };
 
-template <class V>
-Remainder<V> reduceBy(typename V::Vd angle, double inverse, double high, double middle, double low, double bound) {
+template <class V, int parts>
+Remainder<V> reduceBy(typename V::Vd angle, double inverse, const double (&step)[parts], double bound) {
   using Vd = typename V::Vd;
   const Vd shifted = V::add(V::mul(angle, V::set(inverse)), V::set(shape::kRoundShift));
   const Vd j = V::sub(shifted, V::set(shape::kRoundShift));
-  Vd rest = V::sub(V::sub(angle, V::mul(j, V::set(high))), V::mul(j, V::set(middle)));
-  rest = V::sub(rest, V::mul(j, V::set(low)));
+  Vd rest = angle;
+  for (int i = 0; i < parts; ++i) rest = V::sub(rest, V::mul(j, V::set(step[i])));
   // NaN stays NaN: maxOf and minOf return their second operand then.
   return {V::minOf(V::set(bound), V::maxOf(V::set(-bound), rest)), shifted};
 }
@@ -135,8 +223,7 @@ Remainder<V> reduceBy(typename V::Vd angle, double inverse, double high, double 
 template <class V>
 ReducedAngle<V> reduceAngle(typename V::Vd angle) {
   using Vd = typename V::Vd;
-  const Remainder<V> q = reduceBy<V>(angle, shape::kTwoOverPi, shape::kHalfPiHigh, shape::kHalfPiMiddle,
-                                     shape::kHalfPiLow, shape::kReducedBound);
+  const Remainder<V> q = reduceBy<V>(angle, shape::kTwoOverPi, shape::kHalfPiParts, shape::kReducedBound);
   const Vd magnitude = V::bitXor(q.rest, V::signOf(q.rest));
   const Vd distance = V::select(V::lowBit(q.shifted), V::sub(V::set(shape::kHalfPi), magnitude), q.rest);
   return {distance, V::secondBitToSign(q.shifted)};
@@ -181,17 +268,34 @@ typename V::Vd exponentialPolynomial(typename V::Vd s) {
   return V::mul(s, q);
 }
 
-// sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin(angle). The sine is smooth at
-// its peaks, so this shape needs no quadrants: r = angle - k pi by the same
-// parts doubled (exact for |k| < 2^36, within 2^-50 + 4.8e-16 + u |r|), |r| <=
-// pi/2 + 2.4e-5 in range (the sine polynomial holds its error there) and held
-// to pi/2 + 2^-10 beyond; s = sin(|r|) signed by r and by (-1)^k.
+// The "Exponential", sign(s) (e^(3|s|) - 1) / (e^3 - 1) of s = sin(angle), in
+// pieces (see shape::kExponentialPieces). First the reduction by c, held to
+// +-kPieceBound like the others; the piece number j is in shifted's low bits.
 template <class V>
-typename V::Vd exponentialShape(typename V::Vd angle) {
+Remainder<V> exponentialPiece(typename V::Vd angle) {
+  return reduceBy<V>(angle, shape::kPieceInverse, shape::kPieceStep, shape::kPieceBound);
+}
+
+inline const shape::ExponentialRow& exponentialRow(uint32_t shiftedLowBits) {
+  return shape::kExponentialTable.row[shiftedLowBits % shape::kPieces];
+}
+
+// Then the piece at x, its distance from j c: c0 + x P(v) by Horner's rule.
+template <class V>
+typename V::Vd exponentialPieceValue(const shape::ExponentialRow& row, typename V::Vd x) {
   using Vd = typename V::Vd;
-  const Remainder<V> half =
-      reduceBy<V>(angle, shape::kInvPi, shape::kPiHigh, shape::kPiMiddle, shape::kPiLow, shape::kHalfPeriodBound);
-  const Vd sign = V::signOf(half.rest);
-  const Vd a = V::bitXor(half.rest, sign);
-  return V::bitXor(exponentialPolynomial<V>(sinePolynomial<V>(a)), V::bitXor(sign, V::lowBitToSign(half.shifted)));
+  const Vd v = V::bitAnd(x, V::maskPair(row.absMask));
+  Vd p = V::pair(row.terms[shape::kPieceTerms - 1]);
+  for (int i = shape::kPieceTerms - 2; i >= 0; --i) p = V::add(V::mul(p, v), V::pair(row.terms[i]));
+  return V::add(V::pair(row.constant), V::mul(x, p));
+}
+
+// Error against the form: the fit's 1.19e-13 (at the peak; the other pieces
+// 1.02e-13), x within 2^-64 + u|x| of the angle's distance from j c for
+// |j| < 2^40 (|angle| < 1.08e11 rad), carried by a slope of at most
+// 3 e^3 / (e^3 - 1) < 3.2, and Horner's few roundings (|x| <= c/2, |x P| <
+// 0.16): under 1.25e-13 in all.
+inline double exponentialShape(double angle) {
+  const Remainder<ScalarLane> piece = exponentialPiece<ScalarLane>(angle);
+  return exponentialPieceValue<ScalarLane>(exponentialRow(ScalarLane::lowWord(piece.shifted)), piece.rest);
 }

@@ -126,11 +126,16 @@ typename V::Vd lfoValue(const FastSettings& s, int k, typename V::Vd angle) {
   } else if constexpr (waveform == kRectangle) {
     return rectangleShape<V>(reduceAngle<V>(angle), V::load(s.rampHalfWidth[k]), V::load(s.negativeRampHalfWidth[k]),
                              V::load(s.rampSlope[k]));
-  } else if constexpr (waveform == kTriangle) {
-    return triangleShape<V>(reduceAngle<V>(angle));
   } else {
-    return exponentialShape<V>(angle);
+    static_assert(waveform == kTriangle, "the Exponential has a pass of its own");
+    return triangleShape<V>(reduceAngle<V>(angle));
   }
+}
+
+// The angle at the frames from t on.
+template <class V>
+typename V::Vd lfoAngle(typename V::Vd frequency, typename V::Vd phase, const float* t) {
+  return V::fma(frequency, V::toDouble(V::loadFloats(t)), phase);
 }
 
 template <class V, int waveform>
@@ -142,11 +147,40 @@ void lfoValues(const FastSettings& s, int k, const float* t, int count, double* 
   const Vd frequency = V::load(s.frequency[k]), phase = V::load(s.phase[k]);
   for (int i = 0; i < count; i += kStep * V::kLanes) {
     Vd value[kStep];
-    for (int j = 0; j < kStep; ++j) {
-      const Vd angle = V::fma(frequency, V::toDouble(V::loadFloats(t + i + j * V::kLanes)), phase);
-      value[j] = lfoValue<V, waveform>(s, k, angle);
-    }
+    for (int j = 0; j < kStep; ++j)
+      value[j] = lfoValue<V, waveform>(s, k, lfoAngle<V>(frequency, phase, t + i + j * V::kLanes));
     for (int j = 0; j < kStep; ++j) V::storeDoubles(values + i + j * V::kLanes, value[j]);
+  }
+}
+
+// The Exponential's pass: each vector's piece is its first lane's, which is
+// every lane's nearly always (a piece spans 1/64 of a period); a vector whose
+// lanes reach into another piece is worked out again frame by frame by the
+// reference's own function.
+template <class V>
+void exponentialValues(const FastSettings& s, int k, const float* t, int count, double* values) {
+  using Vd = typename V::Vd;
+  constexpr int kStep = 4;
+  static_assert(kPositionStep % (kStep * V::kLanes) == 0, "steps must fit the counts");
+  const Vd frequency = V::load(s.frequency[k]), phase = V::load(s.phase[k]);
+  for (int i = 0; i < count; i += kStep * V::kLanes) {
+    Remainder<V> piece[kStep];
+    int mixed = 0;
+    for (int j = 0; j < kStep; ++j) {
+      piece[j] = exponentialPiece<V>(lfoAngle<V>(frequency, phase, t + i + j * V::kLanes));
+      if (!V::sameInAllLanes(piece[j].shifted)) mixed |= 1 << j;
+    }
+    for (int j = 0; j < kStep; ++j)
+      V::storeDoubles(values + i + j * V::kLanes,
+                      exponentialPieceValue<V>(exponentialRow(V::lowWord(piece[j].shifted)), piece[j].rest));
+    if (mixed == 0) continue;
+    for (int j = 0; j < kStep; ++j) {
+      if (!(mixed & (1 << j))) continue;
+      for (int lane = 0; lane < V::kLanes; ++lane) {
+        const int n = i + j * V::kLanes + lane;
+        values[n] = exponentialShape(s.frequency[k][0] * static_cast<double>(t[n]) + s.phase[k][0]);
+      }
+    }
   }
 }
 
@@ -169,7 +203,7 @@ void shapePositions(const FastSettings& s, const float* t, int count, float* low
         lfoValues<V, kTriangle>(s, k, t, count, values[k]);
         break;
       case kExponential:
-        lfoValues<V, kExponential>(s, k, t, count, values[k]);
+        exponentialValues<V>(s, k, t, count, values[k]);
         break;
       default:
         lfoValues<V, kSine>(s, k, t, count, values[k]);

@@ -97,6 +97,7 @@ constexpr NamedWaveforms kWaveformMixes[] = {
     {"exponential", {{1.0f, 1.0f, 1.0f}}},
     {"rect+tri+exp", {{1.0f / 3.0f, 2.0f / 3.0f, 1.0f}}},
     {"sine+tri+exp", {{0.0f, 2.0f / 3.0f, 1.0f}}},
+    {"sine+exp+exp", {{0.0f, 1.0f, 1.0f}}},
 };
 
 struct NamedScenario {
@@ -112,6 +113,7 @@ constexpr NamedScenario kScenarios[] = {
     {"exponential", Scenario::kEarly, kWaveformMixes[3].waveforms},
     {"rect+tri+exp", Scenario::kEarly, kWaveformMixes[4].waveforms},
     {"sine+tri+exp", Scenario::kEarly, kWaveformMixes[5].waveforms},
+    {"sine+exp+exp", Scenario::kEarly, kWaveformMixes[6].waveforms},
     {"late", Scenario::kLate, kSines},
     {"cancelling", Scenario::kCancelling, kSines},
 };

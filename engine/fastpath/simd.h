@@ -43,6 +43,16 @@ struct Sse2 {
     return _mm_castsi128_pd(_mm_sub_epi64(_mm_setzero_si128(), bit));
   }
   static Vd secondBitToSign(Vd a) { return signOf(_mm_castsi128_pd(_mm_slli_epi64(_mm_castpd_si128(a), 62))); }
+  static Vd bitAnd(Vd a, Vd b) { return _mm_and_pd(a, b); }
+  // A table value stored twice over, 16-byte aligned.
+  static Vd pair(const double* p) { return _mm_load_pd(p); }
+  static Vd maskPair(const uint64_t* p) { return _mm_load_pd(reinterpret_cast<const double*>(p)); }
+  // The low 32 bits of the first lane, and whether every lane has its bits.
+  static uint32_t lowWord(Vd a) { return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_castpd_si128(a))); }
+  static bool sameInAllLanes(Vd a) {
+    const __m128i bits = _mm_castpd_si128(a);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(bits, _mm_shuffle_epi32(bits, _MM_SHUFFLE(1, 0, 1, 0)))) == 0xffff;
+  }
   static Vd loadDoubles(const double* p) { return _mm_loadu_pd(p); }
   static void storeDoubles(double* p, Vd a) { _mm_storeu_pd(p, a); }
   // The counts first, first + 1, ... with two's-complement wrap.
@@ -86,6 +96,16 @@ struct Avx2 {
   static Vd signOf(Vd a) { return _mm256_and_pd(a, _mm256_set1_pd(-0.0)); }
   static Mask lowBit(Vd a) { return lowBitToSign(a); }
   static Vd secondBitToSign(Vd a) { return signOf(_mm256_castsi256_pd(_mm256_slli_epi64(_mm256_castpd_si256(a), 62))); }
+  static Vd bitAnd(Vd a, Vd b) { return _mm256_and_pd(a, b); }
+  static Vd pair(const double* p) { return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(p)); }
+  static Vd maskPair(const uint64_t* p) { return pair(reinterpret_cast<const double*>(p)); }
+  static uint32_t lowWord(Vd a) {
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(_mm256_castpd_si256(a))));
+  }
+  static bool sameInAllLanes(Vd a) {
+    const __m256i bits = _mm256_castpd_si256(a);
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi64(bits, _mm256_permute4x64_epi64(bits, 0))) == -1;
+  }
   static Vd loadDoubles(const double* p) { return _mm256_loadu_pd(p); }
   static void storeDoubles(double* p, Vd a) { _mm256_storeu_pd(p, a); }
   static Vd counts(int32_t first) {

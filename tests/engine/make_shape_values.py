@@ -6,7 +6,8 @@ mathematical forms alone, rounded to double:
   Rectangle    clamp(asin(sin x) / h, -1, 1), h = pi F 0.003 (half a 3 ms edge)
   Exponential  sign(s) (e^(3|s|) - 1) / (e^3 - 1), s = sin x
 The angles: characteristic ones, zero crossings, peaks and quadrant boundaries
-far into a run, and a seeded spread over every binade up to the reach of an LFO
+far into a run, both sides of every seam between the Exponential's pieces
+(every pi/32 from pi/64 on), and a seeded spread over every binade up to the reach of an LFO
 of F Hz after 2^31 samples at 1 Hz, the lowest rate the plug-in takes: F 2^31
 2 pi rad, 1e11 rad at 7.5 Hz. Needs python3-mpmath.
 
@@ -48,6 +49,11 @@ def angles(rng):
                 out.append(float(centre + offset))
     for _ in range(120):
         out.append(rng.choice((-1, 1)) * 10 ** rng.uniform(-3, 11))
+    # where one piece of the Exponential meets the next, near and far into a run
+    for turn in (0, 123457):
+        for j in range(64):
+            seam = turn * 2 * mp.pi + (j + mp.mpf(0.5)) * mp.pi / 32
+            out += [float(seam - mp.mpf(1e-9)), float(seam + mp.mpf(1e-9))]
     return out
 
 

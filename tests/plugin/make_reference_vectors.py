@@ -4,13 +4,17 @@ settings, worked out here from the rounding rules alone (IEEE doubles, the
 platform's correctly rounded sine, an explicit rounding to float wherever the
 plug-in stores or hands on a float), apart from the plug-in's own code. The
 "Rectangle", "Triangle" and "Exponential" shapes follow their definition step
-by step: the reduction of the angle by a three-part pi/2 (by pi for the
-Exponential) and the polynomials, every operation one IEEE double rounding, as
-written down below.
+by step: the reduction of the angle by a three-part pi/2 (by a four-part pi/32
+for the Exponential) and the polynomials, every operation one IEEE double
+rounding, as written down below. The Exponential's fitted pieces are read from
+engine/shapes.h, where they are defined; the rest of the period is built here
+from the shape's symmetries.
 
 Run: python3 make_reference_vectors.py > reference_vectors.h
 """
 import math
+import os
+import re
 import struct
 
 
@@ -82,16 +86,51 @@ HALF_PI_PARTS = [float.fromhex('0x1.921fp+0'), float.fromhex('0x1.6a88p-17'),
                  float.fromhex('0x1.0b4611a626331p-34')]
 ROUND_SHIFT = 1.5 * 2**52
 REDUCED_BOUND = float.fromhex('0x1.929fb54442d18p-1')  # pi/4 + 2^-10
-INV_PI = float.fromhex('0x1.45f306dc9c883p-2')
-HALF_PERIOD_BOUND = float.fromhex('0x1.925fb54442d18p+0')  # pi/2 + 2^-10
-SINE_TERMS = [float.fromhex(c) for c in (
-    '-0x1.555555553e14ep-3', '0x1.11111107d289ep-7', '-0x1.a019fc5c69e73p-13',
-    '0x1.71dccadbdfd7dp-19', '-0x1.adfc57679d15bp-26', '0x1.525f8bd4a325ep-33')]
-EXPONENTIAL_TERMS = [float.fromhex(c) for c in (
-    '0x1.41eb4e060653ep-3', '0x1.e2e0f4c33ebfap-3', '0x1.e2e0fc5049faep-3', '0x1.6a2853fadb56bp-3',
-    '0x1.b29d8d3eade53p-4', '0x1.b256325998321p-5', '0x1.7646a1f5fd249p-6', '0x1.0eddd0a6f012cp-7',
-    '0x1.ada3eebfe8800p-9', '0x1.6b6c4faa329f5p-12', '0x1.489ae692d3f71p-11', '-0x1.18e264b3216cap-13',
-    '0x1.0601e37228088p-14')]
+HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'engine', 'shapes.h')
+
+
+def header_doubles(name):
+    """The hex floats of a constant or table in engine/shapes.h, in order."""
+    text = open(HEADER).read()
+    body = re.search(r'constexpr double %s\b[^=]*=\s*([^;]*);' % name, text).group(1)
+    return [float.fromhex(x) for x in re.findall(r'-?0x[0-9a-fA-F.]+p[-+]?\d+', body)]
+
+
+PIECE_INVERSE = header_doubles('kPieceInverse')[0]
+PIECE_STEP = header_doubles('kPieceStep')
+PIECE_BOUND = header_doubles('kPieceBound')[0]
+FITTED = header_doubles('kExponentialPieces')
+PIECE_TERMS = 7
+FITTED_ROWS = [FITTED[i:i + 1 + PIECE_TERMS] for i in range(0, len(FITTED), 1 + PIECE_TERMS)]
+QUARTER = len(FITTED_ROWS) - 1  # pieces per quarter period
+
+
+def exponential_row(j):
+    """(uses |x|, c0, P's terms) of piece j of the period: E(pi - a) = E(a)
+    mirrors the pieces past the peak, E(a + pi) = -E(a) negates the second half."""
+    in_half = j % (2 * QUARTER)
+    mirrored = in_half > QUARTER
+    fitted = FITTED_ROWS[2 * QUARTER - in_half if mirrored else in_half]
+    sign = -1.0 if j >= 2 * QUARTER else 1.0
+    # c0 + x P(x) with x -> -x: the term of x^(i+1) flips for even i
+    terms = [(-sign if mirrored and i % 2 == 0 else sign) * c for i, c in enumerate(fitted[1:])]
+    return in_half == 0, sign * fitted[0], terms
+
+
+def exponential(angle):
+    shifted = angle * PIECE_INVERSE + ROUND_SHIFT
+    j = shifted - ROUND_SHIFT
+    x = angle
+    for part in PIECE_STEP:
+        x = x - j * part
+    x = -PIECE_BOUND if -PIECE_BOUND > x else x
+    x = PIECE_BOUND if PIECE_BOUND < x else x
+    uses_magnitude, constant, terms = exponential_row(bits64(shifted) % (4 * QUARTER))
+    v = negate(x) if uses_magnitude and bits64(x) >> 63 else x
+    p = terms[-1]
+    for c in reversed(terms[:-1]):
+        p = p * v + c
+    return constant + x * p
 
 
 def reduced(angle):
@@ -110,36 +149,11 @@ def reduced(angle):
     return distance, bool(quadrant & 2)
 
 
-def half_period(angle):
-    """(r, odd): angle - k pi by the parts doubled, held to pi/2 + 2^-10, and
-    whether k is odd."""
-    shifted = angle * INV_PI + ROUND_SHIFT
-    k = shifted - ROUND_SHIFT
-    r = (angle - k * (2 * HALF_PI_PARTS[0])) - k * (2 * HALF_PI_PARTS[1])
-    r = r - k * (2 * HALF_PI_PARTS[2])
-    r = -HALF_PERIOD_BOUND if -HALF_PERIOD_BOUND > r else r
-    r = HALF_PERIOD_BOUND if HALF_PERIOD_BOUND < r else r
-    return r, bool(bits64(shifted) & 1)
-
-
 def shape(waveform, angle, half_width):
     if waveform == SINE:
         return math.sin(angle)
     if waveform == EXPONENTIAL:
-        r, negative = half_period(angle)
-        sign = bits64(r) >> 63
-        a = negate(r) if sign else r
-        z = a * a
-        p = SINE_TERMS[-1]
-        for c in reversed(SINE_TERMS[:-1]):
-            p = p * z + c
-        s = a + (a * z) * p
-        q = EXPONENTIAL_TERMS[-1]
-        for c in reversed(EXPONENTIAL_TERMS[:-1]):
-            q = q * s + c
-        value = s * q
-        negative ^= bool(sign)
-        return negate(value) if negative else value
+        return exponential(angle)
     d, negative = reduced(angle)
     if waveform == TRIANGLE:
         value = d * TWO_OVER_PI
@@ -266,6 +280,45 @@ def emit_table(table_name, cases, prefix, out):
     out.append('const Vector %s[] = {\n%s};\n' % (table_name, ',\n'.join(rows)))
 
 
+def shape_cases():
+    """(waveform, angle, half width) for the shapes' own bits: every piece of the
+    Exponential at its centre and both seams, near and far into a run, the zero
+    crossings and peaks, a seeded spread up to the reach at 1 Hz and beyond it."""
+    import random
+    rng = random.Random(1414)
+    step = math.pi / 32
+    angles = [0.0, -0.0, 1e-300, -1e-300, HALF_PI, -HALF_PI, math.pi, 1e15, -3.5e77]
+    for turn in (0, 1000, 2**20 + 7, 2**34 + 1):
+        for j in range(64):
+            centre = turn * 2 * math.pi + j * step
+            angles += [centre, centre + step / 2 - 1e-9, centre + step / 2 + 1e-9]
+    angles += [rng.choice((-1, 1)) * 10 ** rng.uniform(-4, 11) for _ in range(120)]
+    cases = []
+    for angle in angles:
+        cases.append((EXPONENTIAL, angle, 0.0))
+        cases.append((TRIANGLE, angle, 0.0))
+        cases.append((RECTANGLE, angle, ramp_half_width(f32(rng.choice((0.01, 0.7, 5.0))))))
+    cases.append((RECTANGLE, 0.25, 0.0))  # 0 Hz: the hard switch
+    return cases
+
+
+def emit_shape_values(out):
+    rows = ['    {%d, %s, %s, 0x%016xu}' % (w, a.hex(), h.hex(), bits64(shape(w, a, h)))
+            for w, a, h in shape_cases()]
+    out.append('''// Shape values for (waveform, angle in rad, Rectangle half width in rad), as
+// double bits.
+struct ShapeValue {
+  int waveform;
+  double angle;
+  double halfWidth;
+  uint64_t bits;
+};
+
+const ShapeValue kShapeValues[] = {
+%s};
+''' % ',\n'.join(rows))
+
+
 def main():
     out = ['''// Generated by make_reference_vectors.py; do not edit. Output samples of the
 // pan processor worked out apart from the plug-in's code, as float bits.
@@ -295,6 +348,7 @@ struct Vector {
     emit_table('kShortRun', SHORT_RUN, 'kShort', out)
     out.append('// Too far into a run to reach by processing: the counter is set.')
     emit_table('kLongRun', LONG_RUN, 'kLong', out)
+    emit_shape_values(out)
     out.append('}  // namespace reference\n')
     print('\n'.join(out), end='')
 

@@ -4,6 +4,7 @@
 // 0.25 by process, on separate or in-place buffers; a change of frequency or
 // rate takes effect at the sample count reached, so the angle jumps. The
 // engine's reference and fast paths, each on its own, give the same bits.
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -124,4 +125,19 @@ TEST(EnginePaths, EachMatchesReferenceVectors) {
       }
     }
   }
+}
+
+// The shapes' doubles themselves, before any rounding to float hides their last
+// bits: every piece and seam of the Exponential, near and far into a run.
+TEST(EnginePaths, ShapeValuesMatchTheirDefinitionBitForBit) {
+  int differing = 0;
+  for (const reference::ShapeValue& c : reference::kShapeValues) {
+    const double got = lfoShape(c.waveform, c.angle, c.halfWidth);
+    uint64_t bits;
+    std::memcpy(&bits, &got, sizeof(bits));
+    if (bits != c.bits && ++differing <= 10)
+      ADD_FAILURE() << "waveform " << c.waveform << " at " << c.angle << ": " << got << ", not bits " << std::hex
+                    << c.bits;
+  }
+  EXPECT_EQ(differing, 0);
 }

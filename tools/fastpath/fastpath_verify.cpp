@@ -47,7 +47,7 @@ const char* mixName(int mix) { return mix == kAnyMix ? "any" : fastpath::kWavefo
 const char* kUsage =
     "usage: orbivane-fastpath-verify [--frames N] [--seed N] [--threads N] [--isa sse2|avx2]\n"
     "                                [--scenario random|early|late|cancelling]\n"
-    "                                [--waveforms sine|rectangle|triangle|exponential|rect+tri+exp|sine+tri+exp|any]\n"
+    "                                [--waveforms sine|rectangle|triangle|exponential|rect+tri+exp|sine+tri+exp|sine+exp+exp|any]\n"
     "       orbivane-fastpath-verify --sine-error [--angles N] [--seed N] [--threads N]\n"
     "       orbivane-fastpath-verify --shape-error [--angles N] [--seed N] [--threads N]\n"
     "The frame count is per waveform mix; without --waveforms every mix is run in turn.\n";
@@ -286,7 +286,7 @@ int measureSines(const Options& o) {
 constexpr int kShapeBinades = 49;                               // 2^-12 .. 2^37 rad
 constexpr double kReachPerHertz = 2147483648.0 * 2.0 * kPiRad;  // rad
 // Proved bounds (see the note on the shapes), absolute.
-constexpr double kShapeBounds[] = {2e-14, 1e-15, 2.8e-13};  // Rectangle, Triangle, Exponential
+constexpr double kShapeBounds[] = {2e-14, 1e-15, 1.25e-13};  // Rectangle, Triangle, Exponential
 
 struct ShapeErrors {
   double largest[3][kShapeBinades] = {};
