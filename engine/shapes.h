@@ -58,8 +58,9 @@ constexpr double kExponential[] = {
 };
 
 // The "Exponential" in pieces: the angle reduced by c = pi/32 (the step split
-// into four parts of 13, 13, 13 and 53 significant bits, so that j times each
-// of the first three is exact for |j| < 2^40), piece j mod 64 of the period
+// into parts of 13, 13 and 53 significant bits, so that j times each of the
+// first two is exact for |j| < 2^40, and so are the first two subtractions, as
+// for the quadrants above), piece j mod 64 of the period
 // evaluated at x, the angle's distance from j c. A piece is c0 + x P(v), P of
 // degree 6 and v = x, except at the zero crossings (j = 0, 32), where the shape
 // is x P(|x|): it is odd there but not smooth. Pieces 0..16 are fitted (minimax
@@ -71,7 +72,7 @@ constexpr int kPiecesPerQuarter = 16;
 constexpr int kPieces = 4 * kPiecesPerQuarter;
 constexpr int kPieceTerms = 7;                          // of P
 constexpr double kPieceInverse = 0x1.45f306dc9c883p+3;  // 32/pi
-constexpr double kPieceStep[] = {0x1.922p-4, -0x1.2afp-22, 0x1.0b4p-38, 0x1.8469898cc5170p-52};
+constexpr double kPieceStep[] = {0x1.922p-4, -0x1.2afp-22, 0x1.0b4611a626331p-38};
 // rad, c/2 + 2^-14: x never exceeds c/2 + 2.4e-5 where |j| < 2^40.
 constexpr double kPieceBound = 0x1.929fb54442d18p-5;
 // c0, then P's coefficients from the constant term up.
@@ -291,10 +292,10 @@ typename V::Vd exponentialPieceValue(const shape::ExponentialRow& row, typename 
 }
 
 // Error against the form: the fit's 1.19e-13 (at the peak; the other pieces
-// 1.02e-13), x within 2^-64 + u|x| of the angle's distance from j c for
-// |j| < 2^40 (|angle| < 1.08e11 rad), carried by a slope of at most
-// 3 e^3 / (e^3 - 1) < 3.2, and Horner's few roundings (|x| <= c/2, |x P| <
-// 0.16): under 1.25e-13 in all.
+// 1.02e-13), x within 2^-50 + u|x| of the angle's distance from j c for
+// |j| < 2^40 (|angle| < 1.08e11 rad; 2^-63 + u|x| for |j| < 2^27), carried by
+// a slope of at most 3 e^3 / (e^3 - 1) < 3.2, and Horner's few roundings
+// (|x| <= c/2, |x P| < 0.16): under 1.25e-13 in all.
 inline double exponentialShape(double angle) {
   const Remainder<ScalarLane> piece = exponentialPiece<ScalarLane>(angle);
   return exponentialPieceValue<ScalarLane>(exponentialRow(ScalarLane::lowWord(piece.shifted)), piece.rest);

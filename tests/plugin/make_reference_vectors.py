@@ -4,7 +4,7 @@ settings, worked out here from the rounding rules alone (IEEE doubles, the
 platform's correctly rounded sine, an explicit rounding to float wherever the
 plug-in stores or hands on a float), apart from the plug-in's own code. The
 "Rectangle", "Triangle" and "Exponential" shapes follow their definition step
-by step: the reduction of the angle by a three-part pi/2 (by a four-part pi/32
+by step: the reduction of the angle by a three-part pi/2 (by a three-part pi/32
 for the Exponential) and the polynomials, every operation one IEEE double
 rounding, as written down below. The Exponential's fitted pieces are read from
 engine/shapes.h, where they are defined; the rest of the period is built here
