@@ -73,8 +73,10 @@ constexpr int kPieces = 4 * kPiecesPerQuarter;
 constexpr int kPieceTerms = 7;                          // of P
 constexpr double kPieceInverse = 0x1.45f306dc9c883p+3;  // 32/pi
 constexpr double kPieceStep[] = {0x1.922p-4, -0x1.2afp-22, 0x1.0b4611a626331p-38};
-// rad, c/2 + 2^-14: x never exceeds c/2 + 2.4e-5 where |j| < 2^40.
+// rad, c/2 + 2^-14: x never exceeds c/2 + 2.4e-5 where |j| < 2^40, which
+// holds for every angle up to kPieceExactAngle.
 constexpr double kPieceBound = 0x1.929fb54442d18p-5;
+constexpr double kPieceExactAngle = 1e11;  // rad
 // c0, then P's coefficients from the constant term up.
 constexpr double kExponentialPieces[kPiecesPerQuarter + 1][1 + kPieceTerms] = {
     {0x0.0p+0, 0x1.41eb4e052542ap-3, 0x1.e2e0f507fdf54p-3, 0x1.ad39bd2be3cc0p-3, 0x1.92664140155fep-4,

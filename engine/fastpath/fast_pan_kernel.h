@@ -28,6 +28,8 @@ struct FastSettings {
   // where no LFO is a sine.
   alignas(16) double reach[4];
   int waveform[kNumLfos];  // kSine for any index that sounds as one
+  // Where no angle at hand exceeds shape::kPieceExactAngle.
+  bool piecesExact[kNumLfos];
   bool allSines;
 };
 
@@ -153,11 +155,24 @@ void lfoValues(const FastSettings& s, int k, const float* t, int count, double* 
   }
 }
 
+// The Exponential's reduction where every angle is below kPieceExactAngle:
+// there j times either of the step's first two parts is exact, so a fused
+// multiply-subtract rounds as the reference's product and difference do, and
+// the reference's clamp holds x as it is.
+template <class V>
+Remainder<V> exponentialPieceInRange(typename V::Vd angle) {
+  using Vd = typename V::Vd;
+  const Vd shifted = V::add(V::mul(angle, V::set(shape::kPieceInverse)), V::set(shape::kRoundShift));
+  const Vd j = V::sub(shifted, V::set(shape::kRoundShift));
+  const Vd x = V::fnma(j, V::set(shape::kPieceStep[1]), V::fnma(j, V::set(shape::kPieceStep[0]), angle));
+  return {V::sub(x, V::mul(j, V::set(shape::kPieceStep[2]))), shifted};
+}
+
 // The Exponential's pass: each vector's piece is its first lane's, which is
 // every lane's nearly always (a piece spans 1/64 of a period); a vector whose
 // lanes reach into another piece is worked out again frame by frame by the
 // reference's own function.
-template <class V>
+template <class V, bool exact>
 void exponentialValues(const FastSettings& s, int k, const float* t, int count, double* values) {
   using Vd = typename V::Vd;
   constexpr int kStep = 4;
@@ -167,7 +182,8 @@ void exponentialValues(const FastSettings& s, int k, const float* t, int count, 
     Remainder<V> piece[kStep];
     int mixed = 0;
     for (int j = 0; j < kStep; ++j) {
-      piece[j] = exponentialPiece<V>(lfoAngle<V>(frequency, phase, t + i + j * V::kLanes));
+      const Vd angle = lfoAngle<V>(frequency, phase, t + i + j * V::kLanes);
+      piece[j] = exact ? exponentialPieceInRange<V>(angle) : exponentialPiece<V>(angle);
       if (!V::sameInAllLanes(piece[j].shifted)) mixed |= 1 << j;
     }
     for (int j = 0; j < kStep; ++j)
@@ -203,7 +219,11 @@ void shapePositions(const FastSettings& s, const float* t, int count, float* low
         lfoValues<V, kTriangle>(s, k, t, count, values[k]);
         break;
       case kExponential:
-        exponentialValues<V>(s, k, t, count, values[k]);
+        if (s.piecesExact[k]) {
+          exponentialValues<V, true>(s, k, t, count, values[k]);
+        } else {
+          exponentialValues<V, false>(s, k, t, count, values[k]);
+        }
         break;
       default:
         lfoValues<V, kSine>(s, k, t, count, values[k]);

@@ -102,4 +102,43 @@ TEST(PositionBounds, WithoutASineBothAreTheReferenceItself) {
   }
 }
 
+// Angles near and past the end of the Exponential's exact reduction (1e11 rad)
+// and far beyond, over consecutive frames, where the lanes of a vector share
+// their piece and the vector path does the work: still the reference's bits.
+TEST(PositionBounds, ExponentialsAtFarAnglesAreTheReferenceItself) {
+  struct Row {
+    float frequency, phase;  // stored values
+    float rate;              // Hz
+  };
+  const Row rows[] = {
+      {1.0f, 1.59e10f, 44100.0f},  // |P| just below 1e11 rad
+      {1.0f, 1.6e10f, 44100.0f},   // just above
+      {1.0f, 1e12f, 44100.0f},     // j beyond 2^40: the clamp holds x
+      {1.0f, 1e20f, 8000.0f},
+      {7e4f, 0.25f, 44100.0f},  // F t near 1.5e11 rad far into a run
+  };
+  std::vector<FastIsa> isas = {FastIsa::kSse2};
+  if (fastIsaSupported(FastIsa::kAvx2)) isas.push_back(FastIsa::kAvx2);
+  audio::Noise random(11);
+  for (FastIsa isa : isas) {
+    for (const Row& row : rows) {
+      const float frequency[3] = {row.frequency, 0.3f, row.frequency};
+      const float phase[3] = {row.phase, 0.1f, -row.phase};
+      const float amplitude[3] = {1.0f, 0.5f, 0.75f}, waveform[3] = {1.0f, 1.0f, 1.0f};
+      const LfoSettings settings = makeLfoSettings(frequency, amplitude, phase, waveform);
+      for (int run = 0; run < 64; ++run) {
+        const int32_t n0 = static_cast<int32_t>(random.next() | 0x40000000u);  // far into a run, either sign
+        float t[64], low[64], high[64];
+        for (int i = 0; i < 64; ++i) t[i] = lfoTime(static_cast<int32_t>(static_cast<uint32_t>(n0) + i), row.rate);
+        fastPanPositions(settings, t, 64, low, high, isa);
+        for (int i = 0; i < 64; ++i) {
+          const float m = panPosition(settings, t[i]);
+          ASSERT_EQ(audio::bitsOf(low[i]), audio::bitsOf(m)) << row.phase << ", t " << t[i];
+          ASSERT_EQ(audio::bitsOf(high[i]), audio::bitsOf(m)) << row.phase << ", t " << t[i];
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
