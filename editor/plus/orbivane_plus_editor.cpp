@@ -85,6 +85,10 @@ bool OrbivanePlusEditor::open(void* ptr) {
 
 void OrbivanePlusEditor::close() {
   AEffGUIEditor::close();
+  forgetControls();
+}
+
+void OrbivanePlusEditor::forgetControls() {
   for (std::vector<CControl*>& controls : parameterControls) controls.clear();
   std::fill(std::begin(shapes), std::end(shapes), nullptr);
   curves = nullptr;
@@ -105,7 +109,12 @@ void OrbivanePlusEditor::build(void* parent) {
   updateRect();
   // Changes from here on reach the controls at the next idle.
   changedParameters.store(0);
-  frame = new CFrame(CRect(0, 0, rect.right, rect.bottom), parent, this);
+  // A rebuild keeps the window, which a host may hold on to.
+  if (frame) {
+    frame->reset(CRect(0, 0, rect.right, rect.bottom));
+  } else {
+    frame = new CFrame(CRect(0, 0, rect.right, rect.bottom), parent, this);
+  }
 
   CBitmap* bitmaps[kNumPieces];
   for (int piece = 0; piece < kNumPieces; ++piece)
@@ -284,10 +293,8 @@ void OrbivanePlusEditor::idle() {
 }
 
 void OrbivanePlusEditor::rebuild() {
-  void* parent = systemWindow;
-  close();
-  AEffGUIEditor::open(parent);
-  build(parent);
+  forgetControls();
+  build(systemWindow);
   // A host that refuses keeps its window; ours has the new size all the
   // same, and the size selector stays inside the smallest one.
   if (auto* effectX = dynamic_cast<AudioEffectX*>(effect)) effectX->sizeWindow(rect.right, rect.bottom);

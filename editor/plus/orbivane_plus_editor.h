@@ -30,8 +30,8 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   void close() override;
   // Brings the controls to the effect's values, the program name and the
   // motion display up to date (at most kMotionFrameMs apart, and only when
-  // positions arrived), runs the frame, and rebuilds the window at another
-  // size when the effect's scale changed.
+  // positions arrived), runs the frame, and lays the window out anew at
+  // another size when the effect's scale changed (the same window, resized).
   void idle() override;
   // Any thread: the controls of `index` follow at the next idle.
   void setParameter(VstInt32 index, float value) override;
@@ -58,6 +58,8 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   void refreshProgramName();
   void pollMotion();
   void rebuild();
+  // Drops the pointers into the frame's controls, which go with it or its reset.
+  void forgetControls();
 
   PlusEditorLink* link;
   int builtScaleIndex;

@@ -1,7 +1,8 @@
 // The Orbivane Plus editor as its LV2 bundle's UI. The UI may live in another
 // process than the DSP and must not share its memory, so the editor's link
-// holds only its size: the motion display stays empty. A size change rebuilds
-// the window and asks the host through ui:resize (the stand-in's sizeWindow).
+// holds only its size: the motion display stays empty. A size change resizes
+// the widget the host was given and asks the host through ui:resize (the
+// stand-in's sizeWindow).
 #include <new>
 
 #include "lv2_ui.h"

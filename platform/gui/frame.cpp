@@ -44,6 +44,22 @@ CFrame::~CFrame() {
   if (background) background->forget();
 }
 
+void CFrame::reset(const CRect& newSize) {
+  if (capture) {
+    if (window) window->captureMouse(false);
+    capture->cancelDrag();
+  }
+  capture = nullptr;
+  focus = nullptr;
+  for (CControl* control : views) delete control;
+  views.clear();
+  setBackground(nullptr);
+  size = CRect(0, 0, std::max(newSize.width(), 0), std::max(newSize.height(), 0));
+  buffer.assign(static_cast<size_t>(size.width()) * size.height(), 0);
+  if (window) window->resize(size.width(), size.height());
+  needsPaint = true;
+}
+
 void CFrame::setBackground(CBitmap* bitmap) {
   if (bitmap) bitmap->remember();
   if (background) background->forget();

@@ -41,6 +41,9 @@ class CFrame : public gui::WindowEvents {
   CFrame(const CFrame&) = delete;
   CFrame& operator=(const CFrame&) = delete;
 
+  // Deletes every control (cancelling a drag under way) and the background
+  // and takes the new size: the same window, resized, for a layout made anew.
+  void reset(const CRect& newSize);
   // Takes a reference to the bitmap (null: none).
   void setBackground(CBitmap* bitmap);
   CBitmap* getBackground() const { return background; }

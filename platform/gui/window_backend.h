@@ -72,6 +72,8 @@ class WindowBackend {
   virtual uint64_t milliseconds() = 0;
   // The native window handle (HWND, X11 Window id), or null offscreen.
   virtual void* nativeHandle() = 0;
+  // The same window at a new size, still at the parent's origin.
+  virtual void resize(int width, int height) = 0;
 };
 
 }  // namespace gui

@@ -23,6 +23,9 @@ class OffscreenWindow : public WindowBackend {
   void captureMouse(bool capture) override { captured = capture; }
   uint64_t milliseconds() override { return clock(); }
   void* nativeHandle() override { return nullptr; }
+  void resize(int w, int h) override {
+    if (w > 0 && h > 0) width = w, height = h;
+  }
 
   void* getParent() const { return parent; }
   int getWidth() const { return width; }
@@ -35,6 +38,8 @@ class OffscreenWindow : public WindowBackend {
 
   // The clock of every offscreen window, ms; starts at 0.
   static uint64_t clock();
+  // How many offscreen windows were made so far.
+  static int made();
   static void advanceClock(uint64_t ms);
 
  private:

@@ -131,6 +131,11 @@ class Win32Window : public WindowBackend {
 
   void* nativeHandle() override { return window_; }
 
+  void resize(int width, int height) override {
+    if (!window_ || width <= 0 || height <= 0) return;
+    SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
   LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
       case WM_PAINT: {

@@ -195,6 +195,16 @@ class X11Window : public WindowBackend {
 
   void* nativeHandle() override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
 
+  void resize(int width, int height) override {
+    if (width <= 0 || height <= 0) return;
+    ErrorGuard guard(display_);
+    width_ = width;
+    height_ = height;
+    setSizeHints();
+    XResizeWindow(display_, window_, width_, height_);
+    XSync(display_, False);
+  }
+
  private:
   X11Window(Display* display, WindowEvents* events, int width, int height)
       : display_(display), events_(events), width_(width), height_(height) {}
@@ -235,20 +245,23 @@ class X11Window : public WindowBackend {
     direct_ = direct_ && visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff;
     direct_ = direct_ && bitsPerPixel(depth) == 32;
 
-    // Hosts that size their window from the child read these hints.
-    XSizeHints* hints = XAllocSizeHints();
-    if (hints) {
-      hints->flags = PSize | PBaseSize | PMinSize | PMaxSize;
-      hints->width = hints->base_width = hints->min_width = hints->max_width = width_;
-      hints->height = hints->base_height = hints->min_height = hints->max_height = height_;
-      XSetWMNormalHints(display_, window_, hints);
-      XFree(hints);
-    }
+    setSizeHints();
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     XMapWindow(display_, window_);
     // The host may move or resize the child as soon as open returns.
     XSync(display_, False);
     return !guard.failed();
+  }
+
+  // Hosts that size their window from the child read these hints.
+  void setSizeHints() {
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    hints->flags = PSize | PBaseSize | PMinSize | PMaxSize;
+    hints->width = hints->base_width = hints->min_width = hints->max_width = width_;
+    hints->height = hints->base_height = hints->min_height = hints->max_height = height_;
+    XSetWMNormalHints(display_, window_, hints);
+    XFree(hints);
   }
 
   int bitsPerPixel(int depth) {

@@ -155,12 +155,18 @@ TEST_F(Interaction, TheSizeSelectorResizesThroughTheHost) {
     auto* sizes = dynamic_cast<CHorizontalSwitch*>(frame()->getView(3));
     ASSERT_TRUE(sizes);
     const CRect r = sizes->getViewSize();
+    const int windows = gui::OffscreenWindow::made();
     press(r.right - 2, (r.top + r.bottom) / 2);  // "200 %"
     release(r.right - 2, (r.top + r.bottom) / 2);
     plugin->idleEditor();
     EXPECT_EQ(effect()->editorScale(), 200);
     EXPECT_EQ(editor()->builtScale(), 200);
     EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 1520, 840));
+    // The same window, resized: a host may hold on to the one it was given.
+    EXPECT_EQ(gui::OffscreenWindow::made(), windows);
+    const auto* window = static_cast<const gui::OffscreenWindow*>(frame()->getBackend());
+    EXPECT_EQ(window->getWidth(), 1520);
+    EXPECT_EQ(window->getHeight(), 840);
     const std::vector<HostCall> calls = gestureCalls();
     ASSERT_EQ(calls.size(), 1u) << "the size is no parameter: no gesture, no automation";
     EXPECT_EQ(calls[0].opcode, audioMasterSizeWindow);

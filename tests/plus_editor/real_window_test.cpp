@@ -183,6 +183,8 @@ TEST_F(PlusInARealWindow, TheSizeSelectorResizesTheWindowThroughTheHost) {
   openAt(100);
   plugin->setResizeHook([this](int w, int h) { host->resize(w, h); });
   plugin->clearCalls();
+  ASSERT_EQ(host->childCount(), 1);
+  const auto child = host->firstChild();
   // "200 %", the selector's right cell.
   const Box sizes = scaled(kSizeSwitch, 100);
   host->click(sizes.left + sizes.width - 4, sizes.top + sizes.height / 2);
@@ -192,6 +194,8 @@ TEST_F(PlusInARealWindow, TheSizeSelectorResizesTheWindowThroughTheHost) {
   EXPECT_EQ(asked.value, scaled(kHeight, 200));
   host->pump(50, idle);
   ASSERT_EQ(host->childCount(), 1);
+  // The same window, resized: a host may hold on to the one it was given.
+  EXPECT_EQ(host->firstChild(), child);
   int w = 0, h = 0;
   ASSERT_TRUE(host->childSize(host->firstChild(), &w, &h));
   EXPECT_EQ(w, scaled(kWidth, 200));

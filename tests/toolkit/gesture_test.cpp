@@ -137,6 +137,25 @@ TEST_F(Gesture, OnlyTheButtonThatBeganADragEndsIt) {
   EXPECT_EQ(log(), (Log{"begin 0", changed(0, fraction(228, 457)), "end 0"}));
 }
 
+// An editor that lays itself out anew keeps its window: the drag under way
+// ends with its gesture and lets the mouse go, the controls go, the same
+// window takes the new size.
+TEST_F(Gesture, AResetEndsTheDragAndKeepsTheWindow) {
+  gui::OffscreenWindow* before = window();
+  frame()->onMouseDown(364, 63, kLeftButton, 0);
+  frame()->reset(CRect(0, 0, 800, 300));
+  EXPECT_EQ(log(), (Log{"begin 0", changed(0, fraction(228, 457)), "end 0"}));
+  EXPECT_FALSE(window()->isCaptured());
+  EXPECT_EQ(window(), before);
+  EXPECT_EQ(window()->getWidth(), 800);
+  EXPECT_EQ(window()->getHeight(), 300);
+  EXPECT_EQ(frame()->getNbViews(), 0);
+  const gui::PixelView view = frame()->pixels();
+  EXPECT_EQ(view.width * view.height, 800 * 300);
+  frame()->onMouseUp(364, 63, kLeftButton, 0);  // nothing left to hear it
+  EXPECT_EQ(log().size(), 3u);
+}
+
 TEST_F(Gesture, ShiftMakesTheDragTenTimesFiner) {
   frame()->onMouseDown(364, 63, kLeftButton, 0);
   const double start = fraction(228, 457);  // the value as stored
