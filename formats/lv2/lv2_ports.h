@@ -30,6 +30,8 @@ struct Lv2Edition {
   const ControlPort* controls;
   // An atom input after the audio ports, taking time:Position from the host.
   bool readsTime;
+  // The UI opens at the size nearest the host's ui:scaleFactor option.
+  bool scalesUi;
 };
 
 // Port indices: the controls first (port i is parameter i), then the audio,

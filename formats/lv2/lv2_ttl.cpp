@@ -10,6 +10,7 @@ const char* const kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
@@ -140,7 +141,12 @@ std::string uiTtl(const Lv2Edition& edition) {
   std::string t = kPrefixes;
   t += "<" + std::string(edition.uiUri) + ">\n    a ui:X11UI ;\n";
   t += "    lv2:requiredFeature ui:parent, ui:idleInterface ;\n";
-  t += "    lv2:optionalFeature ui:resize, ui:touch, ui:noUserResize ;\n";
+  if (edition.scalesUi) {
+    t += "    lv2:optionalFeature ui:resize, ui:touch, ui:noUserResize, opts:options, urid:map ;\n";
+    t += "    opts:supportedOption ui:scaleFactor ;\n";
+  } else {
+    t += "    lv2:optionalFeature ui:resize, ui:touch, ui:noUserResize ;\n";
+  }
   t += "    lv2:extensionData ui:idleInterface ;\n";
   t += "    ui:portNotification";
   for (int i = 0; i < edition.numControls; ++i) {

@@ -46,6 +46,6 @@ const Lv2Edition& orbivaneEdition() {
   static const Ports ports;
   static const Lv2Edition edition = {"urn:harvelt:orbivane", "urn:harvelt:orbivane:ui", "Orbivane", "harvelt",
                                      "SpatialPlugin",        kNumParams,                ports.port,
-                                     false};
+                                     false,                  false};
   return edition;
 }

@@ -58,6 +58,7 @@ struct Ports {
 const Lv2Edition& orbivanePlusEdition() {
   static const Ports ports;
   static const Lv2Edition edition = {"urn:harvelt:orbivane-plus", "urn:harvelt:orbivane-plus:ui", "Orbivane Plus",
-                                     "harvelt",                   "SpatialPlugin", kNumPlusParams, ports.port, true};
+                                     "harvelt",                   "SpatialPlugin", kNumPlusParams, ports.port, true,
+                                     true};
   return edition;
 }

@@ -72,6 +72,19 @@ TEST(Lv2Tools, ValidateFindsNoFault) {
   }
 }
 
+// The Plus UI opens at the host's ui:scaleFactor, so it says it takes that
+// option (hosts may pass only the options a UI names); the classic one does not.
+TEST(Lv2Tools, OnlyThePlusUiAsksForTheScaleFactor) {
+  const std::string triple =
+      "<http://lv2plug.in/ns/ext/options#supportedOption> <http://lv2plug.in/ns/extensions/ui#scaleFactor> .";
+  for (const Bundle* bundle : {&kClassic, &kPlus}) {
+    const ToolOutcome outcome = runTool("sordi '" + bundle->folder + "/" + bundle->descriptions[2] + "'");
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    const bool asks = outcome.output.find("<" + std::string(bundle->uri) + ":ui> " + triple) != std::string::npos;
+    EXPECT_EQ(asks, bundle == &kPlus) << outcome.output;
+  }
+}
+
 // One port as lv2info prints it: %f for the numbers.
 struct PortListing {
   int index;
