@@ -43,6 +43,7 @@ constexpr double kHalfPiParts[] = {0x1.921fp+0, 0x1.6a88p-17, 0x1.0b4611a626331p
 constexpr double kRoundShift = 6755399441055744.0;
 constexpr double kReducedBound = 0x1.929fb54442d18p-1;  // rad, pi/4 + 2^-10
 
+// Orbivane Plus's own polynomials (its shapes and pan laws):
 // sin(a) ~ a + a^3 P(a^2) on [0, pi/2], minimax (tools/fastpath/sine_coefficients.py
 // shape-sine): |error| < 4.99e-14 with the coefficients as rounded here.
 constexpr double kSine[] = {
@@ -60,8 +61,8 @@ constexpr double kExponential[] = {
 // The "Exponential" in pieces: the angle reduced by c = pi/32 (the step split
 // into parts of 13, 13 and 53 significant bits, so that j times each of the
 // first two is exact for |j| < 2^40, and so are the first two subtractions, as
-// for the quadrants above), piece j mod 64 of the period
-// evaluated at x, the angle's distance from j c. A piece is c0 + x P(v), P of
+// for the quadrants above), piece j mod 64 of the period evaluated at x, the
+// angle's distance from j c. A piece is c0 + x P(v), P of
 // degree 6 and v = x, except at the zero crossings (j = 0, 32), where the shape
 // is x P(|x|): it is odd there but not smooth. Pieces 0..16 are fitted (minimax
 // on |x| <= kPieceBound, tools/fastpath/sine_coefficients.py shape-exp-pieces;
