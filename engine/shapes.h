@@ -213,11 +213,24 @@ struct Remainder {
   typename V::Vd shifted;
 };
 
+// j, the nearest integer to angle * inverse (by the shift trick), and shifted,
+// which holds it in its low bits.
+template <class V>
+struct NearestCount {
+  typename V::Vd j;
+  typename V::Vd shifted;
+};
+
+template <class V>
+NearestCount<V> nearestCount(typename V::Vd angle, double inverse) {
+  const typename V::Vd shifted = V::add(V::mul(angle, V::set(inverse)), V::set(shape::kRoundShift));
+  return {V::sub(shifted, V::set(shape::kRoundShift)), shifted};
+}
+
 template <class V, int parts>
 Remainder<V> reduceBy(typename V::Vd angle, double inverse, const double (&step)[parts], double bound) {
   using Vd = typename V::Vd;
-  const Vd shifted = V::add(V::mul(angle, V::set(inverse)), V::set(shape::kRoundShift));
-  const Vd j = V::sub(shifted, V::set(shape::kRoundShift));
+  const auto [j, shifted] = nearestCount<V>(angle, inverse);
   Vd rest = angle;
   for (int i = 0; i < parts; ++i) rest = V::sub(rest, V::mul(j, V::set(step[i])));
   // NaN stays NaN: maxOf and minOf return their second operand then.

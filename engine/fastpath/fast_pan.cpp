@@ -71,8 +71,6 @@ class FastLfos {
         fast.negativeRampHalfWidth[k][lane] = -halfWidth;
         fast.rampSlope[k][lane] = 1.0 / halfWidth;
       }
-      frequencyMagnitude[k] = std::fabs(frequency);
-      phaseMagnitude[k] = std::fabs(phase);
       const bool sine = soundsAsSine(s.waveform[k]);
       fast.waveform[k] = sine ? kSine : s.waveform[k];
       fast.allSines &= sine;
@@ -98,8 +96,10 @@ class FastLfos {
     if (!(largest <= timeLimit)) return false;
     const double reach = (reachAtZero + reachPerTime * largest) / 3.0 * (1.0 + kSlack);  // see panPositions
     for (double& lane : fast.reach) lane = reach;
+    // |F t + P| <= |P| + |t| |F|.
     for (int k = 0; k < kNumLfos; ++k)
-      fast.piecesExact[k] = phaseMagnitude[k] + largest * frequencyMagnitude[k] <= shape::kPieceExactAngle;
+      fast.piecesExact[k] =
+          std::fabs(fast.phase[k][0]) + largest * std::fabs(fast.frequency[k][0]) <= shape::kPieceExactAngle;
     return true;
   }
 
@@ -115,9 +115,6 @@ class FastLfos {
   double timeLimit;  // rad/Hz
   double reachAtZero = 0.0;
   double reachPerTime = 0.0;  // per rad/Hz
-  // |F t + P| <= |P| + |t| |F| for each LFO.
-  double frequencyMagnitude[kNumLfos];  // Hz
-  double phaseMagnitude[kNumLfos];      // rad
 };
 
 // Where an angle could leave the vector sine's range: the reference's own

@@ -162,8 +162,7 @@ void lfoValues(const FastSettings& s, int k, const float* t, int count, double* 
 template <class V>
 Remainder<V> exponentialPieceInRange(typename V::Vd angle) {
   using Vd = typename V::Vd;
-  const Vd shifted = V::add(V::mul(angle, V::set(shape::kPieceInverse)), V::set(shape::kRoundShift));
-  const Vd j = V::sub(shifted, V::set(shape::kRoundShift));
+  const auto [j, shifted] = nearestCount<V>(angle, shape::kPieceInverse);
   const Vd x = V::fnma(j, V::set(shape::kPieceStep[1]), V::fnma(j, V::set(shape::kPieceStep[0]), angle));
   return {V::sub(x, V::mul(j, V::set(shape::kPieceStep[2]))), shifted};
 }

@@ -141,12 +141,8 @@ std::string uiTtl(const Lv2Edition& edition) {
   std::string t = kPrefixes;
   t += "<" + std::string(edition.uiUri) + ">\n    a ui:X11UI ;\n";
   t += "    lv2:requiredFeature ui:parent, ui:idleInterface ;\n";
-  if (edition.scalesUi) {
-    t += "    lv2:optionalFeature ui:resize, ui:touch, ui:noUserResize, opts:options, urid:map ;\n";
-    t += "    opts:supportedOption ui:scaleFactor ;\n";
-  } else {
-    t += "    lv2:optionalFeature ui:resize, ui:touch, ui:noUserResize ;\n";
-  }
+  t += "    lv2:optionalFeature ui:resize, ui:touch, ui:noUserResize";
+  t += edition.scalesUi ? ", opts:options, urid:map ;\n    opts:supportedOption ui:scaleFactor ;\n" : " ;\n";
   t += "    lv2:extensionData ui:idleInterface ;\n";
   t += "    ui:portNotification";
   for (int i = 0; i < edition.numControls; ++i) {

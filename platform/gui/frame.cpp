@@ -36,23 +36,21 @@ CFrame::CFrame(const CRect& size, void* parentWindow, gui::FrameOwner* editor)
 CFrame::~CFrame() {
   // The window goes first: no event may reach a control being deleted.
   window.reset();
+  deleteControls();
+  if (background) background->forget();
+}
+
+void CFrame::deleteControls() {
   if (capture) capture->cancelDrag();
   capture = nullptr;
   focus = nullptr;
   for (CControl* control : views) delete control;
   views.clear();
-  if (background) background->forget();
 }
 
 void CFrame::reset(const CRect& newSize) {
-  if (capture) {
-    if (window) window->captureMouse(false);
-    capture->cancelDrag();
-  }
-  capture = nullptr;
-  focus = nullptr;
-  for (CControl* control : views) delete control;
-  views.clear();
+  if (capture && window) window->captureMouse(false);
+  deleteControls();
   setBackground(nullptr);
   size = CRect(0, 0, std::max(newSize.width(), 0), std::max(newSize.height(), 0));
   buffer.assign(static_cast<size_t>(size.width()) * size.height(), 0);

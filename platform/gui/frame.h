@@ -92,6 +92,8 @@ class CFrame : public gui::WindowEvents {
 
  private:
   CControl* controlAt(const CPoint& where) const;
+  // Ends a drag under way with its gesture, then deletes every control.
+  void deleteControls();
   void moveFocus(CControl* control);
   CDrawContext context();
   void paintAll(CDrawContext& context);
