@@ -12,6 +12,7 @@
 
 #include "fast_pan.h"
 #include "plus_engine.h"
+#include "xorshift.h"
 
 namespace {
 
@@ -21,21 +22,13 @@ constexpr double kRate = 44100.0;  // Hz
 constexpr int kRounds = 14;
 constexpr int kRunsPerRound = 3;
 
-struct Random {
-  uint64_t state = 88172645463325252ull;
-  uint32_t next() {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<uint32_t>(state >> 32);
-  }
-  float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }
-};
+// The same seeded sequence in every run and build.
+constexpr uint64_t kSeed = 88172645463325252ull;
 
 struct Buffers {
   std::vector<float> inL, inR, outL, outR;
   Buffers() : inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames) {
-    Random r;
+    Xorshift64 r(kSeed);
     for (int i = 0; i < kFrames; ++i) inL[i] = 2.0f * r.unit() - 1.0f, inR[i] = 2.0f * r.unit() - 1.0f;
   }
 };
@@ -50,7 +43,7 @@ class PlusRun {
     engine.setSampleRate(kRate);
     for (int i = 0; i < kNumPlusParams; ++i) values[i] = kPlusParameters[i].defaultValue;
     if (scenario != Scenario::kFresh) {
-      Random r;
+      Xorshift64 r(kSeed);
       for (int i = 0; i < kNumPlusParams; ++i) values[i] = r.unit();
       values[kSmoothing] = 0.02f;
     }
