@@ -6,16 +6,5 @@
 #   - CMake's default prefix as root: /usr/local/lib/vst3, in Ardour's default path;
 #   - the same as anyone else: ~/.vst3 (cmake/install_per_user.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/install_per_user.cmake)
-if(IS_ABSOLUTE "${orbivane_vst3_dir}")
-  set(folder "${orbivane_vst3_dir}")
-elseif(orbivane_per_user)
-  set(folder "$ENV{HOME}/.vst3")
-else()
-  set(folder "${CMAKE_INSTALL_PREFIX}/${orbivane_vst3_dir}")
-endif()
-set(folder "${folder}/${orbivane_contents}")
-file(INSTALL "${orbivane_binary}" DESTINATION "${folder}" USE_SOURCE_PERMISSIONS)
-get_filename_component(name "${orbivane_binary}" NAME)
-if(CMAKE_INSTALL_DO_STRIP AND orbivane_strip)
-  execute_process(COMMAND "${orbivane_strip}" "$ENV{DESTDIR}${folder}/${name}")
-endif()
+orbivane_install_folder(folder "${orbivane_vst3_dir}" .vst3)
+orbivane_install_files("${folder}/${orbivane_contents}" "${orbivane_binary}")
