@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "value_text.h"
+
 namespace {
 
 double clampUnit(float value) {
@@ -47,6 +49,35 @@ const char* plusChoiceName(int index, int choice) {
     default:
       return nullptr;
   }
+}
+
+bool plusValueFromText(int index, const char* text, double* value) {
+  if (!text || !value || !isPlusParameter(index)) return false;
+  const PlusParameterInfo& info = kPlusParameters[index];
+  for (int choice = 0; choice < info.choiceCount; ++choice)
+    if (valuetext::sameName(text, plusChoiceName(index, choice))) {
+      *value = static_cast<double>(choice) / (info.choiceCount - 1);
+      return true;
+    }
+  if (info.choiceCount > 0) return false;
+  switch (info.kind) {
+    case PlusParameterKind::kFrequency:
+    case PlusParameterKind::kPhase:
+      return valueFromText(index, text, value);
+    default:
+      break;
+  }
+  const char* p = text;
+  double x = 0.0;
+  if (!valuetext::readNumber(p, &x)) return false;
+  if (info.kind == PlusParameterKind::kSmoothing) {
+    if (!valuetext::onlyUnit(p, valuetext::kMilliseconds)) return false;
+    *value = x / (kMaxSmoothingSeconds * 1000.0);
+    return true;
+  }
+  if (!valuetext::onlyUnit(p, valuetext::kPercent)) return false;
+  *value = x / 100.0;
+  return true;
 }
 
 void plusParameterText(int index, float value, char* text) {

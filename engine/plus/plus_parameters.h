@@ -120,6 +120,13 @@ double smoothingSecondsFromValue(float value);  // s, 0..0.5
 // parameter has no such choice.
 const char* plusChoiceName(int index, int choice);
 
+// The Plus edition's text-to-value, as its editor's read-outs show values: a
+// frequency in Hz, a phase in degrees, an amplitude, the depth and Dry/Wet in
+// %, the smoothing in ms, each with or without its unit; a choice by its name
+// (blanks and letter case ignored). *value is the normalised value, not
+// clamped. False, *value untouched, for a text that means no value of it.
+bool plusValueFromText(int index, const char* text, double* value);
+
 constexpr int kPlusTextSize = 24;  // room for the longest text and the zero
 
 // The value text of a Plus-only parameter (13 .. 19) as a host shows it: the

@@ -472,7 +472,9 @@ TEST_F(UnpackedPackage, ToolsAndDocumentsFromTheirInstalledPlaces) {
       {"orbivane-render --version", "orbivane-render {version}\n"},
       {"orbivane-screenshot --version", "orbivane-screenshot {version}\n"},
       // No --plugin: the module installed with the tool, found from where the tool is.
-      {"orbivane-render --list", "Orbivane, program 0"},
+      {"orbivane-render --list", "Orbivane, program 1"},
+      // A bare module name: looked for where the same install put the modules too.
+      {"orbivane-render --plugin orbivane-plus.so --list", "Orbivane Plus, program 1"},
   };
   for (const auto& c : kCases) {
     std::string expected = c.output;

@@ -76,7 +76,7 @@ TEST(RenderPlot, SvgIsLabelled) {
   const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
-  for (const char* text : {"Orbivane: pan position and channel gains", "in.wav, 48000 Hz, 2.00 s, program 0",
+  for (const char* text : {"Orbivane: pan position and channel gains", "in.wav, 48000 Hz, 2.00 s, program 1",
                            "Frequency 1=0.5", "time (s)", ">pan position<", ">left gain<", ">right gain<", ">1.5<",
                            ">2<"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;

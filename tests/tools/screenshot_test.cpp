@@ -3,6 +3,7 @@
 // every mistake on its command line or with its output path gives one line,
 // a non-zero status and no file.
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -50,15 +51,15 @@ TEST_F(Screenshot, WritesTheOffscreenPicture) {
   const std::vector<uint32_t> freshPicture = editortest::offscreenPicture(*fresh);
   const PictureCase cases[] = {
       {"fresh instance", {}, [](vsthost::Plugin&) {}, false},
-      {"settings by name and index",
-       {"--set", "Dry/Wet=0.25", "--set=6=1", "--set", "frequency 1=0.8"},
+      {"settings by name and index, in units and by choice names",
+       {"--set", "Dry/Wet=25 %", "--set=6=Exponential", "--set", "frequency 1=0.8"},
        [](vsthost::Plugin& p) {
          p.setParameter(kDryWet, 0.25f);
          p.setParameter(kWaveform2, 1.0f);
          p.setParameter(kFrequency1, 0.8f);
        },
        true},
-      {"a program, then a setting", {"--program", "2", "--set", "Phase 3=0.5"},
+      {"a program, then a setting", {"--program", "3", "--set", "Phase 3=0.5"},
        [](vsthost::Plugin& p) {
          p.setProgram(2);
          p.setParameter(kPhase3, 0.5f);
@@ -122,7 +123,7 @@ TEST_F(Screenshot, DrawsThePlusModuleAtEachSizeAndSetting) {
     const std::vector<uint32_t> fresh = readPng(path, &width, &height);
     EXPECT_EQ(width, size.width);
     EXPECT_EQ(height, size.height);
-    ASSERT_EQ(run({"--plugin", plus, "--scale", size.scale, "--program", "3", "--set", "Depth=0.5", path}), 0)
+    ASSERT_EQ(run({"--plugin", plus, "--scale", size.scale, "--program", "4", "--set", "Depth=50 %", path}), 0)
         << err.str();
     EXPECT_NE(readPng(path, &width, &height), fresh);
     fs::remove(path);
@@ -150,7 +151,50 @@ TEST_F(Screenshot, HelpNamesEveryOptionAndWritesNothing) {
                              "-h, --help"})
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   ASSERT_EQ(run({"-h", (dir / "a.png").string()}), 0);
+  ASSERT_EQ(run({"help"}), 0);
+  EXPECT_EQ(out.str(), screenshot::usage());
   EXPECT_TRUE(fs::is_empty(dir));
+  std::string flowing = out.str();  // the folders' text is wrapped as it comes
+  for (char& c : flowing)
+    if (c == '\n') c = ' ';
+  for (const char* folder : {"the current folder", "beside this program", "~/.vst", "/usr/lib/vst"})
+    EXPECT_NE(flowing.find(folder), std::string::npos) << folder;
+}
+
+// --list shows what --set and --program take, after them, and writes nothing without a file.
+TEST_F(Screenshot, ListsParametersAndPrograms) {
+  ASSERT_EQ(run({"--list", "--program", "2", "--set", "LFO 1=Triangle"}), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  for (const char* text : {"Orbivane, program 2 \"Init 2\"", "LFO 1        0.666667  Triangle",
+                           "Sine, Rectangle, Triangle, Exponential", "    2  Init 2  (current)", "   16  Init 16"})
+    EXPECT_NE(out.str().find(text), std::string::npos) << text << " in\n" << out.str();
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// A picture replaces a PNG; anything else only with --force, and never the module drawn.
+TEST_F(Screenshot, ReplacesOnlyPictures) {
+  const std::string old = (dir / "old.png").string(), notes = (dir / "notes.PNG").string();
+  ASSERT_EQ(run({old}), 0) << err.str();
+  const auto picture = fs::file_size(old);
+  fs::resize_file(old, 100);  // still starts as a PNG
+  ASSERT_EQ(run({old}), 0) << err.str();
+  EXPECT_EQ(fs::file_size(old), picture);
+
+  std::ofstream(notes) << "not a picture\n";
+  EXPECT_EQ(run({notes}), 2);
+  EXPECT_EQ(err.str(), "orbivane-screenshot: '" + notes + "' exists and is not a PNG picture; --force replaces it\n");
+  EXPECT_EQ(fs::file_size(notes), 14u);
+  ASSERT_EQ(run({"--force", notes}), 0) << err.str();
+  EXPECT_EQ(fs::file_size(notes), picture);
+
+#ifndef _WIN32
+  const std::string module = (dir / "module.png").string();
+  fs::copy_file(vsthost::modulePathBeside("orbivane-plus"), module);
+  EXPECT_EQ(run({"--force", "--plugin", module, module}), 2);
+  EXPECT_EQ(err.str(), "orbivane-screenshot: the picture '" + module + "' is the module '" + module +
+                           "'; choose another file\n");
+  EXPECT_EQ(fs::file_size(module), fs::file_size(vsthost::modulePathBeside("orbivane-plus")));
+#endif
 }
 
 struct Mistake {
@@ -166,13 +210,19 @@ TEST_F(Screenshot, MistakesGiveOneLineAndNoFile) {
       {{"{dir}/a.png", "{dir}/b.png"}, "unexpected argument '{dir}/b.png'"},
       {{"{dir}/missing/a.png"}, "{dir}/missing/a.png: cannot create"},
       {{"{dir}"}, "'{dir}' is a directory"},
-      {{"--program", "16", "{dir}/a.png"}, "program 16 does not exist (0 to 15)"},
+      {{"--program", "17", "{dir}/a.png"}, "program 17 does not exist (1 to 16)"},
+      {{"--program", "0", "{dir}/a.png"}, "bad --program '0': programs count from 1"},
       {{"--program", "-1", "{dir}/a.png"}, "bad --program '-1'"},
       {{"--program=two", "{dir}/a.png"}, "bad --program 'two'"},
       {{"{dir}/a.png", "--program"}, "option '--program' needs a value"},
       {{"--set", "Frequency 4=0.5", "{dir}/a.png"}, "unknown parameter 'Frequency 4'"},
       {{"--set", "Dry/Wet=1.5", "{dir}/a.png"}, "value '1.5' for 'Dry/Wet' is outside 0 to 1"},
       {{"--set", "Dry/Wet=half", "{dir}/a.png"}, "value 'half' for 'Dry/Wet' is not a number"},
+      {{"--set", "Phase 1=90", "{dir}/a.png"}, "value '90' for 'Phase 1' is outside 0 to 1 (a bare number"},
+      {{"--set", "Foo=1", "{dir}/a.png"}, "unknown parameter 'Foo' (--list shows them)"},
+      {{"{dir}/in.wav"}, "the picture is a PNG: name it .png, not '{dir}/in.wav'"},
+      {{"{dir}/a.png.txt"}, "name it .png"},
+      {{"--list", "{dir}/a.png", "{dir}/b.png"}, "unexpected argument '{dir}/b.png'"},
       {{"--set", "Dry/Wet", "{dir}/a.png"}, "bad --set 'Dry/Wet'"},
       {{"--help=yes"}, "option '--help' takes no value"},
       {{"--scale", "125", "{dir}/a.png"}, "bad --scale '125': 100, 150 or 200"},

@@ -10,7 +10,7 @@ using rendertest::ScratchDir;
 
 constexpr int kRate = 8000;                // Hz, small files
 constexpr int kBeat = kRate / 2;           // frames a quarter note at 120 BPM
-const char* const kProgram = "12";         // "Eight Bar Journey": synced LFOs
+const char* const kProgram = "13";         // "Eight Bar Journey": synced LFOs
 
 Audio tail(const Audio& audio, size_t from) {
   Audio t = audio;

@@ -44,4 +44,33 @@ std::string splitArguments(const std::vector<std::string>& args, const std::vect
   return "";
 }
 
+std::string wrapped(const std::string& text, size_t width) {
+  std::string result, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      result += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) result += line + "\n";
+  return result;
+}
+
+bool asksForHelp(const std::vector<Argument>& split) {
+  size_t files = 0;
+  bool help = false;
+  for (const Argument& argument : split) {
+    if (!argument.option.empty()) continue;
+    ++files;
+    help = argument.value == "help";
+  }
+  return files == 1 && help;
+}
+
 }  // namespace cli

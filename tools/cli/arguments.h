@@ -18,4 +18,11 @@ struct Argument {
 std::string splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& flags,
                            const std::vector<std::string>& withValue, std::vector<Argument>* split);
 
+// Text broken into lines of at most `width` characters at its spaces, each
+// line ending in a newline, for help texts with parts known only when built.
+std::string wrapped(const std::string& text, size_t width = 80);
+
+// Whether the file names alone ask for help: the one word "help".
+bool asksForHelp(const std::vector<Argument>& split);
+
 }  // namespace cli

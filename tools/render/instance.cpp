@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+
+#include "module_search.h"
+#include "parameter_values.h"
 
 namespace render {
 
@@ -20,7 +22,7 @@ std::vector<Setting> resolveSettings(vsthost::Plugin& plugin, const std::vector<
   for (const std::string& text : texts) {
     Setting setting;
     std::string error;
-    if (!vsthost::parseSetting(plugin, text, &setting, &error)) throw Failure(error, kUsageExit);
+    if (!values::parseSetting(plugin, text, &setting, &error)) throw Failure(error, kUsageExit);
     settings.push_back(setting);
   }
   return settings;
@@ -34,11 +36,9 @@ Instance::Instance(const vsthost::Module& module) {
 }
 
 std::string defaultModule() {
-  const std::string path = vsthost::defaultModulePath(ORBIVANE_INSTALLED_MODULE);
-  const char* home = std::getenv("HOME");
-  if (access(path.c_str(), F_OK) == 0 || !home || !*home) return path;
-  const std::string perUser = std::string(home) + "/.vst/" + baseName(path);
-  return access(perUser.c_str(), F_OK) == 0 ? perUser : path;
+  const std::string beside = vsthost::modulePathBeside("orbivane");
+  const std::string found = orbivane::findInFolders(baseName(beside), orbivane::moduleFolders());
+  return found.empty() ? beside : found;
 }
 
 std::unique_ptr<vsthost::Module> loadModule(const std::string& path) {

@@ -18,8 +18,8 @@ using Setting = vsthost::ParameterSetting;
 std::string quoted(const std::string& text);
 std::string baseName(const std::string& path);
 
-// Beside the tool (a build), where the same install put it, or, installed
-// for one user, in ~/.vst.
+// The classic module in the first of the folders a bare --plugin name is
+// looked for in (beside the tool, where the same install put it, ...).
 std::string defaultModule();
 // Throws Failure naming the path and the loader's reason.
 std::unique_ptr<vsthost::Module> loadModule(const std::string& path);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "arguments.h"
+#include "module_search.h"
 #include "output_formats.h"
 #include "render.h"
 
@@ -34,7 +35,10 @@ double numberIn(const std::string& option, const std::string& text, double low, 
 }
 
 OutputFormat formatNamed(const std::string& name) {
-  const OutputFormatRow* row = outputFormatNamed(name);
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const OutputFormatRow* row = outputFormatNamed(lower);
   if (!row) throw usageError("unknown --format '" + name + "' (" + outputFormatNames() + ")");
   return row->format;
 }
@@ -68,11 +72,14 @@ std::string usage() {
          "demo to orbivane-demo.wav and orbivane-demo.svg in the current directory.\n"
          "\n"
          "options:\n"
-         "  --plugin PATH      the plug-in module to load (default: the one beside this tool,\n"
-         "                     else the one installed with it)\n"
-         "  --program N        select program N first (0 is the first)\n"
-         "  --set NAME=VALUE   set a parameter, named as --list shows it or by index, to a\n"
-         "                     normalised value from 0 to 1; repeatable, applied in order\n"
+         "  --plugin FILE      the plug-in module to load, by its path or its bare name\n"
+         "                     (orbivane-plus.so; see below); default: orbivane.so\n"
+         "  --program N        select program N first, counting from 1\n"
+         "  --set NAME=VALUE   set a parameter, named as --list shows it or by index; VALUE\n"
+         "                     is a bare number, the normalised value from 0 to 1, or a\n"
+         "                     value with its unit (2.5 Hz, 90 deg, 40 %, 20 ms) or a\n"
+         "                     choice's name (Triangle, 1/8 T) as --list shows them;\n"
+         "                     repeatable, applied in order\n"
          "  --block-size N     frames per processing call (default 512)\n"
          "  --tempo BPM        the tempo the host reports, 1 to 999 quarter notes a minute\n"
          "                     (default 120)\n"
@@ -82,11 +89,15 @@ std::string usage() {
          "                     the one OUT's suffix names (.flac, .aif/.aiff; wav32f for\n"
          "                     .wav or none), and it must agree with that suffix\n"
          "  --plot FILE.svg    also draw the pan position and both channel gains over time\n"
-         "  --list             print the parameters and programs after --program and --set;\n"
-         "                     without IN and OUT nothing is rendered\n"
+         "  --list             print the parameters, with the values --set takes, and the\n"
+         "                     programs, after --program and --set; without IN and OUT\n"
+         "                     nothing is rendered\n"
          "  -q, --quiet        print nothing but errors and warnings\n"
-         "  -h, --help         show this text\n"
-         "  --version          print the version\n";
+         "  -h, --help         show this text (also: orbivane-render help)\n"
+         "  --version          print the version\n"
+         "\n" +
+         cli::wrapped("A module named without a folder is looked for in the current folder, then " +
+                      orbivane::moduleFoldersText() + "; the default module likewise, but not in the current folder.");
 }
 
 Options parseArguments(const std::vector<std::string>& args) {
@@ -96,6 +107,7 @@ Options parseArguments(const std::vector<std::string>& args) {
       args, {"-h", "--help", "--version", "--list", "-q", "--quiet"},
       {"--plugin", "--plot", "--set", "--program", "--block-size", "--format", "--tempo", "--start"}, &split);
   if (!problem.empty()) throw usageError(problem);
+  if (cli::asksForHelp(split)) options.help = true;
   std::vector<std::string> files;
   for (const cli::Argument& argument : split) {
     const std::string& name = argument.option;
@@ -119,8 +131,8 @@ Options parseArguments(const std::vector<std::string>& args) {
       options.settings.push_back(value);
     } else if (name == "--program") {
       const long program = wholeNumber(name, value);
-      if (program < 0) throw usageError("bad --program '" + value + "': programs count from 0");
-      options.program = static_cast<int>(program);
+      if (program < 1) throw usageError("bad --program '" + value + "': programs count from 1");
+      options.program = static_cast<int>(program - 1);
     } else if (name == "--block-size") {
       const long frames = wholeNumber(name, value);
       if (frames < 1 || frames > kMaxBlockSize)
@@ -136,6 +148,12 @@ Options parseArguments(const std::vector<std::string>& args) {
     }
   }
 
+  if (options.help || options.version) return options;
+  if (!options.plot.empty() && files.size() == 2 && options.plot == files[1])
+    throw usageError("the plot and the output are the same file '" + options.plot + "'");
+  // Before the files are counted: "--plot IN OUT" takes IN for the plot.
+  if (!options.plot.empty() && fileSuffix(options.plot) != ".svg")
+    throw usageError("the plot is an SVG picture: name it .svg, not '" + options.plot + "'");
   if (files.size() > 2)
     throw usageError("unexpected argument '" + files[2] + "' (usage: orbivane-render [options] [IN OUT])");
   if (files.size() == 1) throw usageError("no output file given for input '" + files[0] + "'");
@@ -144,11 +162,7 @@ Options parseArguments(const std::vector<std::string>& args) {
     options.output = files[1];
     if (options.input.empty() || options.output.empty()) throw usageError("empty file name");
   }
-  if (!options.plot.empty() && options.plot == options.output)
-    throw usageError("the plot and the output are the same file '" + options.plot + "'");
   checkOutputSuffix(options);
-  if (!options.plot.empty() && fileSuffix(options.plot) != ".svg")
-    throw usageError("the plot is an SVG picture: name it .svg, not '" + options.plot + "'");
   return options;
 }
 

@@ -8,8 +8,10 @@
 #include "demo_signal.h"
 #include "gain_probes.h"
 #include "instance.h"
+#include "module_search.h"
 #include "orbivane_version.h"
 #include "output_formats.h"
+#include "parameter_values.h"
 #include "report.h"
 
 namespace render {
@@ -39,7 +41,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   refuseOverwritingInput(options.input, outputPath, "output");
   if (!plotPath.empty()) refuseOverwritingInput(options.input, plotPath, "plot");
 
-  const std::string modulePath = options.plugin.empty() ? defaultModule() : options.plugin;
+  const std::string modulePath = options.plugin.empty() ? defaultModule() : orbivane::findModule(options.plugin);
   const std::unique_ptr<vsthost::Module> module = loadModule(modulePath);
   Instance renderer(*module);
   const AEffect* effect = renderer.plugin().effect();
@@ -47,8 +49,8 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
     throw Failure("plug-in " + quoted(modulePath) + " has " + std::to_string(effect->numInputs) + " inputs and " +
                   std::to_string(effect->numOutputs) + " outputs; a stereo effect is needed");
   if (options.program > 0 && options.program >= effect->numPrograms)
-    throw Failure("program " + std::to_string(options.program) + " does not exist (0 to " +
-                      std::to_string(effect->numPrograms - 1) + ")",
+    throw Failure("program " + std::to_string(options.program + 1) + " does not exist (1 to " +
+                      std::to_string(effect->numPrograms) + ")",
                   kUsageExit);
   const std::vector<Setting> settings = resolveSettings(renderer.plugin(), options.settings);
   const std::string effectName = renderer.plugin().effectName();
@@ -57,7 +59,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   if (listOnly) {
     renderer.configure(static_cast<float>(kDemoSampleRate), options.blockSize, options.program, settings,
                        options.tempo, options.startBeats);
-    printListing(*module, renderer.plugin(), out);
+    values::printListing(*module, renderer.plugin(), out);
     renderer.close();
     return result;
   }
@@ -67,7 +69,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   const int block = options.blockSize;    // frames
   result.sampleRate = rate;
   renderer.configure(static_cast<float>(rate), block, options.program, settings, options.tempo, options.startBeats);
-  if (options.list) printListing(*module, renderer.plugin(), out);
+  if (options.list) values::printListing(*module, renderer.plugin(), out);
 
   PendingFile output(outputPath, "output");
   std::unique_ptr<PendingFile> plotFile;
@@ -117,7 +119,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
     if (!effectName.empty()) labels.title = effectName + ": pan position and channel gains";
     char subtitle[256];
     std::snprintf(subtitle, sizeof(subtitle), "%s, %d Hz, %.2f s, program %d", baseName(source->name()).c_str(),
-                  rate, static_cast<double>(result.frames) / rate, options.program);
+                  rate, static_cast<double>(result.frames) / rate, options.program + 1);
     labels.subtitle = subtitle;
     for (const std::string& s : options.settings) labels.subtitle += ", " + s;
     plotFile->writeAll(plotSvg(result.plot, rate, labels));

@@ -1,5 +1,5 @@
 // What the tool tells its user besides the files: the progress bar, the
-// line that reports the output, the --list listing.
+// line that reports the output.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +34,5 @@ class Progress {
 // "wrote out.wav (5000 frames, 0.11 s at 44100 Hz, 32-bit float WAV)".
 std::string writtenLine(const std::string& path, OutputFormat format, long long frames, int rate,
                         const std::string& plotPath);
-
-// Program names as a host shows each program once it is selected; a scratch
-// instance is switched through them so the rendering one keeps its state.
-void printListing(const vsthost::Module& module, vsthost::Plugin& plugin, std::ostream& out);
 
 }  // namespace render

@@ -3,10 +3,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "arguments.h"
+#include "module_search.h"
+#include "parameter_values.h"
 #include "gui/png_writer.h"
 #include "gui/toolkit.h"
 #include "orbivane_version.h"
@@ -26,16 +30,37 @@ struct Options {
   std::string plugin;                 // a module file; empty: the classic plug-in linked in
   int scale = 0;                      // percent; 0: the size the plug-in opens at
   double seconds = 0.0;               // of silent audio processed before the picture
+  bool list = false;
+  bool force = false;                 // replace an existing file that is not a PNG
   bool help = false;
   bool version = false;
 };
+
+bool hasPngSuffix(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (name.size() <= 4) return false;
+  std::string suffix = name.substr(name.size() - 4);
+  for (char& c : suffix)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return suffix == ".png";
+}
+
+// Whether the file starts with the PNG signature.
+bool isPng(const std::string& path) {
+  char head[8] = {};
+  std::ifstream file(path, std::ios::binary);
+  return file.read(head, sizeof head) && std::memcmp(head, "\x89PNG\r\n\x1a\n", sizeof head) == 0;
+}
 
 // Empty on success, else the one-line problem.
 std::string parseArguments(const std::vector<std::string>& args, Options* options) {
   std::vector<cli::Argument> split;
   const std::string problem =
-      cli::splitArguments(args, {"-h", "--help", "--version"}, {"--program", "--set", "--plugin", "--scale", "--run"}, &split);
+      cli::splitArguments(args, {"-h", "--help", "--version", "--list", "--force"},
+                          {"--program", "--set", "--plugin", "--scale", "--run"}, &split);
   if (!problem.empty()) return problem;
+  if (cli::asksForHelp(split)) options->help = true;
   std::vector<std::string> files;
   for (const cli::Argument& argument : split) {
     const std::string& value = argument.value;
@@ -48,9 +73,9 @@ std::string parseArguments(const std::vector<std::string>& args, Options* option
       char* end = nullptr;
       errno = 0;
       const long program = std::strtol(value.c_str(), &end, 10);
-      if (*end != '\0' || errno == ERANGE || program < 0 || program > INT_MAX)
-        return "bad --program '" + value + "': programs count from 0";
-      options->program = static_cast<int>(program);
+      if (*end != '\0' || errno == ERANGE || program < 1 || program > INT_MAX)
+        return "bad --program '" + value + "': programs count from 1";
+      options->program = static_cast<int>(program - 1);
     } else if (argument.option == "--plugin") {
       options->plugin = value;
     } else if (argument.option == "--scale") {
@@ -64,15 +89,25 @@ std::string parseArguments(const std::vector<std::string>& args, Options* option
       options->seconds = seconds;
     } else if (argument.option == "--version") {
       options->version = true;
+    } else if (argument.option == "--list") {
+      options->list = true;
+    } else if (argument.option == "--force") {
+      options->force = true;
     } else {
       options->help = true;
     }
   }
   if (options->help || options->version) return "";
-  if (files.empty() || files[0].empty()) return "no output file given (usage: orbivane-screenshot [options] FILE.png)";
   if (files.size() > 1) return "unexpected argument '" + files[1] + "'";
-  if (std::filesystem::is_directory(files[0])) return "'" + files[0] + "' is a directory";
-  options->output = files[0];
+  if (files.empty() && options->list) return "";
+  if (files.empty() || files[0].empty()) return "no output file given (usage: orbivane-screenshot [options] FILE.png)";
+  const std::string& output = files[0];
+  if (std::filesystem::is_directory(output)) return "'" + output + "' is a directory";
+  if (!hasPngSuffix(output)) return "the picture is a PNG: name it .png, not '" + output + "'";
+  std::error_code error;
+  if (!options->force && std::filesystem::exists(output, error) && !isPng(output))
+    return "'" + output + "' exists and is not a PNG picture; --force replaces it";
+  options->output = output;
   return "";
 }
 
@@ -83,17 +118,27 @@ std::string usage() {
          "Writes the plug-in's editor, drawn offscreen, as a PNG picture.\n"
          "\n"
          "options:\n"
-         "  --plugin FILE      the plug-in module to draw (orbivane-plus.so, a .dll); a bare\n"
-         "                     name is also looked for beside this program; default: the\n"
-         "                     classic plug-in built into this program\n"
+         "  --plugin FILE      the plug-in module to draw, by its path or its bare name\n"
+         "                     (orbivane-plus.so; see below); default: the classic\n"
+         "                     plug-in built into this program\n"
          "  --scale PERCENT    draw the editor at 100, 150 or 200 % (a plug-in that offers sizes)\n"
          "  --run SECONDS      process that much silent audio first (at 44.1 kHz), so a\n"
          "                     motion display has a trace to show\n"
-         "  --program N        select program N first (0 is the first)\n"
-         "  --set NAME=VALUE   set a parameter, by name or index, to a normalised value\n"
-         "                     from 0 to 1; repeatable, applied in order after --program\n"
-         "  -h, --help         show this text\n"
-         "  --version          print the version\n";
+         "  --program N        select program N first, counting from 1\n"
+         "  --set NAME=VALUE   set a parameter, named as --list shows it or by index; VALUE\n"
+         "                     is a bare number, the normalised value from 0 to 1, or a\n"
+         "                     value with its unit (2.5 Hz, 90 deg, 40 %, 20 ms) or a\n"
+         "                     choice's name (Triangle, 1/8 T) as --list shows them;\n"
+         "                     repeatable, applied in order after --program\n"
+         "  --list             print the parameters, with the values --set takes, and the\n"
+         "                     programs, after --program and --set; without FILE.png no\n"
+         "                     picture is written\n"
+         "  --force            replace FILE.png even where it holds no PNG picture\n"
+         "  -h, --help         show this text (also: orbivane-screenshot help)\n"
+         "  --version          print the version\n"
+         "\n" +
+         cli::wrapped("A module named without a folder is looked for in the current folder, then " +
+                      orbivane::moduleFoldersText() + ".");
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -116,11 +161,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (options.plugin.empty()) {
     module = vsthost::Module::linked(VSTPluginMain, "orbivane");
   } else {
-    std::string path = options.plugin;
-    const bool bare = path.find_first_of("/\\") == std::string::npos;
-    if (bare && !std::filesystem::exists(path)) {
-      const std::string beside = vsthost::defaultModulePath();
-      path = beside.substr(0, beside.find_last_of("/\\") + 1) + path;
+    const std::string path = orbivane::findModule(options.plugin);
+    std::error_code same;
+    if (!options.output.empty() && std::filesystem::equivalent(path, options.output, same)) {
+      err << "orbivane-screenshot: the picture '" << options.output << "' is the module '" << path
+          << "'; choose another file\n";
+      return 2;
     }
     module = vsthost::Module::load(path, &error);
     if (!module) {
@@ -134,14 +180,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 1;
   }
   if (options.program >= plugin->effect()->numPrograms) {
-    err << "orbivane-screenshot: program " << options.program << " does not exist (0 to "
-        << plugin->effect()->numPrograms - 1 << ")\n";
+    err << "orbivane-screenshot: program " << options.program + 1 << " does not exist (1 to "
+        << plugin->effect()->numPrograms << ")\n";
     return 2;
   }
   std::vector<vsthost::ParameterSetting> settings;
   for (const std::string& text : options.settings) {
     vsthost::ParameterSetting setting;
-    if (!vsthost::parseSetting(*plugin, text, &setting, &error)) {
+    if (!values::parseSetting(*plugin, text, &setting, &error)) {
       err << "orbivane-screenshot: " << error << "\n";
       return 2;
     }
@@ -155,6 +201,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   plugin->setProgram(options.program);
   for (const vsthost::ParameterSetting& s : settings) plugin->setParameter(s.index, s.value);
+  if (options.list) values::printListing(*module, *plugin, out);
+  if (options.output.empty()) return 0;
 
   if (options.seconds > 0.0) {
     constexpr int kBlock = 512;  // frames

@@ -359,8 +359,6 @@ std::string lowerCase(std::string text) {
   return text;
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
-
 }  // namespace
 
 VstInt32 parameterIndex(Plugin& plugin, const std::string& name) {
@@ -375,33 +373,6 @@ VstInt32 parameterIndex(Plugin& plugin, const std::string& name) {
   for (size_t i = 0; i < names.size(); ++i)
     if (lowerCase(names[i]) == lowerCase(name)) return static_cast<VstInt32>(i);
   return -1;
-}
-
-bool parseSetting(Plugin& plugin, const std::string& text, ParameterSetting* setting, std::string* error) {
-  const size_t equals = text.find_last_of('=');
-  if (equals == std::string::npos) {
-    *error = "bad --set " + quoted(text) + ": expected NAME=VALUE";
-    return false;
-  }
-  const std::string name = text.substr(0, equals);
-  const std::string valueText = text.substr(equals + 1);
-  const VstInt32 index = parameterIndex(plugin, name);
-  if (index < 0) {
-    *error = "unknown parameter " + quoted(name) + " (--list shows them)";
-    return false;
-  }
-  char* end = nullptr;
-  const double value = std::strtod(valueText.c_str(), &end);
-  if (valueText.empty() || *end != '\0' || !std::isfinite(value)) {
-    *error = "value " + quoted(valueText) + " for " + quoted(name) + " is not a number";
-    return false;
-  }
-  if (value < 0.0 || value > 1.0) {
-    *error = "value " + quoted(valueText) + " for " + quoted(name) + " is outside 0 to 1";
-    return false;
-  }
-  *setting = {index, static_cast<float>(value)};
-  return true;
 }
 
 }  // namespace vsthost

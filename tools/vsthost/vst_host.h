@@ -166,10 +166,6 @@ struct ParameterSetting {
   float value;  // normalised
 };
 
-// "NAME=VALUE" as typed on a command line, VALUE normalised 0 to 1; false,
-// with a one-line reason in *error, for anything else.
-bool parseSetting(Plugin& plugin, const std::string& text, ParameterSetting* setting, std::string* error);
-
 // Opcode names for tracing.
 const char* hostOpcodeName(VstInt32 opcode);
 
