@@ -24,7 +24,7 @@ bool fail(std::string* error, const std::string& reason) {
 
 }  // namespace
 
-bool writePng(const std::string& path, const PixelView& pixels, std::string* error) {
+bool writePng(const std::string& path, const PixelView& pixels, std::string* error, unsigned* otherLinks) {
   if (!pixels.pixels || pixels.width <= 0 || pixels.height <= 0)
     return fail(error, "nothing to write: the image is empty");
   std::vector<unsigned char> rgb(static_cast<size_t>(pixels.width) * pixels.height * 3);
@@ -43,6 +43,7 @@ bool writePng(const std::string& path, const PixelView& pixels, std::string* err
   if (!file.create(&reason)) return fail(error, path + ": cannot create: " + reason);
   if (!file.write(png.data(), png.size(), &reason) || !file.commit(&reason))
     return fail(error, path + ": cannot write: " + reason);
+  if (otherLinks) *otherLinks = file.otherLinks();
   return true;
 }
 

@@ -188,6 +188,20 @@ TEST_F(Screenshot, ReplacesOnlyPictures) {
   EXPECT_EQ(fs::file_size(notes), picture);
 
 #ifndef _WIN32
+  // As orbivane-render replaces files: through a link, keeping the mode, saying what hard links keep.
+  const std::string link = (dir / "link.png").string(), hard = (dir / "hard.png").string();
+  fs::create_symlink("old.png", link);
+  fs::permissions(old, fs::perms::owner_read | fs::perms::owner_write);
+  fs::resize_file(old, 100);
+  fs::create_hard_link(old, hard);
+  ASSERT_EQ(run({link}), 0) << err.str();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::file_size(old), picture);
+  EXPECT_EQ(fs::status(old).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(err.str(), "orbivane-screenshot: warning: '" + link +
+                           "' is a new file now; its 1 other hard link keeps the old contents\n");
+  EXPECT_EQ(fs::file_size(hard), 100u);
+
   const std::string module = (dir / "module.png").string();
   fs::copy_file(vsthost::modulePathBeside("orbivane-plus"), module);
   EXPECT_EQ(run({"--force", "--plugin", module, module}), 2);

@@ -47,6 +47,8 @@ class PendingFile {
   PendingFile& operator=(const PendingFile&) = delete;
 
   const std::string& path() const { return file_.path(); }
+  // The replaced file's other hard links, which keep its old contents.
+  unsigned otherLinks() const { return file_.otherLinks(); }
   // The open descriptor of the temporary file; the caller takes it over.
   int takeDescriptor();
   Failure writeError(const std::string& reason) const;

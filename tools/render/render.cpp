@@ -134,6 +134,9 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
       throw;
     }
   }
+  for (const PendingFile* file : {&output, plotFile.get()})
+    if (file && file->otherLinks() > 0)
+      err << "orbivane-render: warning: " << files::otherLinksNote(file->path(), file->otherLinks()) << "\n";
   if (writer.clippedSamples() > 0)
     err << "orbivane-render: warning: " << writer.clippedSamples() << " samples beyond full scale were clipped in "
         << quoted(outputPath) << " (--format wav32f keeps them)\n";

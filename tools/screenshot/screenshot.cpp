@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "module_search.h"
 #include "parameter_values.h"
+#include "replacing_file.h"
 #include "gui/png_writer.h"
 #include "gui/toolkit.h"
 #include "orbivane_version.h"
@@ -219,12 +220,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   plugin->openEditor(nullptr);
   plugin->idleEditor();
   auto* editor = static_cast<AEffGUIEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
-  const bool written = editor->getFrame() && gui::writePng(options.output, editor->getFrame()->pixels(), &error);
+  unsigned otherLinks = 0;
+  const bool written =
+      editor->getFrame() && gui::writePng(options.output, editor->getFrame()->pixels(), &error, &otherLinks);
   plugin->closeEditor();
   if (!written) {
     err << "orbivane-screenshot: " << (error.empty() ? "the editor did not open" : error) << "\n";
     return 1;
   }
+  if (otherLinks > 0) err << "orbivane-screenshot: warning: " << files::otherLinksNote(options.output, otherLinks) << "\n";
   return 0;
 }
 
