@@ -1,6 +1,10 @@
 // A rendered file holds exactly what the plug-in gives for the input when a
 // host drives it directly: same frames, the input's sample rate, mono fed to
 // both inputs, any block size; and it comes in the format asked for.
+#include <fstream>
+#include <iterator>
+#include <map>
+
 #include "render_support.h"
 
 namespace {
@@ -97,6 +101,8 @@ const FormatCase kFormats[] = {
      SF_FORMAT_WAV | SF_FORMAT_FLOAT, 0.0f},
     {"AIFF by the output's short name, any case", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {}, "out.AIF",
      SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2.0f / 8388608},
+    {"format named in capitals", SF_FORMAT_WAV | SF_FORMAT_FLOAT, {"--format", "WAV24"}, "out.WAV",
+     SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2.0f / 8388608},
 };
 
 TEST_F(RenderTest, FormatsInAndOut) {
@@ -120,6 +126,70 @@ TEST_F(RenderTest, FormatsInAndOut) {
       ASSERT_NEAR(output.right[i], expected.right[i], c.tolerance) << i;
     }
   }
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream stream(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+uint32_t little32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+  return value;
+}
+
+// The chunks of a RIFF file by their ids, each chunk's body.
+std::map<std::string, std::string> riffChunks(const std::string& file) {
+  std::map<std::string, std::string> chunks;
+  for (size_t at = 12; at + 8 <= file.size();) {
+    const uint32_t size = little32(file, at + 4);
+    chunks[file.substr(at, 4)] = file.substr(at + 8, size);
+    at += 8 + size + (size & 1);
+  }
+  return chunks;
+}
+
+// A float WAV as other readers expect it: IEEE float with an 18-byte fmt
+// chunk (cbSize 0) and a fact chunk; the samples' bytes as libsndfile writes them.
+TEST(RenderFloatWav, CanonicalHeaderAndTheSamplesBits) {
+  ScratchDir dir;
+  Audio input = rendertest::tones(2, 48000, 3001);
+  input.left[7] = 3.5f;  // beyond full scale: kept
+  input.right[9] = -0.0f;
+  input.left[11] = 1e-40f;  // subnormal
+  rendertest::writeAudio(dir / "in.wav", input);
+  const rendertest::Outcome outcome = rendertest::runRender({"--set", "Dry/Wet=0", dir / "in.wav", dir / "out.wav"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+  const std::string file = fileBytes(dir / "out.wav");
+  ASSERT_GT(file.size(), 12u);
+  EXPECT_EQ(file.substr(0, 4), "RIFF");
+  EXPECT_EQ(file.substr(8, 4), "WAVE");
+  EXPECT_EQ(little32(file, 4), file.size() - 8);
+  const std::map<std::string, std::string> chunks = riffChunks(file);
+  EXPECT_EQ(file.substr(12, 4), "fmt ");
+  const std::string fmt = chunks.at("fmt ");
+  // tag 3, 2 channels, 48000 Hz, 384000 bytes a second, 8 bytes a frame, 32 bits, cbSize 0
+  EXPECT_EQ(fmt, std::string("\x03\0\x02\0\x80\xbb\0\0\0\xdc\x05\0\x08\0\x20\0\0\0", 18));
+  ASSERT_EQ(chunks.count("fact"), 1u);
+  ASSERT_EQ(chunks.at("fact").size(), 4u);
+  EXPECT_EQ(little32(chunks.at("fact"), 0), 3001u);
+  ASSERT_EQ(chunks.count("data"), 1u);
+  // Dry/Wet 0 passes the input: its bytes, as libsndfile wrote them into the input.
+  EXPECT_TRUE(chunks.at("data") == riffChunks(fileBytes(dir / "in.wav")).at("data"));
+  EXPECT_EQ(chunks.at("data").size(), 3001u * 8);
+
+  const Audio read = rendertest::readAudio(dir / "out.wav");
+  EXPECT_EQ(read.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  EXPECT_EQ(read.left.size(), 3001u);
+#ifdef SOX
+  const std::string command = "'" SOX "' '" + (dir / "out.wav") + "' -n stat 2>'" + (dir / "sox.txt") + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string said = fileBytes(dir / "sox.txt");
+  EXPECT_EQ(said.find("WARN wav"), std::string::npos) << said;  // of the header; the 3.5 is clipped for its statistics
+  EXPECT_NE(said.find("Samples read:              6002"), std::string::npos) << said;
+#endif
 }
 
 TEST(RenderClipping, IntegerOutputClipsAndSaysSo) {

@@ -214,13 +214,22 @@ void removePendingFilesOnSignal() {
 }
 
 AudioFileWriter::AudioFileWriter(PendingFile& file, OutputFormat format, int sampleRate, int channels)
-    : file_(file), channels_(channels), integer_(format != OutputFormat::kWav32f) {
+    : file_(file),
+      channels_(channels),
+      sampleRate_(sampleRate),
+      integer_(format != OutputFormat::kWav32f),
+      floatWav_(format == OutputFormat::kWav32f) {
+  descriptor_ = file.takeDescriptor();
+  if (floatWav_) {
+    const std::string header = floatWavHeader();
+    writeBytes(header.data(), header.size());
+    return;
+  }
   SF_INFO info;
   std::memset(&info, 0, sizeof(info));
   info.samplerate = sampleRate;
   info.channels = channels;
   info.format = outputFormatRow(format).sndfileFormat;
-  descriptor_ = file.takeDescriptor();
   sound_ = sf_open_fd(descriptor_, SFM_WRITE, &info, SF_FALSE);
   if (!sound_) throw file.writeError(sf_strerror(nullptr));
   // Without this, libsndfile wraps samples beyond full scale around.
@@ -234,7 +243,65 @@ AudioFileWriter::~AudioFileWriter() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+namespace {
+
+constexpr uint32_t kFloatWavHeaderBytes = 58;  // RIFF 12, fmt 8 + 18, fact 8 + 4, data 8
+
+void putLittleEndian(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+}  // namespace
+
+// Sizes from the frames written so far: zero at the start, final at close().
+std::string AudioFileWriter::floatWavHeader() const {
+  const uint32_t blockAlign = 4 * static_cast<uint32_t>(channels_);
+  const uint32_t dataBytes = static_cast<uint32_t>(frames_) * blockAlign;
+  std::string header = "RIFF";
+  putLittleEndian(header, kFloatWavHeaderBytes - 8 + dataBytes, 4);
+  header += "WAVEfmt ";
+  putLittleEndian(header, 18, 4);
+  putLittleEndian(header, 3, 2);  // WAVE_FORMAT_IEEE_FLOAT
+  putLittleEndian(header, static_cast<uint32_t>(channels_), 2);
+  putLittleEndian(header, static_cast<uint32_t>(sampleRate_), 4);
+  putLittleEndian(header, static_cast<uint32_t>(sampleRate_) * blockAlign, 4);  // bytes a second
+  putLittleEndian(header, blockAlign, 2);
+  putLittleEndian(header, 32, 2);  // bits a sample
+  putLittleEndian(header, 0, 2);   // cbSize: no extension
+  header += "fact";
+  putLittleEndian(header, 4, 4);
+  putLittleEndian(header, static_cast<uint32_t>(frames_), 4);
+  header += "data";
+  putLittleEndian(header, dataBytes, 4);
+  return header;
+}
+
+void AudioFileWriter::writeBytes(const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::write(descriptor_, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw file_.writeError(std::strerror(n < 0 ? errno : ENOSPC));
+    done += static_cast<size_t>(n);
+  }
+}
+
 void AudioFileWriter::write(const float* interleaved, int64_t frames) {
+  if (floatWav_) {
+    // A RIFF file counts its bytes in 32 bits.
+    const uint64_t limit = (uint64_t{0xffffffff} - (kFloatWavHeaderBytes - 8)) / (4 * static_cast<uint64_t>(channels_));
+    if (static_cast<uint64_t>(frames_ + frames) > limit)
+      throw file_.writeError("longer than a WAV file can hold (4 GiB); choose .flac, or --format wav24 for less");
+    bytes_.clear();
+    for (int64_t i = 0; i < frames * channels_; ++i) {
+      uint32_t bits;
+      std::memcpy(&bits, &interleaved[i], sizeof bits);
+      putLittleEndian(bytes_, bits, 4);
+    }
+    writeBytes(bytes_.data(), bytes_.size());
+    frames_ += frames;
+    return;
+  }
   if (integer_)
     for (int64_t i = 0; i < frames * channels_; ++i)
       if (!(std::fabs(interleaved[i]) <= 1.0f)) ++clipped_;
@@ -242,6 +309,13 @@ void AudioFileWriter::write(const float* interleaved, int64_t frames) {
 }
 
 void AudioFileWriter::close() {
+  if (floatWav_) {
+    const std::string header = floatWavHeader();
+    if (pwrite(descriptor_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()))
+      throw file_.writeError(std::strerror(errno));
+    closeDescriptor(file_, &descriptor_);
+    return;
+  }
   SNDFILE* sound = sound_;
   sound_ = nullptr;
   const int error = sf_close(sound);

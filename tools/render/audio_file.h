@@ -67,6 +67,9 @@ class PendingFile {
 // Syncs and closes a descriptor taken from `file`, which gets -1.
 void closeDescriptor(const PendingFile& file, int* descriptor);
 
+// Float WAVs are written here, in the canonical form other readers expect
+// (an 18-byte fmt chunk with cbSize 0 and a fact chunk with the frame
+// count), the samples' bits as they are; the other formats by libsndfile.
 class AudioFileWriter {
  public:
   AudioFileWriter(PendingFile& file, OutputFormat format, int sampleRate, int channels);
@@ -78,12 +81,19 @@ class AudioFileWriter {
   int64_t clippedSamples() const { return clipped_; }
 
  private:
+  void writeBytes(const void* data, size_t size);
+  std::string floatWavHeader() const;
+
   PendingFile& file_;
   sf_private_tag* sound_ = nullptr;
   int descriptor_ = -1;
   int channels_;
+  int sampleRate_;  // Hz
   bool integer_;
+  bool floatWav_;
+  int64_t frames_ = 0;
   int64_t clipped_ = 0;
+  std::string bytes_;  // a block's samples, little-endian
 };
 
 }  // namespace render
