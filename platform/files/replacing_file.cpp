@@ -39,14 +39,15 @@ bool fail(std::string* reason, int error) {
   return false;
 }
 
-bool failWith(std::string* reason, const char* text) {
-  if (reason) *reason = text;
-  return false;
-}
-
 size_t nameStart(const std::string& path) {
   const size_t slash = path.find_last_of(kSeparators);
   return slash == std::string::npos ? 0 : slash + 1;
+}
+
+#ifndef _WIN32
+bool failWith(std::string* reason, const char* text) {
+  if (reason) *reason = text;
+  return false;
 }
 
 // Temporaries are named ".NAME.PID-N.tmp": the PID, or -1 for another name.
@@ -64,6 +65,7 @@ long temporaryOwner(const std::string& name) {
   if (at == pidEnd || at < 2 || name[at - 1] != '.' || pidEnd - at > 9) return -1;
   return std::strtol(name.substr(at, pidEnd - at).c_str(), nullptr, 10);
 }
+#endif
 
 bool isFolder(const std::string& path) {
   struct stat status;
