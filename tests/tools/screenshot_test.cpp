@@ -157,8 +157,11 @@ TEST_F(Screenshot, HelpNamesEveryOptionAndWritesNothing) {
   std::string flowing = out.str();  // the folders' text is wrapped as it comes
   for (char& c : flowing)
     if (c == '\n') c = ' ';
-  for (const char* folder : {"the current folder", "beside this program", "~/.vst", "/usr/lib/vst"})
+  for (const char* folder : {"the current folder", "beside this program"})
     EXPECT_NE(flowing.find(folder), std::string::npos) << folder;
+#ifndef _WIN32
+  for (const char* folder : {"~/.vst", "/usr/lib/vst"}) EXPECT_NE(flowing.find(folder), std::string::npos) << folder;
+#endif
 }
 
 // --list shows what --set and --program take, after them, and writes nothing without a file.
@@ -180,7 +183,7 @@ TEST_F(Screenshot, ReplacesOnlyPictures) {
   ASSERT_EQ(run({old}), 0) << err.str();
   EXPECT_EQ(fs::file_size(old), picture);
 
-  std::ofstream(notes) << "not a picture\n";
+  std::ofstream(notes, std::ios::binary) << "not a picture\n";
   EXPECT_EQ(run({notes}), 2);
   EXPECT_EQ(err.str(), "orbivane-screenshot: '" + notes + "' exists and is not a PNG picture; --force replaces it\n");
   EXPECT_EQ(fs::file_size(notes), 14u);

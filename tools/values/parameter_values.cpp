@@ -14,13 +14,6 @@ namespace values {
 
 namespace {
 
-constexpr VstInt32 fourCharCode(char a, char b, char c, char d) {
-  return static_cast<VstInt32>(static_cast<uint32_t>(static_cast<unsigned char>(a)) << 24 |
-                               static_cast<uint32_t>(static_cast<unsigned char>(b)) << 16 |
-                               static_cast<uint32_t>(static_cast<unsigned char>(c)) << 8 |
-                               static_cast<uint32_t>(static_cast<unsigned char>(d)));
-}
-
 std::string quoted(const std::string& text) { return "'" + text + "'"; }
 
 std::string trimmed(const std::string& text) {
