@@ -35,9 +35,9 @@ struct Bundle {
 };
 
 const Bundle kClassic = {"urn:harvelt:orbivane", std::string(ORBIVANE_LV2_FOLDER) + "/orbivane.lv2",
-                         {"manifest.ttl", "orbivane.ttl", "orbivane_ui.ttl"}, CLASSIC_MODULE, 13, false};
+                         {"manifest.ttl", "orbivane.ttl", "orbivane_ui.ttl", "orbivane_presets.ttl"}, CLASSIC_MODULE, 13, false};
 const Bundle kPlus = {"urn:harvelt:orbivane-plus", std::string(ORBIVANE_LV2_FOLDER) + "/orbivane-plus.lv2",
-                      {"manifest.ttl", "orbivane-plus.ttl", "orbivane-plus_ui.ttl"}, PLUS_MODULE, 20, true};
+                      {"manifest.ttl", "orbivane-plus.ttl", "orbivane-plus_ui.ttl", "orbivane-plus_presets.ttl"}, PLUS_MODULE, 20, true};
 
 struct ToolOutcome {
   int status;
