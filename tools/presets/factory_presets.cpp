@@ -1,6 +1,6 @@
 // Writes the factory programs of both editions as preset files at build time:
 //   orbivane-factory-presets FOLDER CLASSIC_VST3_BUNDLE PLUS_VST3_BUNDLE
-// FOLDER/orbivane/<edition>/NAME.orbivane[plus]: our own preset files;
+// FOLDER/orbivane/NAME.orbivane and NAME.orbivaneplus: our own preset files;
 // FOLDER/vst3/harvelt/<class name>/NAME.vstpreset: what a VST3 host saves as
 // a preset after choosing the program on a fresh instance of the built bundle.
 #include <cstdio>
@@ -20,8 +20,8 @@ bool fail(const std::string& message) {
   return false;
 }
 
-bool ourFiles(const std::string& folder, PresetEdition edition, const char* name) {
-  const std::string into = folder + "/orbivane/" + name;
+bool ourFiles(const std::string& folder, PresetEdition edition) {
+  const std::string into = folder + "/orbivane";
   std::error_code error;
   std::filesystem::create_directories(into, error);
   for (int p = 0; p < kNumPrograms; ++p) {
@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const bool ok = ourFiles(folder, PresetEdition::kOrbivane, "orbivane") &&
-                  ourFiles(folder, PresetEdition::kOrbivanePlus, "orbivane-plus") && vstPresets(folder, argv[2], PresetEdition::kOrbivane) &&
+  const bool ok = ourFiles(folder, PresetEdition::kOrbivane) && ourFiles(folder, PresetEdition::kOrbivanePlus) && vstPresets(folder, argv[2], PresetEdition::kOrbivane) &&
                   vstPresets(folder, argv[3], PresetEdition::kOrbivanePlus);
   return ok ? 0 : 1;
 }
