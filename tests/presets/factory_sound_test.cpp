@@ -230,6 +230,45 @@ TEST_F(FactoryPresets, AnLv2StateSavedByAHostComesBack) {
   }
 }
 
+// A VST3 host's "save preset": the component state in a .vstpreset file,
+// loaded into a fresh instance, gives the same state back (program, edited values).
+TEST_F(FactoryPresets, AVst3PresetAHostSavesLoadsBack) {
+  for (const Edition& e : kEditions) {
+    SCOPED_TRACE(e.vst3Class);
+    std::string error;
+    auto module = vst3host::Module::load(std::string(ORBIVANE_BUILD_FOLDER) + "/" + e.vst3Bundle, &error);
+    ASSERT_TRUE(module) << error;
+    v3::PClassInfo info{};
+    ASSERT_EQ(module->factory()->getClassInfo(0, &info), v3::kResultOk);
+    auto source = vst3host::Instance::create(*module, 0, &error);
+    ASSERT_TRUE(source) << error;
+    for (int32_t i = 0; i < source->controller->getParameterCount(); ++i)
+      if (source->info(i).flags & v3::kIsProgramChange)
+        source->controller->setParamNormalized(source->info(i).id, 3.0 / 15.0);
+    vst3host::ParamChanges changes;
+    changes.add(0, 0, 0.7);   // Frequency 1
+    changes.add(12, 0, 0.4);  // Dry/Wet
+    ASSERT_TRUE(source->start(kRate, 1024));
+    float silence[64] = {}, left[64], right[64];
+    float* in[2] = {silence, silence};
+    float* out[2] = {left, right};
+    ASSERT_EQ(source->process(in, out, 64, &changes), v3::kResultOk);
+    vst3host::VstPreset saved{uidText(info.cid), source->saveState(), {}};
+    ASSERT_FALSE(saved.component.empty());
+    const std::vector<uint8_t> file = vst3host::vstPresetBytes(saved);
+
+    vst3host::VstPreset read;
+    ASSERT_TRUE(vst3host::readVstPreset(file, &read));
+    EXPECT_EQ(read.classId, saved.classId);
+    auto target = vst3host::Instance::create(*module, 0, &error);
+    ASSERT_TRUE(target) << error;
+    ASSERT_EQ(target->loadState(read.component), v3::kResultOk);
+    EXPECT_EQ(target->saveState(), saved.component);
+    EXPECT_EQ(target->controller->getParamNormalized(0), static_cast<double>(0.7f));
+    EXPECT_EQ(target->controller->getParamNormalized(12), static_cast<double>(0.4f));
+  }
+}
+
 TEST(FactoryPresetListing, Lv2infoListsThePresets) {
   for (const Edition& e : kEditions) {
     const std::string command = "LV2_PATH='" + std::string(ORBIVANE_LV2_FOLDER) + "' lv2info " + e.lv2Uri + " 2>&1";
