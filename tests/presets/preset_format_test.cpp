@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -19,26 +18,9 @@
 #include "plus_chunk.h"
 #include "preset_files.h"
 #include "preset_format.h"
+#include "scratch_dir.h"
 
 namespace {
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbivane-presets-XXXXXX").string();
-    path_ = mkdtemp(&pattern[0]) ? pattern : std::string();
-    EXPECT_FALSE(path_.empty());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 uint32_t le(const std::vector<uint8_t>& b, size_t at, int n) {
   uint32_t v = 0;
