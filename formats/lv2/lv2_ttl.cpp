@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "lv2_state.h"
+
 namespace {
 
 const char* const kPrefixes =
@@ -109,8 +111,9 @@ std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version) {
   t += "    doap:release [ doap:revision " + quoted(version.text) + " ] ;\n";
   t += "    lv2:minorVersion " + std::to_string(version.minor) + " ;\n";
   t += "    lv2:microVersion " + std::to_string(version.micro) + " ;\n";
-  t += edition.readsTime ? "    lv2:optionalFeature lv2:hardRTCapable, urid:map ;\n"
-                          : "    lv2:optionalFeature lv2:hardRTCapable ;\n";
+  // The URID map serves the state (and the time port).
+  t += "    lv2:optionalFeature lv2:hardRTCapable, urid:map ;\n";
+  t += "    lv2:extensionData <http://lv2plug.in/ns/ext/state#interface> ;\n";
   if (edition.uiUri) t += "    ui:ui <" + std::string(edition.uiUri) + "> ;\n";
   t += "    lv2:port [\n";
   for (int i = 0; i < edition.numControls; ++i) t += controlPortTtl(edition.controls[i], i) + "    ] , [\n";
@@ -150,4 +153,67 @@ std::string uiTtl(const Lv2Edition& edition) {
          quoted(portSymbol(edition.controls[i])) + " ; ui:protocol ui:floatProtocol ]";
   }
   return t + " .\n";
+}
+
+std::string presetUri(const Lv2Edition& edition, int number) {
+  return std::string(edition.uri) + ":preset:" + std::to_string(number);
+}
+
+std::string presetsFileName(const std::string& pluginTtl) {
+  const std::string suffix = ".ttl";
+  const bool ttl = pluginTtl.size() > suffix.size() &&
+                   pluginTtl.compare(pluginTtl.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return (ttl ? pluginTtl.substr(0, pluginTtl.size() - suffix.size()) : pluginTtl) + "_presets.ttl";
+}
+
+std::string presetsManifestTtl(const Lv2Edition& edition, const std::string& presetsFile) {
+  return "\n<" + std::string(edition.uri) + "> rdfs:seeAlso <" + presetsFile + "> .\n";
+}
+
+namespace {
+
+std::string base64(const std::vector<uint8_t>& bytes) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
+    uint32_t v = static_cast<uint32_t>(bytes[i]) << 16;
+    if (n > 1) v |= static_cast<uint32_t>(bytes[i + 1]) << 8;
+    if (n > 2) v |= bytes[i + 2];
+    for (size_t k = 0; k < 4; ++k) out += k <= n ? kDigits[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string presetsTtl(const Lv2Edition& edition, const std::vector<Lv2Preset>& presets) {
+  std::string t =
+      "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+      "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+      "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+      "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+      "@prefix xsd: <http://www.w3.org/2001/XMLSchema#> .\n"
+      "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+      "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n\n";
+  t += "<" + std::string(kStateProgramKey) + ">\n    a rdf:Property ;\n";
+  t += "    rdfs:label \"program\" ;\n";
+  t += "    rdfs:comment \"The plug-in's program as the bytes of an Orbivane preset file.\" ;\n";
+  t += "    rdfs:range atom:Chunk .\n";
+  for (size_t p = 0; p < presets.size(); ++p) {
+    t += "\n<" + presetUri(edition, static_cast<int>(p) + 1) + ">\n    a pset:Preset ;\n";
+    t += "    lv2:appliesTo <" + std::string(edition.uri) + "> ;\n";
+    t += "    rdfs:label " + quoted(presets[p].label) + " ;\n";
+    t += "    lv2:port";
+    for (int i = 0; i < edition.numControls; ++i) {
+      const ControlPort& port = edition.controls[i];
+      t += std::string(i ? " , " : " ") + "[\n        lv2:symbol " + quoted(portSymbol(port)) + " ;\n";
+      t += "        pset:value " + turtleFloat(exactPortValueOf(port, presets[p].values[static_cast<size_t>(i)])) +
+           "\n    ]";
+    }
+    // The program itself, for the values no port value carries exactly.
+    t += " ;\n    state:state [\n        <" + std::string(kStateProgramKey) + "> \"" + base64(presets[p].state) +
+         "\"^^xsd:base64Binary\n    ] .\n";
+  }
+  return t;
 }

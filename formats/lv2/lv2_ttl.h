@@ -1,7 +1,9 @@
 // The Turtle description of an edition's bundle: manifest, plug-in and UI.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lv2_ports.h"
 
@@ -22,6 +24,22 @@ struct BundleFiles {
 std::string manifestTtl(const Lv2Edition& edition, const BundleFiles& files);
 std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version);
 std::string uiTtl(const Lv2Edition& edition);
+
+// An edition's factory programs as pset:Preset resources, each with every
+// control port's value and the plug-in's state (lv2_state.h); a file of its
+// own that the manifest names.
+struct Lv2Preset {
+  std::string label;
+  std::vector<float> values;   // normalised, one per control port
+  std::vector<uint8_t> state;  // the program as a preset file's bytes
+};
+std::string presetsTtl(const Lv2Edition& edition, const std::vector<Lv2Preset>& presets);
+// The manifest's statement naming that file, appended to the manifest.
+std::string presetsManifestTtl(const Lv2Edition& edition, const std::string& presetsFile);
+// The file's name beside the plug-in's description: "orbivane.ttl" gives "orbivane_presets.ttl".
+std::string presetsFileName(const std::string& pluginTtl);
+// A preset's URI: the plug-in's with ":preset:" and its number from 1.
+std::string presetUri(const Lv2Edition& edition, int number);
 
 // The shortest decimal that reads back as exactly this float, always with a
 // point, as Turtle wants for a non-integer literal.

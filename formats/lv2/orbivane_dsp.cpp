@@ -9,17 +9,18 @@
 #include "lfo.h"
 #include "lv2_plugin.h"
 #include "lv2_ports.h"
+#include "lv2_state.h"
 #include "parameters.h"
 
 namespace {
 
 class OrbivaneLv2 {
  public:
-  static OrbivaneLv2* create(double rate, const LV2_Feature* const*) {
+  static OrbivaneLv2* create(double rate, const LV2_Feature* const* features) {
     // The VST 2 form's rule, on the float the engine holds (1e300 Hz is no finite float).
     const float hz = static_cast<float>(rate);
     if (!isUsableSampleRate(hz)) return nullptr;
-    return new OrbivaneLv2(hz);
+    return new OrbivaneLv2(hz, uridMapOf(features));
   }
 
   void connect(uint32_t port, void* data) {
@@ -41,8 +42,8 @@ class OrbivaneLv2 {
 
   void run(uint32_t frames) {
     // An unconnected control keeps its last value (the default at first).
-    for (int i = 0; i < kNumParams; ++i)
-      if (controls[i]) values[i] = normalisedOf(edition.controls[i], *controls[i]);
+    state.take(controls);
+    for (int i = 0; i < kNumParams; ++i) values[i] = state.values()[i];
     if (!inputs[0] || !inputs[1] || !outputs[0] || !outputs[1]) return;
     uint32_t done = 0;
     do {
@@ -54,12 +55,23 @@ class OrbivaneLv2 {
     } while (done < frames);
   }
 
+  LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle) const {
+    return state.save(store, handle);
+  }
+  LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle) {
+    return state.restore(retrieve, handle);
+  }
+
  private:
   static constexpr int32_t kMaxBlock = std::numeric_limits<int32_t>::max();
 
-  explicit OrbivaneLv2(float rate) : edition(orbivaneEdition()), sampleRate(rate) { values.setDefaults(); }
+  OrbivaneLv2(float rate, const LV2_URID_Map* map)
+      : edition(orbivaneEdition()), state(edition, PresetEdition::kOrbivane, map), sampleRate(rate) {
+    values.setDefaults();
+  }
 
   const Lv2Edition& edition;
+  Lv2Controls state;
   const float* controls[kNumParams] = {};
   const float* inputs[2] = {};
   float* outputs[2] = {};

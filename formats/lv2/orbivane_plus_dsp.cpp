@@ -15,6 +15,7 @@
 #include "lfo.h"
 #include "lv2_plugin.h"
 #include "lv2_ports.h"
+#include "lv2_state.h"
 #include "plus_engine.h"
 
 namespace {
@@ -46,11 +47,8 @@ class OrbivanePlusLv2 {
   static OrbivanePlusLv2* create(double rate, const LV2_Feature* const* features) {
     const float hz = static_cast<float>(rate);
     if (!isUsableSampleRate(hz)) return nullptr;
-    const LV2_URID_Map* map = nullptr;
-    for (const LV2_Feature* const* f = features; f && *f; ++f)
-      if ((*f)->URI && std::strcmp((*f)->URI, LV2_URID__map) == 0) map = static_cast<const LV2_URID_Map*>((*f)->data);
     // Without a URID map no position can be read: the LFOs run free, as with a host that tells none.
-    return new OrbivanePlusLv2(hz, map && map->map ? map : nullptr);
+    return new OrbivanePlusLv2(hz, uridMapOf(features));
   }
 
   void connect(uint32_t port, void* data) {
@@ -75,8 +73,8 @@ class OrbivanePlusLv2 {
   }
 
   void run(uint32_t frames) {
-    for (int i = 0; i < kNumPlusParams; ++i)
-      if (controls[i]) values[i] = normalisedOf(edition.controls[i], *controls[i]);
+    state.take(controls);
+    std::memcpy(values, state.values(), sizeof values);
     if (!engine || !inputs[0] || !inputs[1] || !outputs[0] || !outputs[1]) return;
     uint32_t done = 0;
     if (timePort && readsTime) {
@@ -93,9 +91,17 @@ class OrbivanePlusLv2 {
     if (done < frames || frames == 0) process(done, frames - done);
   }
 
+  LV2_State_Status save(LV2_State_Store_Function store, LV2_State_Handle handle) const {
+    return state.save(store, handle);
+  }
+  LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle) {
+    return state.restore(retrieve, handle);
+  }
+
  private:
-  OrbivanePlusLv2(float rate, const LV2_URID_Map* map) : edition(orbivanePlusEdition()), sampleRate(rate) {
-    for (int i = 0; i < kNumPlusParams; ++i) values[i] = edition.controls[i].defaultValue;
+  OrbivanePlusLv2(float rate, const LV2_URID_Map* map)
+      : edition(orbivanePlusEdition()), state(edition, PresetEdition::kOrbivanePlus, map), sampleRate(rate) {
+    std::memcpy(values, state.values(), sizeof values);
     readsTime = map != nullptr;
     auto m = [map](const char* uri) { return map ? map->map(map->handle, uri) : LV2_URID(0); };
     urids = {m(LV2_ATOM__Object), m(LV2_ATOM__Blank),       m(LV2_TIME__Position),   m(LV2_TIME__frame),
@@ -161,6 +167,7 @@ class OrbivanePlusLv2 {
   static constexpr uint32_t kMaxBlock = std::numeric_limits<int32_t>::max();
 
   const Lv2Edition& edition;
+  Lv2Controls state;
   const float* controls[kNumPlusParams] = {};
   const float* inputs[2] = {};
   float* outputs[2] = {};

@@ -1,6 +1,7 @@
 // Writes an edition's bundle description into a folder at build time:
 //   orbivane-lv2-ttl EDITION FOLDER DSP_BINARY PLUGIN_TTL [UI_BINARY UI_TTL]
-// Each file appears whole or not at all.
+// The factory programs go into a presets file beside PLUGIN_TTL, which the
+// manifest names. Each file appears whole or not at all.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "lv2_ttl.h"
 #include "orbivane_version.h"
+#include "preset_format.h"
 
 namespace {
 
@@ -35,6 +37,18 @@ bool defaultsRoundTrip(const Lv2Edition& edition) {
   return ok;
 }
 
+// The edition's factory programs. A value that no port value carries exactly
+// reaches the plug-in through its state, so a preset sounds as the program does.
+std::vector<Lv2Preset> factoryPresets(const Lv2Edition& edition, PresetEdition presetEdition) {
+  std::vector<Lv2Preset> presets;
+  for (int p = 0; p < kNumPrograms; ++p) {
+    const Preset preset = factoryPreset(presetEdition, p);
+    presets.push_back({preset.name, std::vector<float>(preset.values, preset.values + edition.numControls),
+                       encodePreset(preset)});
+  }
+  return presets;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,8 +57,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const Lv2Edition* edition = nullptr;
+  PresetEdition presetEdition = PresetEdition::kOrbivane;
   if (std::strcmp(argv[1], "orbivane") == 0) edition = &orbivaneEdition();
-  if (std::strcmp(argv[1], "orbivane-plus") == 0) edition = &orbivanePlusEdition();
+  if (std::strcmp(argv[1], "orbivane-plus") == 0) {
+    edition = &orbivanePlusEdition();
+    presetEdition = PresetEdition::kOrbivanePlus;
+  }
   if (!edition) {
     std::fprintf(stderr, "orbivane-lv2-ttl: unknown edition \"%s\"\n", argv[1]);
     return 2;
@@ -54,10 +72,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!defaultsRoundTrip(*edition)) return 1;
+  const std::vector<Lv2Preset> presets = factoryPresets(*edition, presetEdition);
   const BundleVersion version = {kOrbivaneVersionString, kOrbivaneVersionMinor, kOrbivaneVersionPatch};
   const std::string folder = argv[2];
   const BundleFiles files = {argv[3], argc == 7 ? argv[5] : "", argv[4], argc == 7 ? argv[6] : ""};
-  const bool written = writeFile(folder + "/manifest.ttl", manifestTtl(*edition, files)) &&
+  const std::string presetsFile = presetsFileName(files.pluginTtl);
+  const bool written = writeFile(folder + "/manifest.ttl",
+                                 manifestTtl(*edition, files) + presetsManifestTtl(*edition, presetsFile)) &&
+                       writeFile(folder + "/" + presetsFile, presetsTtl(*edition, presets)) &&
                        writeFile(folder + "/" + files.pluginTtl, pluginTtl(*edition, version)) &&
                        (!edition->uiUri || writeFile(folder + "/" + files.uiTtl, uiTtl(*edition)));
   if (!written) {

@@ -35,9 +35,9 @@ struct Bundle {
 };
 
 const Bundle kClassic = {"urn:harvelt:orbivane", std::string(ORBIVANE_LV2_FOLDER) + "/orbivane.lv2",
-                         {"manifest.ttl", "orbivane.ttl", "orbivane_ui.ttl"}, CLASSIC_MODULE, 13, false};
+                         {"manifest.ttl", "orbivane.ttl", "orbivane_ui.ttl", "orbivane_presets.ttl"}, CLASSIC_MODULE, 13, false};
 const Bundle kPlus = {"urn:harvelt:orbivane-plus", std::string(ORBIVANE_LV2_FOLDER) + "/orbivane-plus.lv2",
-                      {"manifest.ttl", "orbivane-plus.ttl", "orbivane-plus_ui.ttl"}, PLUS_MODULE, 20, true};
+                      {"manifest.ttl", "orbivane-plus.ttl", "orbivane-plus_ui.ttl", "orbivane-plus_presets.ttl"}, PLUS_MODULE, 20, true};
 
 struct ToolOutcome {
   int status;
@@ -339,17 +339,9 @@ TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
   ASSERT_EQ(rendered.status, 0) << rendered.err;
   const Audio expected = rendertest::readAudio(dir / "vst2.wav");
 
-  // A URID map as hosts keep one.
-  static std::vector<std::string> uris;
-  uris.clear();
-  LV2_URID_Map map = {nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
-                        for (size_t i = 0; i < uris.size(); ++i)
-                          if (uris[i] == uri) return static_cast<LV2_URID>(i + 1);
-                        uris.push_back(uri);
-                        return static_cast<LV2_URID>(uris.size());
-                      }};
-  const LV2_Feature mapFeature = {LV2_URID__map, &map};
-  const LV2_Feature* features[] = {&mapFeature, nullptr};
+  lv2host::UridMap uridMap;
+  LV2_URID_Map& map = *uridMap.map();
+  const LV2_Feature* features[] = {uridMap.feature(), nullptr};
   std::string error;
   auto world = lv2host::World::load(ORBIVANE_LV2_FOLDER, &error);
   ASSERT_TRUE(world) << error;
@@ -367,7 +359,7 @@ TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
   alignas(8) uint8_t buffer[1024];
   LV2_Atom_Forge forge;
   lv2_atom_forge_init(&forge, &map);
-  const LV2_URID position = map.map(nullptr, LV2_TIME__Position);
+  const LV2_URID position = map.map(map.handle, LV2_TIME__Position);
   auto sequence = [&](bool withPosition) {
     lv2_atom_forge_set_buffer(&forge, buffer, sizeof(buffer));
     LV2_Atom_Forge_Frame frame;
@@ -376,19 +368,19 @@ TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
       lv2_atom_forge_frame_time(&forge, 0);
       LV2_Atom_Forge_Frame object;
       lv2_atom_forge_object(&forge, &object, 0, position);
-      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__frame));
+      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__frame));
       lv2_atom_forge_long(&forge, kRate);  // beat 2 at 120 BPM: 1 s in
-      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__speed));
+      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__speed));
       lv2_atom_forge_float(&forge, 1.0f);
-      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__bar));
+      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__bar));
       lv2_atom_forge_long(&forge, 0);
-      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__barBeat));
+      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__barBeat));
       lv2_atom_forge_float(&forge, 2.0f);
-      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatUnit));
+      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatUnit));
       lv2_atom_forge_int(&forge, 4);
-      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatsPerBar));
+      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatsPerBar));
       lv2_atom_forge_float(&forge, 4.0f);
-      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatsPerMinute));
+      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatsPerMinute));
       lv2_atom_forge_float(&forge, 120.0f);
       lv2_atom_forge_pop(&forge, &object);
     }

@@ -156,7 +156,8 @@ TEST(Packages, HoldExactlyTheListedFiles) {
   for (const std::string& line : lines(listing.output)) {
     std::istringstream fields(line);
     std::string mode, owner, size, date, time, path;
-    fields >> mode >> owner >> size >> date >> time >> path;
+    fields >> mode >> owner >> size >> date >> time;
+    std::getline(fields >> std::ws, path);  // the rest: a name may hold spaces
     EXPECT_EQ(owner, "root/root") << line;
     const bool program = path.rfind("./usr/bin/", 0) == 0;
     EXPECT_EQ(mode, mode[0] == 'd' ? "drwxr-xr-x" : program ? "-rwxr-xr-x" : "-rw-r--r--") << line;

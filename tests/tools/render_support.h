@@ -16,6 +16,7 @@
 
 #include "plugin_fixture.h"
 #include "render.h"
+#include "scratch_dir.h"
 
 namespace rendertest {
 
@@ -90,32 +91,7 @@ inline Outcome runRender(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-// A fresh directory under the system's temporary one, removed with its contents.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbivane-render-XXXXXX").string();
-    path_ = mkdtemp(&pattern[0]) ? pattern : std::string();
-    EXPECT_FALSE(path_.empty());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
-  // Every file and directory below, relative to the directory.
-  std::set<std::string> contents() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
-      names.insert(std::filesystem::relative(entry.path(), path_).string());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
+using ::ScratchDir;
 
 // What the plug-in gives for `input` when driven directly through the host
 // library in blocks of `block` frames; `configure` runs before processing.

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <lilv/lilv.h>
+#include <lv2/urid/urid.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +46,34 @@ struct Port {
 // The plug-in's ports as its description gives them, by index.
 std::vector<Port> portsOf(const World& world, const LilvPlugin* plugin);
 
+// A URID map as hosts keep one: each URI its number from 1, for the map's life.
+class UridMap {
+ public:
+  UridMap();
+  UridMap(const UridMap&) = delete;
+  UridMap& operator=(const UridMap&) = delete;
+  LV2_URID_Map* map() { return &map_; }
+  const LV2_Feature* feature() const { return &feature_; }
+
+ private:
+  std::vector<std::string> uris_;
+  LV2_URID_Map map_;
+  LV2_Feature feature_;
+};
+
+struct PresetInfo {
+  std::string uri;
+  std::string label;
+};
+
+// The presets the world knows for the plug-in, sorted by URI.
+std::vector<PresetInfo> presetsOf(const World& world, const LilvPlugin* plugin);
+
+// A saved state (lilv's), freed with the object.
+using State = std::unique_ptr<LilvState, void (*)(LilvState*)>;
+// The preset as a state; null, with the reason, when the world has none by that URI.
+State presetState(const World& world, const std::string& presetUri, UridMap& map, std::string* error);
+
 // One instance; cleaned up (after deactivate, if active) on destruction.
 class Instance {
  public:
@@ -64,8 +94,15 @@ class Instance {
   const LV2_Descriptor* descriptor() const;
   LV2_Handle handle() const;
 
+  // A host's "save preset": the control port values (read through getPort by
+  // symbol) and the plug-in's own state. Null if lilv refuses.
+  State save(UridMap& map, const std::function<float(const std::string& symbol)>& getPort) const;
+  // Restores a state: its port values through setPort, the rest through the plug-in.
+  void restore(const LilvState* state, const std::function<void(const std::string& symbol, float)>& setPort);
+
  private:
   Instance() = default;
+  const LilvPlugin* plugin_ = nullptr;
   LilvInstance* instance_ = nullptr;
   bool active_ = false;
   std::vector<Port> ports_;

@@ -80,6 +80,12 @@ std::string usage() {
          "                     value with its unit (2.5 Hz, 90 deg, 40 %, 20 ms) or a\n"
          "                     choice's name (Triangle, 1/8 T) as --list shows them;\n"
          "                     repeatable, applied in order\n"
+         "  --preset FILE      load a preset file after --program, before --set; a bare\n"
+         "                     name is in the user's preset folder\n"
+         "  --save-preset FILE write the settings as a preset file (.orbivane, Orbivane Plus\n"
+         "                     .orbivaneplus); a bare name goes to the user's preset folder;\n"
+         "                     without IN and OUT nothing is rendered\n"
+         "  --force            let --save-preset replace an existing file\n"
          "  --block-size N     frames per processing call (default 512)\n"
          "  --tempo BPM        the tempo the host reports, 1 to 999 quarter notes a minute\n"
          "                     (default 120)\n"
@@ -104,8 +110,10 @@ Options parseArguments(const std::vector<std::string>& args) {
   Options options;
   std::vector<cli::Argument> split;
   const std::string problem = cli::splitArguments(
-      args, {"-h", "--help", "--version", "--list", "-q", "--quiet"},
-      {"--plugin", "--plot", "--set", "--program", "--block-size", "--format", "--tempo", "--start"}, &split);
+      args, {"-h", "--help", "--version", "--list", "-q", "--quiet", "--force"},
+      {"--plugin", "--plot", "--set", "--program", "--block-size", "--format", "--tempo", "--start",
+       "--preset", "--save-preset"},
+      &split);
   if (!problem.empty()) throw usageError(problem);
   if (cli::asksForHelp(split)) options.help = true;
   std::vector<std::string> files;
@@ -145,6 +153,10 @@ Options parseArguments(const std::vector<std::string>& args) {
     } else if (name == "--format") {
       options.format = formatNamed(value);
       options.formatGiven = true;
+    } else if (name == "--preset" || name == "--save-preset") {
+      (name == "--preset" ? options.preset : options.savePreset) = value;
+    } else if (name == "--force") {
+      options.force = true;
     }
   }
 

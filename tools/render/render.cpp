@@ -12,6 +12,7 @@
 #include "orbivane_version.h"
 #include "output_formats.h"
 #include "parameter_values.h"
+#include "preset_options.h"
 #include "report.h"
 
 namespace render {
@@ -33,8 +34,8 @@ void refuseOverwritingInput(const std::string& input, const std::string& path, c
 }  // namespace
 
 RenderResult execute(const Options& options, std::ostream& out, std::ostream& err, bool showProgress) {
-  const bool demo = options.input.empty() && !options.list;
-  const bool listOnly = options.input.empty() && options.list;
+  const bool demo = options.input.empty() && !options.list && options.savePreset.empty();
+  const bool listOnly = options.input.empty() && !demo;
   const std::string outputPath = demo ? demoOutputName(options.format) : options.output;
   const std::string plotPath = demo && options.plot.empty() ? "orbivane-demo.svg" : options.plot;
 
@@ -52,14 +53,18 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
     throw Failure("program " + std::to_string(options.program + 1) + " does not exist (1 to " +
                       std::to_string(effect->numPrograms) + ")",
                   kUsageExit);
-  const std::vector<Setting> settings = resolveSettings(renderer.plugin(), options.settings);
+  std::vector<Setting> settings;
+  if (!options.preset.empty()) settings = presetSettings(renderer.plugin(), options.preset);
+  for (const Setting& s : resolveSettings(renderer.plugin(), options.settings)) settings.push_back(s);
   const std::string effectName = renderer.plugin().effectName();
 
   RenderResult result;
   if (listOnly) {
     renderer.configure(static_cast<float>(kDemoSampleRate), options.blockSize, options.program, settings,
                        options.tempo, options.startBeats);
-    values::printListing(*module, renderer.plugin(), out);
+    if (!options.savePreset.empty())
+      savePreset(renderer.plugin(), options.savePreset, options.force, options.quiet, out);
+    if (options.list) values::printListing(*module, renderer.plugin(), out);
     renderer.close();
     return result;
   }
@@ -69,6 +74,7 @@ RenderResult execute(const Options& options, std::ostream& out, std::ostream& er
   const int block = options.blockSize;    // frames
   result.sampleRate = rate;
   renderer.configure(static_cast<float>(rate), block, options.program, settings, options.tempo, options.startBeats);
+  if (!options.savePreset.empty()) savePreset(renderer.plugin(), options.savePreset, options.force, options.quiet, out);
   if (options.list) values::printListing(*module, renderer.plugin(), out);
 
   PendingFile output(outputPath, "output");

@@ -18,6 +18,9 @@ struct Options {
   std::string plot;    // empty: no picture
   int program = 0;
   std::vector<std::string> settings;  // NAME=VALUE, applied in this order
+  std::string preset;                 // applied after the program, before the settings
+  std::string savePreset;             // written after the settings; without IN and OUT nothing is rendered
+  bool force = false;                 // --save-preset may replace a file
   int blockSize = 512;                // frames per processing call
   double tempo = 120.0;               // BPM, the timeline the host reports
   double startBeats = 0.0;            // quarter notes: the song position of the input's first frame
