@@ -39,7 +39,7 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   EXPECT_STREQ(info.category, "Audio Module Class");
   EXPECT_EQ(uidText(info.cid), "4F7262502853DF9B765F4972E933308E");
 
-  ASSERT_EQ(instance->controller->getParameterCount(), 21);
+  ASSERT_EQ(instance->controller->getParameterCount(), 22);
   // Waveforms 4 choices, syncs "Free" and 23 note values, 4 pan laws, 2 inputs.
   const int32_t steps[20] = {0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 23, 23, 23, 0, 3, 1, 0};
   for (int32_t i = 0; i < 20; ++i) {
@@ -53,6 +53,8 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   EXPECT_EQ(instance->title(19), "Smoothing");
   EXPECT_EQ(instance->info(20).flags & kIsProgramChange, kIsProgramChange);
   EXPECT_EQ(instance->info(20).stepCount, plugin->effect()->numPrograms - 1);
+  EXPECT_EQ(instance->info(21).id, kBypassParameter);
+  EXPECT_EQ(instance->info(21).flags & kIsBypass, kIsBypass);
 
   // The effect keeps what a VST 2 host stored outside 0..1, and a state holding
   // its chunk brings that in; a VST3 host is given the nearest end.
