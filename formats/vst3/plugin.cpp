@@ -457,11 +457,10 @@ tresult Plugin::process(ProcessData* data) {
     }
     if (position >= frames) break;
     if (haveOutputs) {
-      prepareTime(data->processContext, position);
       if (wide)
-        runPiece(wideInputs, wideOutputs, position, nextChange - position);
+        runPiece(data->processContext, wideInputs, wideOutputs, position, nextChange - position);
       else
-        runPiece(inputs, outputs, position, nextChange - position);
+        runPiece(data->processContext, inputs, outputs, position, nextChange - position);
     }
     position = nextChange;
   }
@@ -484,10 +483,12 @@ double Plugin::stepFade(bool bypassed) {
 // of the two; the input is read before its frame is written, so in-place
 // buffers are fine.
 template <class Sample>
-void Plugin::runPiece(Sample* const* inputs, Sample* const* outputs, int32_t at, int32_t frames) {
+void Plugin::runPiece(const ProcessContext* context, Sample* const* inputs, Sample* const* outputs, int32_t at,
+                      int32_t frames) {
   const bool bypassed = bypass_.load(std::memory_order_relaxed);
   if constexpr (std::is_same<Sample, float>::value) {
     if (!bypassed && fadePosition_ == 0) {
+      prepareTime(context, at);
       float* in[2] = {inputs[0] + at, inputs[1] + at};
       float* out[2] = {outputs[0] + at, outputs[1] + at};
       effect_->processReplacing(effect_, in, out, frames);
@@ -500,6 +501,7 @@ void Plugin::runPiece(Sample* const* inputs, Sample* const* outputs, int32_t at,
     const int32_t n = frames - done < kScratchFrames ? frames - done : kScratchFrames;
     Sample* in[2] = {inputs[0] + at + done, inputs[1] + at + done};
     Sample* out[2] = {outputs[0] + at + done, outputs[1] + at + done};
+    prepareTime(context, at + done);
     if constexpr (std::is_same<Sample, float>::value) {
       effect_->processReplacing(effect_, in, scratchOut, n);
     } else {

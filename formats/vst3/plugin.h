@@ -95,7 +95,8 @@ class Plugin {
   void applyChange(v3::ParamID id, double value, int32_t offset, v3::IParameterChanges* out);
   // The effect over `frames` frames from `at`, then the bypass crossfade.
   template <class Sample>
-  void runPiece(Sample* const* inputs, Sample* const* outputs, int32_t at, int32_t frames);
+  void runPiece(const v3::ProcessContext* context, Sample* const* inputs, Sample* const* outputs, int32_t at,
+                int32_t frames);
   // One step of the crossfade toward the bypass switch: the input's share.
   double stepFade(bool bypassed);
   void reportAll(int32_t offset, v3::IParameterChanges* out);

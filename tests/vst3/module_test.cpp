@@ -274,4 +274,47 @@ TEST_F(Vst3Test, SixteenProgramsAsAProgramList) {
   EXPECT_EQ(c->getParamNormalized(1), 0.75f);
 }
 
+// A program switched through the controller reaches the host's own values at
+// once: each value that changed as a begin, perform and end edit, before any
+// block runs; never a restart, which a host that holds its processing lock
+// while switching (Ardour 7.3) would wait on for ever.
+TEST_F(Vst3Test, AProgramSwitchFromTheControllerTellsTheHostEachChangedValue) {
+  IEditController* c = instance->controller;
+  std::vector<vst3host::Edit>& edits = instance->handler.edits;
+  ASSERT_EQ(c->setParamNormalized(1, 0.75), kResultOk);  // program 0 edited in place
+  ASSERT_EQ(c->setParamNormalized(12, 0.3), kResultOk);
+  vsthost::Plugin* vst2 = plugin.get();
+  vst2->setProgram(3);
+  const double fresh1 = vst2->getParameter(1), fresh12 = vst2->getParameter(12);
+  ASSERT_NE(fresh1, static_cast<double>(0.75f));
+
+  struct Step {
+    double program;
+    std::vector<std::pair<ParamID, double>> told;  // in order
+  };
+  const Step steps[] = {
+      {3.0 / 15, {{1, fresh1}, {12, fresh12}}},
+      {3.0 / 15, {}},  // already the program
+      {0.0, {{1, static_cast<double>(0.75f)}, {12, static_cast<double>(0.3f)}}},
+  };
+  for (const Step& step : steps) {
+    edits.clear();
+    ASSERT_EQ(c->setParamNormalized(kProgramParameter, step.program), kResultOk);
+    ASSERT_EQ(edits.size(), 3 * step.told.size()) << step.program;
+    for (size_t k = 0; k < step.told.size(); ++k) {
+      const auto [id, value] = step.told[k];
+      EXPECT_EQ(edits[3 * k].kind, vst3host::Edit::kBegin);
+      EXPECT_EQ(edits[3 * k + 1].kind, vst3host::Edit::kPerform);
+      EXPECT_EQ(edits[3 * k + 2].kind, vst3host::Edit::kEnd);
+      for (int e = 0; e < 3; ++e) EXPECT_EQ(edits[3 * k + e].id, id);
+      EXPECT_EQ(edits[3 * k + 1].value, value) << id;
+      EXPECT_EQ(c->getParamNormalized(id), value) << id;
+    }
+  }
+  // Without a handler the switch happens all the same.
+  ASSERT_EQ(c->setComponentHandler(nullptr), kResultOk);
+  ASSERT_EQ(c->setParamNormalized(kProgramParameter, 3.0 / 15), kResultOk);
+  EXPECT_EQ(c->getParamNormalized(1), fresh1);
+}
+
 }  // namespace

@@ -200,4 +200,35 @@ TEST_F(Vst3PlusTest, StateIsThePlusChunkBehindTheHeader) {
   EXPECT_EQ(other->saveState(), before);
 }
 
+// A factory program switched through the controller: the host is told every
+// value that differs from the program before, as the VST 2 module holds it.
+TEST_F(Vst3PlusTest, AProgramSwitchFromTheControllerTellsTheHostEachChangedValue) {
+  const int32_t last = plugin->effect()->numPrograms - 1;
+  for (int32_t from : {0, 5, 11}) {
+    const int32_t to = (from * 7 + 5) % (last + 1);
+    ASSERT_EQ(instance->controller->setParamNormalized(kProgramParameter, static_cast<double>(from) / last), kResultOk);
+    plugin->setProgram(from);
+    std::vector<float> before(20);
+    for (int32_t i = 0; i < 20; ++i) before[i] = plugin->getParameter(i);
+    plugin->setProgram(to);
+    instance->handler.edits.clear();
+    ASSERT_EQ(instance->controller->setParamNormalized(kProgramParameter, static_cast<double>(to) / last), kResultOk);
+    size_t e = 0;
+    const std::vector<vst3host::Edit>& edits = instance->handler.edits;
+    for (int32_t i = 0; i < 20; ++i) {
+      const float now = plugin->getParameter(i);
+      if (now == before[i]) continue;
+      ASSERT_LE(e + 3, edits.size()) << from << " to " << to << ": parameter " << i;
+      EXPECT_EQ(edits[e].kind, vst3host::Edit::kBegin);
+      EXPECT_EQ(edits[e + 1].kind, vst3host::Edit::kPerform);
+      EXPECT_EQ(edits[e + 2].kind, vst3host::Edit::kEnd);
+      EXPECT_EQ(edits[e + 1].id, static_cast<ParamID>(i));
+      EXPECT_EQ(edits[e + 1].value, static_cast<double>(std::clamp(now, 0.0f, 1.0f))) << i;
+      e += 3;
+    }
+    EXPECT_EQ(edits.size(), e) << from << " to " << to;
+    EXPECT_GT(e, 0u) << from << " to " << to;
+  }
+}
+
 }  // namespace
