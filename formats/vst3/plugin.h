@@ -30,7 +30,7 @@ constexpr v3::ParamID kBypassId = 0x62797073;
 // A bypass switch crossfades between the effect's output and its input.
 constexpr double kBypassFadeSeconds = 0.01;
 // Frames of float audio the processor holds for conversions and crossfades.
-constexpr int32_t kScratchFrames = 2048;
+constexpr int32_t kScratchFrames = 256;
 constexpr int32_t kProgramListId = 1;
 
 // One interface of the instance: its FUnknown calls go to the instance.
