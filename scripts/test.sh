@@ -115,16 +115,10 @@ fuzz() {
 # (scripts/validate.sh), each check counted; the validators must be in
 # ../shared/validators beside the repository, or the stage fails.
 validators() {
-  local log="$root/build/native/validate.log"
+  local log="$root/build/native/validate.log" p="" f=""
   bash "$root/scripts/validate.sh" "$root/build/native" 2>&1 | tee "$log"
-  local summary p f
-  summary=$(grep -oE '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
-  if [ -z "$summary" ]; then
-    echo "scripts/validate.sh gave no summary"
-    stage_failed=$((stage_failed + 1))
-    return 0
-  fi
-  read -r p _ f _ <<<"$summary"
+  read -r p _ f _ < <(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+  [ -n "$f" ] || { echo "scripts/validate.sh gave no summary"; f=1; p=0; }
   stage_passed=$((stage_passed + p))
   stage_failed=$((stage_failed + f))
 }

@@ -370,21 +370,17 @@ struct QueueCursor {
   }
 };
 
+float** channelsOf(AudioBusBuffers& bus, float*) { return bus.channelBuffers32; }
+double** channelsOf(AudioBusBuffers& bus, double*) { return bus.channelBuffers64; }
+
 // The first bus's two channels in the block's sample size, or false.
 template <class Sample>
-bool busChannels(AudioBusBuffers* buses, int32_t count, Sample** channels);
-template <>
-bool busChannels(AudioBusBuffers* buses, int32_t count, float** channels) {
-  if (!buses || count < 1 || buses[0].numChannels < 2 || !buses[0].channelBuffers32) return false;
-  channels[0] = buses[0].channelBuffers32[0];
-  channels[1] = buses[0].channelBuffers32[1];
-  return channels[0] && channels[1];
-}
-template <>
-bool busChannels(AudioBusBuffers* buses, int32_t count, double** channels) {
-  if (!buses || count < 1 || buses[0].numChannels < 2 || !buses[0].channelBuffers64) return false;
-  channels[0] = buses[0].channelBuffers64[0];
-  channels[1] = buses[0].channelBuffers64[1];
+bool busChannels(AudioBusBuffers* buses, int32_t count, Sample** channels) {
+  if (!buses || count < 1 || buses[0].numChannels < 2) return false;
+  Sample** buffers = channelsOf(buses[0], static_cast<Sample*>(nullptr));
+  if (!buffers) return false;
+  channels[0] = buffers[0];
+  channels[1] = buffers[1];
   return channels[0] && channels[1];
 }
 

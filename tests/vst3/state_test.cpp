@@ -37,6 +37,16 @@ uint32_t littleEndian(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
+void setWord(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A change to a saved state that makes it one no build wrote.
+struct Corruption {
+  const char* name;
+  std::function<void(std::vector<uint8_t>&)> apply;
+};
+
 TEST_F(Vst3Test, StateHoldsProgramAndValuesBehindItsHeader) {
   edit(*instance);
   const std::vector<uint8_t> bytes = instance->saveState();
@@ -98,13 +108,6 @@ TEST_F(Vst3Test, StateNotWrittenHereIsRefusedAndChangesNothing) {
   const Snapshot before = snapshot(*target);
 
   const auto setFloat = [](std::vector<uint8_t>& b, size_t at, float v) { std::memcpy(&b[at], &v, 4); };
-  const auto setWord = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  struct Corruption {
-    const char* name;
-    std::function<void(std::vector<uint8_t>&)> apply;
-  };
   const Corruption corruptions[] = {
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
       {"header cut short", [](std::vector<uint8_t>& b) { b.erase(b.begin() + 15, b.end()); }},
@@ -178,13 +181,6 @@ TEST_F(Vst3Test, BypassComesBackWithTheStateAndOnlyThenChangesTheFormat) {
   ASSERT_EQ(fresh->loadState(plain), kResultOk);
   EXPECT_EQ(fresh->controller->getParamNormalized(kBypassParameter), 0.0);
 
-  const auto setWord = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  struct Corruption {
-    const char* name;
-    std::function<void(std::vector<uint8_t>&)> apply;
-  };
   const Corruption corruptions[] = {
       {"a flag no build writes", [&](std::vector<uint8_t>& b) { setWord(b, 16, 3); }},
       {"flags cut short", [](std::vector<uint8_t>& b) { b.resize(18); }},

@@ -381,28 +381,27 @@ bool Instance::start(double sampleRate, int32_t maxBlock, int32_t sampleSize) {
 
 tresult Instance::process(float** inputs, float** outputs, int32_t frames, ParamChanges* changes,
                           ParamChanges* outputChanges, ProcessContext* context) {
-  AudioBusBuffers in{};
-  in.numChannels = 2;
-  in.channelBuffers32 = inputs;
-  AudioBusBuffers out{};
-  out.numChannels = 2;
-  out.channelBuffers32 = outputs;
-  return run(kSample32, &in, &out, frames, changes, outputChanges, context);
+  return run(kSample32, inputs, outputs, frames, changes, outputChanges, context);
 }
 
 tresult Instance::process64(double** inputs, double** outputs, int32_t frames, ParamChanges* changes,
                             ProcessContext* context) {
-  AudioBusBuffers in{};
-  in.numChannels = 2;
-  in.channelBuffers64 = inputs;
-  AudioBusBuffers out{};
-  out.numChannels = 2;
-  out.channelBuffers64 = outputs;
-  return run(kSample64, &in, &out, frames, changes, nullptr, context);
+  return run(kSample64, inputs, outputs, frames, changes, nullptr, context);
 }
 
-tresult Instance::run(int32_t sampleSize, AudioBusBuffers* in, AudioBusBuffers* out, int32_t frames,
-                      ParamChanges* changes, ParamChanges* outputChanges, ProcessContext* context) {
+tresult Instance::run(int32_t sampleSize, void* inputs, void* outputs, int32_t frames, ParamChanges* changes,
+                      ParamChanges* outputChanges, ProcessContext* context) {
+  AudioBusBuffers buses[2] = {};
+  AudioBusBuffers* in = &buses[0];
+  AudioBusBuffers* out = &buses[1];
+  in->numChannels = out->numChannels = 2;
+  if (sampleSize == kSample64) {
+    in->channelBuffers64 = static_cast<double**>(inputs);
+    out->channelBuffers64 = static_cast<double**>(outputs);
+  } else {
+    in->channelBuffers32 = static_cast<float**>(inputs);
+    out->channelBuffers32 = static_cast<float**>(outputs);
+  }
   ParamChanges noChanges, noOutput;
   ProcessData data{};
   data.processMode = kRealtime;

@@ -210,8 +210,9 @@ class Instance {
 
  private:
   Instance() = default;
-  v3::tresult run(int32_t sampleSize, v3::AudioBusBuffers* in, v3::AudioBusBuffers* out, int32_t frames,
-                  ParamChanges* changes, ParamChanges* outputChanges, v3::ProcessContext* context);
+  // One block; the channel arrays are float** or double** as sampleSize says.
+  v3::tresult run(int32_t sampleSize, void* inputs, void* outputs, int32_t frames, ParamChanges* changes,
+                  ParamChanges* outputChanges, v3::ProcessContext* context);
   bool active_ = false;
 };
 
