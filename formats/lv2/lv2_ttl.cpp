@@ -107,8 +107,8 @@ const AudioPortText kAudioPorts[kNumAudioPorts] = {
 };
 
 std::string maintainerTtl(const Maintainer& m) {
-  return "[\n        a foaf:Person ;\n        foaf:name " + quoted(m.name) + " ;\n        foaf:mbox <mailto:" + m.email +
-         "> ;\n        foaf:homepage <" + m.homepage + ">\n    ]";
+  return "[\n        a foaf:Person ;\n        foaf:name " + quoted(m.name) + " ;\n        foaf:mbox <mailto:" +
+         m.email + "> ;\n        foaf:homepage <" + m.homepage + ">\n    ]";
 }
 
 // Both editions are one project, under the licence of the project's code.

@@ -1,7 +1,8 @@
 // The component state: the current program and the thirteen current values,
 // behind a header that names the effect, the format version, the form and
-// the length, and, while the VST3 form's bypass is on, a flags word. It comes back whole in a fresh instance, from wherever the
-// host's stream stands and through reads cut short; anything else it is
+// the length, and, while the VST3 form's bypass is on, a flags word. It comes
+// back whole in a fresh instance, from wherever the host's stream stands and
+// through reads cut short; anything else it is
 // given is refused and changes nothing.
 #include <algorithm>
 #include <cmath>
