@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(g++ cmake make libgtest-dev libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64
           wine wine32:i386 wine64 xvfb xauth libx11-dev libxtst-dev x11-utils libsndfile1-dev libstb-dev
           fonts-liberation2 clang python3-mpmath help2man dpkg-dev lintian zip unzip python3 ardour
-          pkg-config lv2-dev liblilv-dev lilv-utils lv2file jalv sordi
-          sox)
+          pkg-config lv2-dev liblilv-dev lilv-utils lv2file jalv jackd2 sordi
+          sox
+          liblilv-0-0 libserd-0-0 libsord-0-0 libsratom-0-0 libelf1 libx11-6)  # the last six for lv2lint
 
 missing=()
 for p in "${packages[@]}"; do

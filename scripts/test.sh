@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds every target and runs every test: the native Linux build, a native
+# Builds every target and runs every test: the native Linux build, the field's
+# validators on its bundles, a native
 # AddressSanitizer + UndefinedBehaviorSanitizer build, the i686 and x86_64
 # Windows DLLs under wine, ThreadSanitizer, the fuzzer, and last the release
 # packages (scripts/package.sh) with the test of what they hold. Every stage runs
@@ -110,6 +111,18 @@ fuzz() {
   fi
 }
 
+# The VST3 SDK's validator and lv2lint on the native build's bundles
+# (scripts/validate.sh), each check counted; the validators must be in
+# ../shared/validators beside the repository, or the stage fails.
+validators() {
+  local log="$root/build/native/validate.log" p="" f=""
+  bash "$root/scripts/validate.sh" "$root/build/native" 2>&1 | tee "$log"
+  read -r p _ f _ < <(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+  [ -n "$f" ] || { echo "scripts/validate.sh gave no summary"; f=1; p=0; }
+  stage_passed=$((stage_passed + p))
+  stage_failed=$((stage_failed + f))
+}
+
 passed=0
 failed=0
 report=()
@@ -139,6 +152,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 stage native build_and_test native
+stage validators validators
 stage sanitize build_and_test sanitize -DORBIVANE_SANITIZE=address,undefined -DORBIVANE_BENCHMARKS=OFF
 stage win-i686 wine_tests i686
 stage win-x86_64 wine_tests x86_64

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-enum class PortUnit { kNone, kHz, kDegree, kPercent, kMilliseconds };
+enum class PortUnit { kNone, kHz, kDegree, kPercent, kMilliseconds, kCoefficient };
 
 struct ControlPort {
   const char* name;  // the parameter's name, as the VST 2 form answers it
@@ -18,13 +18,16 @@ struct ControlPort {
   int choices;  // > 0: an enumeration of the integer indices 0 .. choices - 1
   void (*choiceName)(int choice, char* text);
   float defaultValue;  // normalised, the fresh program's
+  const char* comment = "";  // what it does, for a host to show
+  int lfo = 0;               // 1 to 3: the LFO it belongs to; 0: the output stage
 };
 
 struct Lv2Edition {
   const char* uri;
   const char* uiUri;  // null: the bundle has no UI
   const char* name;   // doap:name
-  const char* maker;  // doap:maintainer's foaf:name
+  const char* comment;      // rdfs:comment: what the plug-in does
+  const char* shortDescription;  // doap:shortdesc
   const char* pluginClass;  // an lv2: class name
   int numControls;
   const ControlPort* controls;
@@ -62,5 +65,4 @@ const Lv2Edition& orbivaneEdition();
 const Lv2Edition& orbivanePlusEdition();
 
 // A classic parameter as a port; the Plus edition's first thirteen rows.
-struct ParameterInfo;
-ControlPort classicPort(const ParameterInfo& info);
+ControlPort classicPort(int index);

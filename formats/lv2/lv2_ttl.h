@@ -13,6 +13,21 @@ struct BundleVersion {
   int micro;         // lv2:microVersion
 };
 
+// LV2 has no major version (the URI is one) and takes an odd minor or micro
+// version, or minor 0, for a development build: a release major.minor.patch is
+// minor 2 (100 major + minor), micro 2 patch, both even, rising with every
+// release. False when the numbers do not fit that rule.
+bool lv2ReleaseVersion(int major, int minor, int patch, BundleVersion* version);
+
+// Who looks after the plug-ins, as the package names them.
+struct Maintainer {
+  std::string name;
+  std::string email;
+  std::string homepage;
+};
+// "Name <address>" as a Debian package's Maintainer field has it; false otherwise.
+bool parseMaintainer(const std::string& field, Maintainer* maintainer);
+
 // The names of the bundle's files.
 struct BundleFiles {
   std::string dspBinary;
@@ -22,7 +37,7 @@ struct BundleFiles {
 };
 
 std::string manifestTtl(const Lv2Edition& edition, const BundleFiles& files);
-std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version);
+std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version, const Maintainer& maintainer);
 std::string uiTtl(const Lv2Edition& edition);
 
 // An edition's factory programs as pset:Preset resources, each with every

@@ -53,7 +53,9 @@ class UiEffect : public AudioEffectX {
   bool beginEdit(VstInt32 index) override { return gesture(index, true); }
   bool endEdit(VstInt32 index) override { return gesture(index, false); }
   void masterIdle() override {}
-  // The editor's window has the new size already; the host's may follow.
+  // The editor's window has the new size and hints already; the host's may
+  // follow. jalv.gtk3 (suil 0.10) reads the hints only when it embeds the UI,
+  // so a size change is asked for through ui:resize where the host offers it.
   bool sizeWindow(VstInt32 width, VstInt32 height) override {
     return resize && resize->ui_resize && resize->ui_resize(resize->handle, width, height) == 0;
   }
@@ -137,9 +139,9 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* pluginU
     delete effect;
     return nullptr;
   }
+  // Hosts take the size from the window's own size hints (ui:resize is
+  // deprecated); only a later size change is asked for (sizeWindow).
   *widget = window->nativeHandle();
-  if (resize && resize->ui_resize)
-    resize->ui_resize(resize->handle, frame->getViewSize().width(), frame->getViewSize().height());
   return effect;
 }
 

@@ -15,7 +15,7 @@ void choiceNameOf(int choice, char* text) {
 
 ControlPort plusPort(int index) {
   const PlusParameterInfo& info = kPlusParameters[index];
-  if (index < kNumParams) return classicPort(kParameters[index]);
+  if (index < kNumParams) return classicPort(index);
   ControlPort port = {info.name, PortUnit::kNone, 0.0, 1.0, 0, nullptr, info.defaultValue};
   if (info.choiceCount > 0) {
     // Index c is the value c / (count - 1) that controls write (valueFromChoice).
@@ -24,19 +24,25 @@ ControlPort plusPort(int index) {
   }
   switch (info.kind) {
     case PlusParameterKind::kSync:
+      port.comment = "Free: the LFO runs at its rate; a note value locks it to the song position.";
+      port.lfo = index - kSync1 + 1;
       port.choiceName = index == kSync1 ? choiceNameOf<kSync1> : index == kSync2 ? choiceNameOf<kSync2> : choiceNameOf<kSync3>;
       break;
     case PlusParameterKind::kPanLaw:
+      port.comment = "How the pan position sets the two channels' gains.";
       port.choiceName = choiceNameOf<kPanLaw>;
       break;
     case PlusParameterKind::kInput:
+      port.comment = "Stereo scales each channel; Mono Sum pans the mean of the two as one source.";
       port.choiceName = choiceNameOf<kInput>;
       break;
     case PlusParameterKind::kDepth:
+      port.comment = "How far the summed LFOs move the signal: 100 % reaches a hard side.";
       port.unit = PortUnit::kPercent;
       port.scale = 100.0;
       break;
     case PlusParameterKind::kSmoothing:
+      port.comment = "The time over which changes of the settings glide.";
       port.unit = PortUnit::kMilliseconds;
       port.scale = kMaxSmoothingSeconds * 1000.0;
       break;
@@ -57,8 +63,18 @@ struct Ports {
 
 const Lv2Edition& orbivanePlusEdition() {
   static const Ports ports;
-  static const Lv2Edition edition = {"urn:harvelt:orbivane-plus", "urn:harvelt:orbivane-plus:ui", "Orbivane Plus",
-                                     "harvelt",                   "SpatialPlugin", kNumPlusParams, ports.port, true,
-                                     true};
+  static const Lv2Edition edition = {
+      "urn:harvelt:orbivane-plus",
+      "urn:harvelt:orbivane-plus:ui",
+      "Orbivane Plus",
+      "A stereo auto-panner for songs: three LFOs, each free or locked to the song position by a note value, "
+      "summed into one pan position per sample with an overall depth, a choice of pan law, a mono-sum input and "
+      "smoothing of every change.",
+      "Tempo-synced stereo auto-panner",
+      "SpatialPlugin",
+      kNumPlusParams,
+      ports.port,
+      true,
+      true};
   return edition;
 }

@@ -73,14 +73,24 @@ int main(int argc, char** argv) {
   }
   if (!defaultsRoundTrip(*edition)) return 1;
   const std::vector<Lv2Preset> presets = factoryPresets(*edition, presetEdition);
-  const BundleVersion version = {kOrbivaneVersionString, kOrbivaneVersionMinor, kOrbivaneVersionPatch};
+  BundleVersion version = {kOrbivaneVersionString, 0, 0};
+  if (!lv2ReleaseVersion(kOrbivaneVersionMajor, kOrbivaneVersionMinor, kOrbivaneVersionPatch, &version)) {
+    std::fprintf(stderr, "orbivane-lv2-ttl: version %s has no LV2 release number\n", kOrbivaneVersionString);
+    return 1;
+  }
+  Maintainer maintainer;
+  if (!parseMaintainer(ORBIVANE_MAINTAINER, &maintainer)) {
+    std::fprintf(stderr, "orbivane-lv2-ttl: maintainer \"%s\" is not \"Name <address>\"\n", ORBIVANE_MAINTAINER);
+    return 1;
+  }
+  maintainer.homepage = ORBIVANE_HOMEPAGE;
   const std::string folder = argv[2];
   const BundleFiles files = {argv[3], argc == 7 ? argv[5] : "", argv[4], argc == 7 ? argv[6] : ""};
   const std::string presetsFile = presetsFileName(files.pluginTtl);
   const bool written = writeFile(folder + "/manifest.ttl",
                                  manifestTtl(*edition, files) + presetsManifestTtl(*edition, presetsFile)) &&
                        writeFile(folder + "/" + presetsFile, presetsTtl(*edition, presets)) &&
-                       writeFile(folder + "/" + files.pluginTtl, pluginTtl(*edition, version)) &&
+                       writeFile(folder + "/" + files.pluginTtl, pluginTtl(*edition, version, maintainer)) &&
                        (!edition->uiUri || writeFile(folder + "/" + files.uiTtl, uiTtl(*edition)));
   if (!written) {
     std::fprintf(stderr, "orbivane-lv2-ttl: cannot write into %s\n", folder.c_str());

@@ -20,6 +20,7 @@ const Edition kEdition = {
     "Fx|Spatial",
     &VSTPluginMain,
     &classicStepCount,
+    0,  // the classic runs on its own sample count
 };
 
 }  // namespace orbivane_vst3

@@ -1,10 +1,12 @@
 // What the VST3 adapter needs to know of an edition beyond its VST 2 effect:
-// the class identity, and which parameters are lists of choices.
+// the class identity, which parameters are lists of choices, and what of the
+// host's process context its effect reads.
 #pragma once
 
 #include <cstdint>
 
 #include "vst2/aeffect.h"
+#include "vst3/vst3_interface.h"
 
 namespace orbivane_vst3 {
 
@@ -16,6 +18,8 @@ struct Edition {
   AEffect* (*createEffect)(audioMasterCallback);
   // Choices - 1 for a list parameter (normalised value = choice / steps), 0 for continuous.
   int32_t (*stepCount)(int32_t index);
+  // IProcessContextRequirements flags: the context fields the effect asks for.
+  uint32_t contextNeeds;
 };
 
 // The module's one edition, defined beside the module's sources.

@@ -1,9 +1,11 @@
 #include "plugin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "lfo.h"
 #include "view.h"
@@ -111,11 +113,15 @@ class Plugin::Processor final : public Part<IAudioProcessor> {
     *arrangement = kStereo;
     return kResultOk;
   }
-  // The effect computes in 32-bit floats only; a 64-bit path would not be exact.
-  tresult V3_API canProcessSampleSize(int32_t size) override { return size == kSample32 ? kResultTrue : kResultFalse; }
+  // The effect computes in 32-bit floats; 64-bit audio is converted on the way
+  // in (rounded to the nearest float) and out (exactly).
+  tresult V3_API canProcessSampleSize(int32_t size) override {
+    return size == kSample32 || size == kSample64 ? kResultTrue : kResultFalse;
+  }
   uint32_t V3_API getLatencySamples() override { return static_cast<uint32_t>(owner_->effect_->initialDelay); }
   tresult V3_API setupProcessing(ProcessSetup* setup) override {
-    if (!setup || setup->symbolicSampleSize != kSample32) return kResultFalse;
+    if (!setup || (setup->symbolicSampleSize != kSample32 && setup->symbolicSampleSize != kSample64))
+      return kResultFalse;
     // The effect holds the rate as a float and refuses, by the engine's rule,
     // what it cannot run on; the host hears the same answer.
     const double rate = setup->sampleRate;
@@ -123,6 +129,9 @@ class Plugin::Processor final : public Part<IAudioProcessor> {
       return kResultFalse;
     owner_->dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
     owner_->dispatch(effSetBlockSize, 0, setup->maxSamplesPerBlock);
+    const double fade = rate * kBypassFadeSeconds;
+    owner_->fadeFrames_ = fade < 1.0 ? 1 : fade > 1e6 ? 1000000 : static_cast<int32_t>(fade + 0.5);
+    owner_->fadePosition_ = owner_->bypass_.load() ? owner_->fadeFrames_ : 0;
     return kResultOk;
   }
   tresult V3_API setProcessing(TBool) override { return kResultOk; }
@@ -144,7 +153,7 @@ class Plugin::Controller final : public Part<IEditController> {
   tresult V3_API setState(IBStream*) override { return kResultOk; }
   tresult V3_API getState(IBStream*) override { return kResultOk; }
   int32_t V3_API getParameterCount() override {
-    return owner_->effect_->numParams + (owner_->hasProgramList() ? 1 : 0);
+    return owner_->effect_->numParams + (owner_->hasProgramList() ? 1 : 0) + 1;
   }
   tresult V3_API getParameterInfo(int32_t index, ParameterInfo* info) override {
     return owner_->getParameterInfo(index, info);
@@ -220,13 +229,20 @@ class Plugin::Units final : public Part<IUnitInfo> {
   tresult V3_API setUnitProgramData(int32_t, int32_t, IBStream*) override { return kNotImplemented; }
 };
 
+class Plugin::Context final : public Part<IProcessContextRequirements> {
+ public:
+  using Part::Part;
+  uint32_t V3_API getProcessContextRequirements() override { return owner_->edition_.contextNeeds; }
+};
+
 // ---- Life ----------------------------------------------------------------------------
 
 Plugin* Plugin::create(const Edition& edition) {
   AEffect* effect = makeEffect(edition);
   AEffect* scratch = effect ? makeEffect(edition) : nullptr;
   Plugin* plugin = scratch ? new (std::nothrow) Plugin(edition, effect, scratch) : nullptr;
-  if (!plugin || !plugin->component_ || !plugin->processor_ || !plugin->controller_ || !plugin->units_) {
+  if (!plugin || !plugin->component_ || !plugin->processor_ || !plugin->controller_ || !plugin->units_ ||
+      !plugin->context_) {
     if (plugin) {
       plugin->release();
     } else {
@@ -246,8 +262,10 @@ Plugin::Plugin(const Edition& edition, AEffect* effect, AEffect* scratch)
       component_(new (std::nothrow) Component(this)),
       processor_(new (std::nothrow) Processor(this)),
       controller_(new (std::nothrow) Controller(this)),
-      units_(new (std::nothrow) Units(this)) {
+      units_(new (std::nothrow) Units(this)),
+      context_(new (std::nothrow) Context(this)) {
   defaults_.resize(static_cast<size_t>(effect_->numParams));
+  audio_.resize(4 * static_cast<size_t>(kScratchFrames));
   for (int32_t i = 0; i < effect_->numParams; ++i) defaults_[i] = normalisedForHost(effect_->getParameter(effect_, i));
   effect_->resvd1 = reinterpret_cast<VstIntPtr>(this);
 }
@@ -261,6 +279,7 @@ Plugin::~Plugin() {
   delete static_cast<Processor*>(processor_);
   delete static_cast<Controller*>(controller_);
   delete static_cast<Units*>(units_);
+  delete static_cast<Context*>(context_);
 }
 
 tresult Plugin::queryInterface(const TUID iid, void** obj) {
@@ -274,6 +293,8 @@ tresult Plugin::queryInterface(const TUID iid, void** obj) {
     found = static_cast<IEditController*>(controller_);
   else if (sameUid(iid, IUnitInfo::iid))
     found = static_cast<IUnitInfo*>(units_);
+  else if (sameUid(iid, IProcessContextRequirements::iid))
+    found = static_cast<IProcessContextRequirements*>(context_);
   *obj = found;
   if (!found) return kNoInterface;
   addRef();
@@ -349,31 +370,59 @@ struct QueueCursor {
   }
 };
 
-bool busChannels(AudioBusBuffers* buses, int32_t count, float** channels) {
-  if (!buses || count < 1 || buses[0].numChannels < 2 || !buses[0].channelBuffers32) return false;
-  channels[0] = buses[0].channelBuffers32[0];
-  channels[1] = buses[0].channelBuffers32[1];
+float** channelsOf(AudioBusBuffers& bus, float*) { return bus.channelBuffers32; }
+double** channelsOf(AudioBusBuffers& bus, double*) { return bus.channelBuffers64; }
+
+// The first bus's two channels in the block's sample size, or false.
+template <class Sample>
+bool busChannels(AudioBusBuffers* buses, int32_t count, Sample** channels) {
+  if (!buses || count < 1 || buses[0].numChannels < 2) return false;
+  Sample** buffers = channelsOf(buses[0], static_cast<Sample*>(nullptr));
+  if (!buffers) return false;
+  channels[0] = buffers[0];
+  channels[1] = buffers[1];
   return channels[0] && channels[1];
+}
+
+// Bit n for each channel n whose samples are all zero.
+template <class Sample>
+uint64_t silentChannels(Sample* const* channels, int32_t frames) {
+  uint64_t flags = 0;
+  for (int c = 0; c < 2; ++c) {
+    int32_t i = 0;
+    while (i < frames && channels[c][i] == 0) ++i;
+    if (i == frames) flags |= uint64_t{1} << c;
+  }
+  return flags;
 }
 
 }  // namespace
 
 tresult Plugin::process(ProcessData* data) {
   if (!data || data->numSamples < 0) return kInvalidArgument;
-  if (data->symbolicSampleSize != kSample32) return kResultFalse;
+  const bool wide = data->symbolicSampleSize == kSample64;
+  if (!wide && data->symbolicSampleSize != kSample32) return kResultFalse;
   const int32_t frames = data->numSamples;
 
   float* inputs[2] = {};
   float* outputs[2] = {};
-  const bool haveOutputs = frames > 0 && busChannels(data->outputs, data->numOutputs, outputs);
-  if (haveOutputs && !busChannels(data->inputs, data->numInputs, inputs)) {
+  double* wideInputs[2] = {};
+  double* wideOutputs[2] = {};
+  const bool haveOutputs = frames > 0 && (wide ? busChannels(data->outputs, data->numOutputs, wideOutputs)
+                                               : busChannels(data->outputs, data->numOutputs, outputs));
+  if (haveOutputs && !(wide ? busChannels(data->inputs, data->numInputs, wideInputs)
+                            : busChannels(data->inputs, data->numInputs, inputs))) {
     // No input: the effect runs on silence so its time base moves on as usual.
-    std::memset(outputs[0], 0, sizeof(float) * static_cast<size_t>(frames));
-    std::memset(outputs[1], 0, sizeof(float) * static_cast<size_t>(frames));
-    inputs[0] = outputs[0];
-    inputs[1] = outputs[1];
+    for (int c = 0; c < 2; ++c) {
+      if (wide) {
+        std::fill(wideOutputs[c], wideOutputs[c] + frames, 0.0);
+        wideInputs[c] = wideOutputs[c];
+      } else {
+        std::fill(outputs[c], outputs[c] + frames, 0.0f);
+        inputs[c] = outputs[c];
+      }
+    }
   }
-  if (haveOutputs) data->outputs[0].silenceFlags = 0;
 
   QueueCursor cursors[kMaxQueues];
   int queues = 0;
@@ -383,7 +432,7 @@ tresult Plugin::process(ProcessData* data) {
     IParamValueQueue* queue = changes->getParameterData(i);
     if (!queue) continue;
     const ParamID id = queue->getParameterId();
-    if (!isParameter(id) && !(id == kProgramChangeId && hasProgramList())) continue;
+    if (!isListed(id)) continue;
     QueueCursor& cursor = cursors[queues++];
     cursor = QueueCursor{queue, id, queue->getPointCount(), 0, 0, 0.0, false};
     cursor.load(frames);
@@ -404,16 +453,71 @@ tresult Plugin::process(ProcessData* data) {
     }
     if (position >= frames) break;
     if (haveOutputs) {
-      prepareTime(data->processContext, position);
-      float* in[2] = {inputs[0] + position, inputs[1] + position};
-      float* out[2] = {outputs[0] + position, outputs[1] + position};
-      effect_->processReplacing(effect_, in, out, nextChange - position);
+      if (wide)
+        runPiece(data->processContext, wideInputs, wideOutputs, position, nextChange - position);
+      else
+        runPiece(data->processContext, inputs, outputs, position, nextChange - position);
     }
     position = nextChange;
   }
+  if (haveOutputs)
+    data->outputs[0].silenceFlags = wide ? silentChannels(wideOutputs, frames) : silentChannels(outputs, frames);
   haveTime_ = false;
   if (data->processContext) wasPlaying_ = (data->processContext->state & kPlaying) != 0;
   return kResultOk;
+}
+
+double Plugin::stepFade(bool bypassed) {
+  if (bypassed && fadePosition_ < fadeFrames_) ++fadePosition_;
+  if (!bypassed && fadePosition_ > 0) --fadePosition_;
+  return static_cast<double>(fadePosition_) / fadeFrames_;
+}
+
+// Without bypass or a fade under way, 32-bit audio goes straight through the
+// effect. Otherwise the effect writes float frames here, a chunk at a time,
+// and each output frame is the effect's, the input's, or a linear crossfade
+// of the two; the input is read before its frame is written, so in-place
+// buffers are fine.
+template <class Sample>
+void Plugin::runPiece(const ProcessContext* context, Sample* const* inputs, Sample* const* outputs, int32_t at,
+                      int32_t frames) {
+  const bool bypassed = bypass_.load(std::memory_order_relaxed);
+  if constexpr (std::is_same<Sample, float>::value) {
+    if (!bypassed && fadePosition_ == 0) {
+      prepareTime(context, at);
+      float* in[2] = {inputs[0] + at, inputs[1] + at};
+      float* out[2] = {outputs[0] + at, outputs[1] + at};
+      effect_->processReplacing(effect_, in, out, frames);
+      return;
+    }
+  }
+  float* scratchIn[2] = {audio_.data(), audio_.data() + kScratchFrames};
+  float* scratchOut[2] = {audio_.data() + 2 * kScratchFrames, audio_.data() + 3 * kScratchFrames};
+  for (int32_t done = 0; done < frames;) {
+    const int32_t n = frames - done < kScratchFrames ? frames - done : kScratchFrames;
+    Sample* in[2] = {inputs[0] + at + done, inputs[1] + at + done};
+    Sample* out[2] = {outputs[0] + at + done, outputs[1] + at + done};
+    prepareTime(context, at + done);
+    if constexpr (std::is_same<Sample, float>::value) {
+      effect_->processReplacing(effect_, in, scratchOut, n);
+    } else {
+      for (int c = 0; c < 2; ++c)
+        for (int32_t i = 0; i < n; ++i) scratchIn[c][i] = static_cast<float>(in[c][i]);
+      effect_->processReplacing(effect_, scratchIn, scratchOut, n);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      const double share = stepFade(bypassed);
+      for (int c = 0; c < 2; ++c) {
+        const Sample wet = static_cast<Sample>(scratchOut[c][i]);
+        const Sample dry = in[c][i];
+        out[c][i] = share == 0.0   ? wet
+                    : share == 1.0 ? dry
+                                   : static_cast<Sample>(static_cast<double>(wet) * (1.0 - share) +
+                                                         static_cast<double>(dry) * share);
+      }
+    }
+    done += n;
+  }
 }
 
 // Positions move on within the block only while the transport plays.
@@ -458,7 +562,9 @@ void Plugin::prepareTime(const ProcessContext* context, int32_t offset) {
 void Plugin::applyChange(ParamID id, double value, int32_t offset, IParameterChanges* out) {
   float normalised;
   if (!normalisedFromHost(value, &normalised)) return;
-  if (id == kProgramChangeId) {
+  if (id == kBypassId) {
+    bypass_.store(normalised >= 0.5f, std::memory_order_relaxed);
+  } else if (id == kProgramChangeId) {
     const int32_t last = effect_->numPrograms - 1;
     dispatch(effSetProgram, 0, static_cast<VstIntPtr>(std::lround(normalised * last)));
     reportAll(offset, out);
@@ -489,6 +595,7 @@ StateShape Plugin::stateShape() const {
 tresult Plugin::getState(IBStream* stream) {
   SavedState state;
   state.form = stateShape().form;
+  state.bypassed = bypass_.load(std::memory_order_relaxed);
   if (state.form == StateForm::kChunk) {
     void* data = nullptr;
     const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
@@ -513,8 +620,10 @@ tresult Plugin::setState(IBStream* stream) {
   if (state.form == StateForm::kChunk) {
     if (dispatch(effSetChunk, 0, static_cast<VstIntPtr>(state.chunk.size()), state.chunk.data()) == 0)
       return kResultFalse;
+    bypass_.store(state.bypassed, std::memory_order_relaxed);
     return kResultOk;
   }
+  bypass_.store(state.bypassed, std::memory_order_relaxed);
   // The saved values become the program's too, as edits in place do.
   dispatch(effSetProgram, 0, state.program);
   for (int32_t i = 0; i < effect_->numParams; ++i) effect_->setParameter(effect_, i, state.values[i]);
@@ -525,6 +634,7 @@ tresult Plugin::setState(IBStream* stream) {
 
 int32_t Plugin::stepCount(ParamID id) const {
   if (id == kProgramChangeId) return effect_->numPrograms - 1;
+  if (id == kBypassId) return 1;
   return edition_.stepCount ? edition_.stepCount(static_cast<int32_t>(id)) : 0;
 }
 
@@ -532,6 +642,14 @@ tresult Plugin::getParameterInfo(int32_t index, ParameterInfo* info) {
   if (!info || index < 0 || index >= controller_->getParameterCount()) return kInvalidArgument;
   std::memset(info, 0, sizeof *info);
   info->unitId = kRootUnitId;
+  if (index == controller_->getParameterCount() - 1) {
+    info->id = kBypassId;
+    copyToUtf16("Bypass", info->title, kString128Units);
+    copyToUtf16("Bypass", info->shortTitle, kString128Units);
+    info->stepCount = 1;
+    info->flags = kCanAutomate | kIsList | kIsBypass;
+    return kResultOk;
+  }
   if (index == effect_->numParams) {
     info->id = kProgramChangeId;
     copyToUtf16("Program", info->title, kString128Units);
@@ -566,7 +684,9 @@ tresult Plugin::getParamStringByValue(ParamID id, double value, char16* text) {
   char display[kTextBytes] = {};
   float normalised;
   if (!normalisedFromHost(value, &normalised)) return kInvalidArgument;
-  if (id == kProgramChangeId && hasProgramList()) {
+  if (id == kBypassId) {
+    std::strcpy(display, normalised >= 0.5f ? "On" : "Off");
+  } else if (id == kProgramChangeId && hasProgramList()) {
     if (!programName(static_cast<int32_t>(std::lround(normalised * (effect_->numPrograms - 1))), display))
       return kResultFalse;
   } else if (isParameter(id)) {
@@ -585,7 +705,7 @@ tresult Plugin::getParamStringByValue(ParamID id, double value, char16* text) {
 // Texts are read back for list parameters, whose values each have a name.
 tresult Plugin::getParamValueByString(ParamID id, const char16* text, double* value) {
   if (!text || !value) return kInvalidArgument;
-  const int32_t steps = isParameter(id) || id == kProgramChangeId ? stepCount(id) : 0;
+  const int32_t steps = isListed(id) ? stepCount(id) : 0;
   for (int32_t i = 0; i <= steps && steps > 0; ++i) {
     char16 name[kString128Units];
     const double candidate = static_cast<double>(i) / steps;
@@ -600,14 +720,14 @@ tresult Plugin::getParamValueByString(ParamID id, const char16* text, double* va
 // List parameters have their choice index as plain value; the others are
 // shown by their texts and keep the normalised value as plain one.
 double Plugin::normalizedToPlain(ParamID id, double value) const {
-  const int32_t steps = isParameter(id) || id == kProgramChangeId ? stepCount(id) : 0;
+  const int32_t steps = isListed(id) ? stepCount(id) : 0;
   if (steps <= 0) return value;
   const double clamped = value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value;
   return std::floor(clamped * steps + 0.5);
 }
 
 double Plugin::plainToNormalized(ParamID id, double plain) const {
-  const int32_t steps = isParameter(id) || id == kProgramChangeId ? stepCount(id) : 0;
+  const int32_t steps = isListed(id) ? stepCount(id) : 0;
   if (steps <= 0) return plain;
   const double clamped = plain < 0.0 ? 0.0 : plain > steps ? steps : plain;
   return std::floor(clamped + 0.5) / steps;
@@ -617,6 +737,7 @@ double Plugin::getParamNormalized(ParamID id) {
   if (isParameter(id)) return normalisedForHost(effect_->getParameter(effect_, static_cast<VstInt32>(id)));
   if (id == kProgramChangeId && hasProgramList())
     return static_cast<double>(dispatch(effGetProgram)) / (effect_->numPrograms - 1);
+  if (id == kBypassId) return bypass_.load(std::memory_order_relaxed) ? 1.0 : 0.0;
   return 0.0;
 }
 
@@ -632,10 +753,34 @@ tresult Plugin::setParamNormalized(ParamID id, double value) {
   }
   if (id == kProgramChangeId && hasProgramList()) {
     const VstIntPtr program = std::lround(normalised * (effect_->numPrograms - 1));
-    if (dispatch(effGetProgram) != program) dispatch(effSetProgram, 0, program);
+    if (dispatch(effGetProgram) == program) return kResultOk;
+    std::vector<float> before(static_cast<size_t>(effect_->numParams));
+    for (int32_t i = 0; i < effect_->numParams; ++i) before[i] = effect_->getParameter(effect_, i);
+    dispatch(effSetProgram, 0, program);
+    reportProgramSwitch(before);
+    return kResultOk;
+  }
+  if (id == kBypassId) {
+    bypass_.store(normalised >= 0.5f, std::memory_order_relaxed);
     return kResultOk;
   }
   return kInvalidArgument;
+}
+
+// A host that switched programs through the controller has the new values at
+// once, each as a gesture of its own. The edits, not restartComponent: a host
+// may hold its processing lock while it sets the program (Ardour 7.3 does),
+// and a restart it handles under that same lock would never return.
+void Plugin::reportProgramSwitch(const std::vector<float>& before) {
+  if (!handler_) return;
+  for (int32_t i = 0; i < effect_->numParams; ++i) {
+    const float now = effect_->getParameter(effect_, i);
+    if (now == before[i]) continue;
+    const ParamID id = static_cast<ParamID>(i);
+    handler_->beginEdit(id);
+    handler_->performEdit(id, normalisedForHost(now));
+    handler_->endEdit(id);
+  }
 }
 
 }  // namespace orbivane_vst3

@@ -24,6 +24,13 @@ class View;
 
 // The parameter a host switches programs with; 'prog', inside the id range.
 constexpr v3::ParamID kProgramChangeId = 0x70726F67;
+// The host's bypass switch, 'byps': the VST3 form's own, after the effect's
+// parameters and the program change.
+constexpr v3::ParamID kBypassId = 0x62797073;
+// A bypass switch crossfades between the effect's output and its input.
+constexpr double kBypassFadeSeconds = 0.01;
+// Frames of float audio the processor holds for conversions and crossfades.
+constexpr int32_t kScratchFrames = 256;
 constexpr int32_t kProgramListId = 1;
 
 // One interface of the instance: its FUnknown calls go to the instance.
@@ -64,6 +71,8 @@ class Plugin {
   class Processor;
   class Controller;
   class Units;
+  class Context;
+  friend class Context;
   friend class Component;
   friend class Processor;
   friend class Controller;
@@ -74,12 +83,22 @@ class Plugin {
 
   bool isParameter(v3::ParamID id) const { return id < static_cast<uint32_t>(effect_->numParams); }
   bool hasProgramList() const { return effect_->numPrograms > 1; }
+  // An id the controller lists: the effect's parameters, program change, bypass.
+  bool isListed(v3::ParamID id) const {
+    return isParameter(id) || (id == kProgramChangeId && hasProgramList()) || id == kBypassId;
+  }
   int32_t stepCount(v3::ParamID id) const;
   StateShape stateShape() const;
 
   // Audio thread: host changes at their offsets, the effect run in between.
   v3::tresult process(v3::ProcessData* data);
   void applyChange(v3::ParamID id, double value, int32_t offset, v3::IParameterChanges* out);
+  // The effect over `frames` frames from `at`, then the bypass crossfade.
+  template <class Sample>
+  void runPiece(const v3::ProcessContext* context, Sample* const* inputs, Sample* const* outputs, int32_t at,
+                int32_t frames);
+  // One step of the crossfade toward the bypass switch: the input's share.
+  double stepFade(bool bypassed);
   void reportAll(int32_t offset, v3::IParameterChanges* out);
   // The transport as a VST 2 effect asks for it, at `offset` samples into the block.
   void prepareTime(const v3::ProcessContext* context, int32_t offset);
@@ -96,6 +115,8 @@ class Plugin {
   double getParamNormalized(v3::ParamID id);
   v3::tresult setParamNormalized(v3::ParamID id, double value);
   v3::tresult setComponentHandler(v3::IComponentHandler* handler);
+  // The host hears each value a program switch changed, as edits.
+  void reportProgramSwitch(const std::vector<float>& before);
   bool programName(int32_t program, char* text);
 
   const Edition& edition_;
@@ -111,11 +132,20 @@ class Plugin {
   VstTimeInfo timeInfo_ = {};
   bool haveTime_ = false;
   bool wasPlaying_ = false;
+  // The bypass switch, set by the host from either thread; the crossfade's
+  // position in frames (0: the effect's output, fadeFrames_: the input), the
+  // audio thread's.
+  std::atomic<bool> bypass_{false};
+  int32_t fadeFrames_ = 441;
+  int32_t fadePosition_ = 0;
+  // Float audio for 64-bit hosts and the crossfade: input L, R, output L, R.
+  std::vector<float> audio_;
 
   Part<v3::IComponent>* component_;
   Part<v3::IAudioProcessor>* processor_;
   Part<v3::IEditController>* controller_;
   Part<v3::IUnitInfo>* units_;
+  Part<v3::IProcessContextRequirements>* context_;
 };
 
 template <class Interface>

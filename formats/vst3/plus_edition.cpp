@@ -20,6 +20,9 @@ const Edition kEdition = {
     "Fx|Spatial",
     &VSTPluginMain,
     &plusStepCount,
+    // The transport as the VST 2 effect is told it (see Plugin::prepareTime).
+    v3::kNeedTransportState | v3::kNeedTempo | v3::kNeedProjectTimeMusic | v3::kNeedBarPositionMusic |
+        v3::kNeedCycleMusic,
 };
 
 }  // namespace orbivane_vst3

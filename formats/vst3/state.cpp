@@ -50,11 +50,12 @@ std::vector<uint8_t> encodeState(int32_t uniqueId, const SavedState& state) {
     payload = state.chunk;
   }
   std::vector<uint8_t> out;
-  out.reserve(kStateHeaderBytes + payload.size());
+  out.reserve(kStateHeaderBytes + kStateFlagsBytes + payload.size());
   putMagic(out, uniqueId);
-  putU32(out, kStateVersion);
+  putU32(out, state.bypassed ? kStateVersionWithFlags : kStateVersion);
   putU32(out, static_cast<uint32_t>(state.form));
   putU32(out, static_cast<uint32_t>(payload.size()));
+  if (state.bypassed) putU32(out, kStateFlagBypass);
   out.insert(out.end(), payload.begin(), payload.end());
   return out;
 }
@@ -62,12 +63,18 @@ std::vector<uint8_t> encodeState(int32_t uniqueId, const SavedState& state) {
 bool decodeState(const uint8_t* bytes, size_t size, const StateShape& shape, SavedState* state) {
   if (!bytes || size < kStateHeaderBytes) return false;
   if (getMagic(bytes) != static_cast<uint32_t>(shape.uniqueId)) return false;
-  if (getU32(bytes + 4) != kStateVersion) return false;
+  const uint32_t version = getU32(bytes + 4);
+  if (version != kStateVersion && version != kStateVersionWithFlags) return false;
   if (getU32(bytes + 8) != static_cast<uint32_t>(shape.form)) return false;
+  const size_t headerBytes = kStateHeaderBytes + (version == kStateVersionWithFlags ? kStateFlagsBytes : 0);
+  if (size < headerBytes) return false;
+  const uint32_t flags = version == kStateVersionWithFlags ? getU32(bytes + kStateHeaderBytes) : 0;
+  if (flags & ~kStateFlagBypass) return false;
   const uint32_t payloadBytes = getU32(bytes + 12);
-  if (payloadBytes > kMaxChunkBytes || payloadBytes > size - kStateHeaderBytes) return false;
-  const uint8_t* payload = bytes + kStateHeaderBytes;
+  if (payloadBytes > kMaxChunkBytes || payloadBytes > size - headerBytes) return false;
+  const uint8_t* payload = bytes + headerBytes;
   state->form = shape.form;
+  state->bypassed = (flags & kStateFlagBypass) != 0;
   if (shape.form == StateForm::kChunk) {
     state->chunk.assign(payload, payload + payloadBytes);
     return true;
@@ -109,8 +116,11 @@ bool readStateBlob(v3::IBStream* stream, std::vector<uint8_t>* bytes) {
   if (!readExactly(stream, bytes->data(), kStateHeaderBytes)) return false;
   const uint32_t payloadBytes = getU32(bytes->data() + 12);
   if (payloadBytes > kMaxChunkBytes) return false;
-  bytes->resize(kStateHeaderBytes + payloadBytes);
-  return readExactly(stream, bytes->data() + kStateHeaderBytes, payloadBytes);
+  const size_t headerBytes =
+      kStateHeaderBytes + (getU32(bytes->data() + 4) == kStateVersionWithFlags ? kStateFlagsBytes : 0);
+  const uint32_t rest = static_cast<uint32_t>(headerBytes - kStateHeaderBytes) + payloadBytes;
+  bytes->resize(kStateHeaderBytes + rest);
+  return readExactly(stream, bytes->data() + kStateHeaderBytes, rest);
 }
 
 bool writeAll(v3::IBStream* stream, const std::vector<uint8_t>& bytes) {

@@ -97,6 +97,7 @@ enum ParameterFlags : int32_t {
   kIsList = 1 << 3,
   kIsHidden = 1 << 4,
   kIsProgramChange = 1 << 15,
+  kIsBypass = 1 << 16,
 };
 
 enum RestartFlags : int32_t { kParamValuesChanged = 1 << 2 };
@@ -111,6 +112,15 @@ enum FactoryFlags : int32_t { kUnicode = 1 << 4 };
 enum ClassFlags : uint32_t { kDistributable = 1u << 0 };
 
 enum SeekMode : int32_t { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
+
+// IProcessContextRequirements: the context fields a processor reads.
+enum ProcessContextNeeds : uint32_t {
+  kNeedProjectTimeMusic = 1u << 2,
+  kNeedBarPositionMusic = 1u << 3,
+  kNeedCycleMusic = 1u << 4,
+  kNeedTempo = 1u << 6,
+  kNeedTransportState = 1u << 10,
+};
 
 // ProcessContext::state bits used here.
 enum ProcessContextState : uint32_t {
@@ -399,6 +409,12 @@ class IAudioProcessor : public FUnknown {
   virtual tresult V3_API setProcessing(TBool state) = 0;
   virtual tresult V3_API process(ProcessData* data) = 0;
   virtual uint32_t V3_API getTailSamples() = 0;
+};
+
+class IProcessContextRequirements : public FUnknown {
+ public:
+  V3_INTERFACE_ID(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0)
+  virtual uint32_t V3_API getProcessContextRequirements() = 0;
 };
 
 class IParamValueQueue : public FUnknown {

@@ -97,41 +97,41 @@ struct PortListing {
   std::vector<const char*> points;  // scale points as lv2info prints them, some of them
 };
 
-const std::vector<const char*> kWaveformPoints = {"0.0 = \"Sine\"", "1.0 = \"Rectangle\"", "2.0 = \"Triangle\"",
-                                                  "3.0 = \"Exponential\""};
+const std::vector<const char*> kWaveformPoints = {"0 = \"Sine\"", "1 = \"Rectangle\"", "2 = \"Triangle\"",
+                                                  "3 = \"Exponential\""};
 
 // Names, units and the fresh program's values as the VST 2 form shows them
 // (0.459100 Hz, 0.658699 .. 0.6587 Hz, 1.357300 Hz, ...).
 const std::vector<PortListing> kPorts = {
     {0, "frequency_1", "Frequency 1", "0.010000", "5.000000", "0.459100", "hz", {}},
-    {1, "amplitude_1", "Amplitude 1", "0.000000", "1.000000", "0.400000", nullptr, {}},
+    {1, "amplitude_1", "Amplitude 1", "0.000000", "1.000000", "0.400000", "coef", {}},
     {2, "lfo_1", "LFO 1", "0.000000", "3.000000", "0.000000", nullptr, kWaveformPoints},
     {3, "phase_1", "Phase 1", "0.000000", "360.000000", "0.000000", "degree", {}},
     {4, "frequency_2", "Frequency 2", "0.010000", "5.000000", "0.658700", "hz", {}},
-    {5, "amplitude_2", "Amplitude 2", "0.000000", "1.000000", "0.300000", nullptr, {}},
+    {5, "amplitude_2", "Amplitude 2", "0.000000", "1.000000", "0.300000", "coef", {}},
     {6, "lfo_2", "LFO 2", "0.000000", "3.000000", "0.000000", nullptr, kWaveformPoints},
     {7, "phase_2", "Phase 2", "0.000000", "360.000000", "0.000000", "degree", {}},
     {8, "frequency_3", "Frequency 3", "0.010000", "5.000000", "1.357300", "hz", {}},
-    {9, "amplitude_3", "Amplitude 3", "0.000000", "1.000000", "0.200000", nullptr, {}},
+    {9, "amplitude_3", "Amplitude 3", "0.000000", "1.000000", "0.200000", "coef", {}},
     {10, "lfo_3", "LFO 3", "0.000000", "3.000000", "0.000000", nullptr, kWaveformPoints},
     {11, "phase_3", "Phase 3", "0.000000", "360.000000", "0.000000", "degree", {}},
-    {12, "dry_wet", "Dry/Wet", "0.000000", "1.000000", "1.000000", nullptr, {}},
+    {12, "dry_wet", "Dry/Wet", "0.000000", "1.000000", "1.000000", "coef", {}},
 };
 
 // Orbivane Plus: the same thirteen, then its own seven (sync choice 13 is a
 // quarter note; depth 100 %, "Constant Power -3 dB", 20 ms when fresh).
 const std::vector<PortListing> kPlusPorts = [] {
   std::vector<PortListing> ports = kPorts;
-  const std::vector<const char*> sync = {"0.0 = \"Free\"", "1.0 = \"1/64\"", "13.0 = \"1/4\"", "23.0 = \"8 bars\""};
+  const std::vector<const char*> sync = {"0 = \"Free\"", "1 = \"1/64\"", "13 = \"1/4\"", "23 = \"8 bars\""};
   ports.push_back({13, "sync_1", "Sync 1", "0.000000", "23.000000", "0.000000", nullptr, sync});
   ports.push_back({14, "sync_2", "Sync 2", "0.000000", "23.000000", "0.000000", nullptr, sync});
   ports.push_back({15, "sync_3", "Sync 3", "0.000000", "23.000000", "0.000000", nullptr, sync});
   ports.push_back({16, "depth", "Depth", "0.000000", "100.000000", "100.000000", "pc", {}});
   ports.push_back({17, "pan_law", "Pan Law", "0.000000", "3.000000", "2.000000", nullptr,
-                   {"0.0 = \"Linear +6 dB\"", "1.0 = \"Balance 0 dB\"", "2.0 = \"Constant Power -3 dB\"",
-                    "3.0 = \"Constant Power 0 dB\""}});
+                   {"0 = \"Linear +6 dB\"", "1 = \"Balance 0 dB\"", "2 = \"Constant Power -3 dB\"",
+                    "3 = \"Constant Power 0 dB\""}});
   ports.push_back({18, "input", "Input", "0.000000", "1.000000", "0.000000", nullptr,
-                   {"0.0 = \"Stereo\"", "1.0 = \"Mono Sum\""}});
+                   {"0 = \"Stereo\"", "1 = \"Mono Sum\""}});
   ports.push_back({19, "smoothing", "Smoothing", "0.000000", "500.000000", "20.000000", "ms", {}});
   return ports;
 }();

@@ -1,12 +1,13 @@
 // The bundles' UI libraries loaded as an LV2 host loads them, embedded in a
 // real X11 window (Xvfb). The classic one shows exactly the VST 2 editor's offscreen pixels,
-// follows port changes, reports its size, turns a click and a drag into port
+// follows port changes, gives its size in its window's size hints, turns a click and a drag into port
 // writes in physical units inside touch gestures, ends a gesture when the host
 // closes it mid-drag, and opens and closes many times. Orbivane Plus's shows
 // what the Plus module's editor shows below its title bar, and a click writes
 // its port inside a gesture; its size buttons rebuild it at the Plus module's
-// pixels of that size, asking the host through ui:resize where it can, and it
-// opens at the size nearest the host's ui:scaleFactor.
+// pixels of that size, with hints of that size, asking the host through
+// ui:resize where it can, and it opens at the size nearest the host's
+// ui:scaleFactor.
 #include <dlfcn.h>
 #include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
@@ -175,8 +176,12 @@ class Lv2UiTest : public ::testing::Test {
 TEST_F(Lv2UiTest, ShowsTheVst2EditorsPixelsAndFollowsPortChanges) {
   ASSERT_TRUE(ui.open(window->handle()));
   EXPECT_EQ(ui.widget, window->firstChild());
-  EXPECT_EQ(ui.resizedWidth, kWidth);
-  EXPECT_EQ(ui.resizedHeight, kHeight);
+  // The size is in the window's hints; ui:resize is not asked at opening.
+  int hintedWidth = 0, hintedHeight = 0;
+  ASSERT_TRUE(window->childSizeHint(ui.widget, &hintedWidth, &hintedHeight));
+  EXPECT_EQ(hintedWidth, kWidth);
+  EXPECT_EQ(hintedHeight, kHeight);
+  EXPECT_EQ(ui.resizedWidth, 0);
 
   auto reference = editortest::createLinkedPlugin();
   ASSERT_TRUE(reference);
@@ -298,8 +303,11 @@ TEST(Lv2PlusUi, ShowsThePlusEditorAndWritesAClickInsideAGesture) {
   UiHost ui(kPlusUiLibrary, kPlusPluginUri);
   ASSERT_TRUE(ui.open(window->handle()));
   EXPECT_EQ(ui.widget, window->firstChild());
-  EXPECT_EQ(ui.resizedWidth, width);
-  EXPECT_EQ(ui.resizedHeight, height);
+  int hintedWidth = 0, hintedHeight = 0;
+  ASSERT_TRUE(window->childSizeHint(ui.widget, &hintedWidth, &hintedHeight));
+  EXPECT_EQ(hintedWidth, width);
+  EXPECT_EQ(hintedHeight, height);
+  EXPECT_EQ(ui.resizedWidth, 0);
   const auto idle = [&] { ui.idle(); };
   // The title bar names the VST 2 form's program, which the LV2 form has not.
   constexpr int kBelowTitle = 40;  // px
@@ -348,7 +356,7 @@ TEST(Lv2PlusUi, TheSizeButtonsRebuildItAtThatSizeAskingTheHostWhereItCan) {
     UiHost ui(kPlusUiLibrary, kPlusPluginUri);
     ASSERT_TRUE(ui.open(window->handle(), true, withResize));
     const auto idle = [&] { ui.idle(); };
-    EXPECT_EQ(ui.resizedWidth, withResize ? kWidth : 0);
+    EXPECT_EQ(ui.resizedWidth, 0);
     window->pump(50, idle);
     const Box sizes = scaled(kSizeSwitch, 100);
     window->click(sizes.left + sizes.width / 2, sizes.top + sizes.height / 2);  // "150 %", the middle cell
@@ -357,6 +365,10 @@ TEST(Lv2PlusUi, TheSizeButtonsRebuildItAtThatSizeAskingTheHostWhereItCan) {
       return window->childCount() == 1 && window->childSize(window->firstChild(), &w, &h) && w == width;
     }, idle));
     EXPECT_EQ(h, height);
+    int hintedWidth = 0, hintedHeight = 0;
+    ASSERT_TRUE(window->childSizeHint(window->firstChild(), &hintedWidth, &hintedHeight));
+    EXPECT_EQ(hintedWidth, width);
+    EXPECT_EQ(hintedHeight, height);
     EXPECT_EQ(ui.resizedWidth, withResize ? width : 0);
     EXPECT_EQ(ui.resizedHeight, withResize ? height : 0);
     std::vector<uint32_t> shown;
@@ -390,8 +402,10 @@ TEST(Lv2PlusUi, OpensAtTheSizeNearestTheHostsScaleFactor) {
     UiHost ui(kPlusUiLibrary, kPlusPluginUri);
     ui.scaleFactor = c.factor;
     ASSERT_TRUE(ui.open(window->handle()));
-    EXPECT_EQ(ui.resizedWidth, scaled(kWidth, c.percent));
-    EXPECT_EQ(ui.resizedHeight, scaled(kHeight, c.percent));
+    int hintedWidth = 0, hintedHeight = 0;
+    ASSERT_TRUE(window->childSizeHint(ui.widget, &hintedWidth, &hintedHeight));
+    EXPECT_EQ(hintedWidth, scaled(kWidth, c.percent));
+    EXPECT_EQ(hintedHeight, scaled(kHeight, c.percent));
     ui.close();
   }
 }

@@ -24,6 +24,7 @@ const IdCase kIds[] = {
     {"IPluginFactory3", v3::IPluginFactory3::iid, "4555A2ABC1234E579B12291036878931"},
     {"IComponent", v3::IComponent::iid, "E831FF31F2D54301928EBBEE25697802"},
     {"IAudioProcessor", v3::IAudioProcessor::iid, "42043F99B7DA453CA569E79D9AAEC33D"},
+    {"IProcessContextRequirements", v3::IProcessContextRequirements::iid, "2A654303EF764E3D95B5FE83730EF6D0"},
     {"IEditController", v3::IEditController::iid, "DCD7BBE37742448DA874AACC979C759E"},
     {"IUnitInfo", v3::IUnitInfo::iid, "3D4BD6B5913A4FD2A886E768A5EB92C1"},
     {"IPlugView", v3::IPlugView::iid, "5BC32507D06049EAA6151B522B755B29"},

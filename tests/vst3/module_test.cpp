@@ -80,7 +80,7 @@ TEST_F(Vst3Test, OneInterfaceObjectAnswersForAllFour) {
   EXPECT_NE(instance->component->getControllerClassId(cid), kResultOk);
 }
 
-TEST_F(Vst3Test, StereoBusesAnd32BitFloatsOnly) {
+TEST_F(Vst3Test, StereoBusesIn32And64BitSamples) {
   IComponent* c = instance->component;
   EXPECT_EQ(c->getBusCount(kAudio, kInput), 1);
   EXPECT_EQ(c->getBusCount(kAudio, kOutput), 1);
@@ -114,7 +114,8 @@ TEST_F(Vst3Test, StereoBusesAnd32BitFloatsOnly) {
     EXPECT_EQ(p->setBusArrangements(&in, a.buses, &out, a.buses), a.expected) << a.in << " " << a.out;
   }
   EXPECT_EQ(p->canProcessSampleSize(kSample32), kResultTrue);
-  EXPECT_EQ(p->canProcessSampleSize(kSample64), kResultFalse);
+  EXPECT_EQ(p->canProcessSampleSize(kSample64), kResultTrue);
+  EXPECT_EQ(p->canProcessSampleSize(2), kResultFalse);
 
   struct SetupCase {
     int32_t sampleSize;
@@ -122,7 +123,8 @@ TEST_F(Vst3Test, StereoBusesAnd32BitFloatsOnly) {
     tresult expected;
   };
   // The effect runs from 1 Hz to the largest float and refuses the rest.
-  const SetupCase setups[] = {{kSample32, 48000.0, kResultOk},  {kSample64, 48000.0, kResultFalse},
+  const SetupCase setups[] = {{kSample32, 48000.0, kResultOk},  {kSample64, 48000.0, kResultOk},
+                              {2, 48000.0, kResultFalse},       {kSample64, 0.0, kResultFalse},
                               {kSample32, 0.0, kResultFalse},   {kSample32, -44100.0, kResultFalse},
                               {kSample32, NAN, kResultFalse},   {kSample32, 1e300, kResultFalse},
                               {kSample32, 1.0, kResultOk},      {kSample32, std::nextafter(1.0f, 0.0f), kResultFalse},
@@ -138,7 +140,7 @@ TEST_F(Vst3Test, StereoBusesAnd32BitFloatsOnly) {
 
 TEST_F(Vst3Test, ParametersAreTheVst2Forms) {
   vsthost::Plugin* vst2 = plugin.get();
-  ASSERT_EQ(instance->controller->getParameterCount(), 14);
+  ASSERT_EQ(instance->controller->getParameterCount(), 15);
   const int32_t steps[13] = {0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0};
   for (int32_t i = 0; i < 13; ++i) {
     const ParameterInfo info = instance->info(i);
@@ -159,8 +161,19 @@ TEST_F(Vst3Test, ParametersAreTheVst2Forms) {
   EXPECT_EQ(program.stepCount, 15);
   EXPECT_EQ(program.flags & (kIsProgramChange | kIsList), kIsProgramChange | kIsList);
 
+  // The host's bypass switch, the VST3 form's own: the VST 2 module keeps its thirteen.
+  const ParameterInfo bypass = instance->info(14);
+  EXPECT_EQ(bypass.id, kBypassParameter);
+  EXPECT_EQ(vst3host::utf8(bypass.title), "Bypass");
+  EXPECT_EQ(bypass.stepCount, 1);
+  EXPECT_EQ(bypass.defaultNormalizedValue, 0.0);
+  EXPECT_EQ(bypass.flags, kCanAutomate | kIsList | kIsBypass);
+  EXPECT_EQ(vst2->effect()->numParams, 13);
+  EXPECT_EQ(instance->text(kBypassParameter, 0.0), "Off");
+  EXPECT_EQ(instance->text(kBypassParameter, 1.0), "On");
+
   ParameterInfo info;
-  EXPECT_NE(instance->controller->getParameterInfo(14, &info), kResultOk);
+  EXPECT_NE(instance->controller->getParameterInfo(15, &info), kResultOk);
   EXPECT_NE(instance->controller->getParameterInfo(-1, &info), kResultOk);
   EXPECT_NE(instance->controller->getParameterInfo(0, nullptr), kResultOk);
 }
@@ -259,6 +272,49 @@ TEST_F(Vst3Test, SixteenProgramsAsAProgramList) {
   }
   ASSERT_EQ(c->setParamNormalized(kProgramParameter, 0.0), kResultOk);
   EXPECT_EQ(c->getParamNormalized(1), 0.75f);
+}
+
+// A program switched through the controller reaches the host's own values at
+// once: each value that changed as a begin, perform and end edit, before any
+// block runs; never a restart, which a host that holds its processing lock
+// while switching (Ardour 7.3) would wait on for ever.
+TEST_F(Vst3Test, AProgramSwitchFromTheControllerTellsTheHostEachChangedValue) {
+  IEditController* c = instance->controller;
+  std::vector<vst3host::Edit>& edits = instance->handler.edits;
+  ASSERT_EQ(c->setParamNormalized(1, 0.75), kResultOk);  // program 0 edited in place
+  ASSERT_EQ(c->setParamNormalized(12, 0.3), kResultOk);
+  vsthost::Plugin* vst2 = plugin.get();
+  vst2->setProgram(3);
+  const double fresh1 = vst2->getParameter(1), fresh12 = vst2->getParameter(12);
+  ASSERT_NE(fresh1, static_cast<double>(0.75f));
+
+  struct Step {
+    double program;
+    std::vector<std::pair<ParamID, double>> told;  // in order
+  };
+  const Step steps[] = {
+      {3.0 / 15, {{1, fresh1}, {12, fresh12}}},
+      {3.0 / 15, {}},  // already the program
+      {0.0, {{1, static_cast<double>(0.75f)}, {12, static_cast<double>(0.3f)}}},
+  };
+  for (const Step& step : steps) {
+    edits.clear();
+    ASSERT_EQ(c->setParamNormalized(kProgramParameter, step.program), kResultOk);
+    ASSERT_EQ(edits.size(), 3 * step.told.size()) << step.program;
+    for (size_t k = 0; k < step.told.size(); ++k) {
+      const auto [id, value] = step.told[k];
+      EXPECT_EQ(edits[3 * k].kind, vst3host::Edit::kBegin);
+      EXPECT_EQ(edits[3 * k + 1].kind, vst3host::Edit::kPerform);
+      EXPECT_EQ(edits[3 * k + 2].kind, vst3host::Edit::kEnd);
+      for (int e = 0; e < 3; ++e) EXPECT_EQ(edits[3 * k + e].id, id);
+      EXPECT_EQ(edits[3 * k + 1].value, value) << id;
+      EXPECT_EQ(c->getParamNormalized(id), value) << id;
+    }
+  }
+  // Without a handler the switch happens all the same.
+  ASSERT_EQ(c->setComponentHandler(nullptr), kResultOk);
+  ASSERT_EQ(c->setParamNormalized(kProgramParameter, 3.0 / 15), kResultOk);
+  EXPECT_EQ(c->getParamNormalized(1), fresh1);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   EXPECT_STREQ(info.category, "Audio Module Class");
   EXPECT_EQ(uidText(info.cid), "4F7262502853DF9B765F4972E933308E");
 
-  ASSERT_EQ(instance->controller->getParameterCount(), 21);
+  ASSERT_EQ(instance->controller->getParameterCount(), 22);
   // Waveforms 4 choices, syncs "Free" and 23 note values, 4 pan laws, 2 inputs.
   const int32_t steps[20] = {0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 23, 23, 23, 0, 3, 1, 0};
   for (int32_t i = 0; i < 20; ++i) {
@@ -53,6 +53,8 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   EXPECT_EQ(instance->title(19), "Smoothing");
   EXPECT_EQ(instance->info(20).flags & kIsProgramChange, kIsProgramChange);
   EXPECT_EQ(instance->info(20).stepCount, plugin->effect()->numPrograms - 1);
+  EXPECT_EQ(instance->info(21).id, kBypassParameter);
+  EXPECT_EQ(instance->info(21).flags & kIsBypass, kIsBypass);
 
   // The effect keeps what a VST 2 host stored outside 0..1, and a state holding
   // its chunk brings that in; a VST3 host is given the nearest end.
@@ -196,6 +198,37 @@ TEST_F(Vst3PlusTest, StateIsThePlusChunkBehindTheHeader) {
   std::vector<uint8_t> classic = createInstance()->saveState();
   EXPECT_EQ(other->loadState(classic), kResultFalse);
   EXPECT_EQ(other->saveState(), before);
+}
+
+// A factory program switched through the controller: the host is told every
+// value that differs from the program before, as the VST 2 module holds it.
+TEST_F(Vst3PlusTest, AProgramSwitchFromTheControllerTellsTheHostEachChangedValue) {
+  const int32_t last = plugin->effect()->numPrograms - 1;
+  for (int32_t from : {0, 5, 11}) {
+    const int32_t to = (from * 7 + 5) % (last + 1);
+    ASSERT_EQ(instance->controller->setParamNormalized(kProgramParameter, static_cast<double>(from) / last), kResultOk);
+    plugin->setProgram(from);
+    std::vector<float> before(20);
+    for (int32_t i = 0; i < 20; ++i) before[i] = plugin->getParameter(i);
+    plugin->setProgram(to);
+    instance->handler.edits.clear();
+    ASSERT_EQ(instance->controller->setParamNormalized(kProgramParameter, static_cast<double>(to) / last), kResultOk);
+    size_t e = 0;
+    const std::vector<vst3host::Edit>& edits = instance->handler.edits;
+    for (int32_t i = 0; i < 20; ++i) {
+      const float now = plugin->getParameter(i);
+      if (now == before[i]) continue;
+      ASSERT_LE(e + 3, edits.size()) << from << " to " << to << ": parameter " << i;
+      EXPECT_EQ(edits[e].kind, vst3host::Edit::kBegin);
+      EXPECT_EQ(edits[e + 1].kind, vst3host::Edit::kPerform);
+      EXPECT_EQ(edits[e + 2].kind, vst3host::Edit::kEnd);
+      EXPECT_EQ(edits[e + 1].id, static_cast<ParamID>(i));
+      EXPECT_EQ(edits[e + 1].value, static_cast<double>(std::clamp(now, 0.0f, 1.0f))) << i;
+      e += 3;
+    }
+    EXPECT_EQ(edits.size(), e) << from << " to " << to;
+    EXPECT_GT(e, 0u) << from << " to " << to;
+  }
 }
 
 }  // namespace

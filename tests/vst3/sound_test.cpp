@@ -227,7 +227,7 @@ TEST_F(Vst3Test, BlocksWithoutAudioOrWithOddValuesHarmNothing) {
   EXPECT_EQ(instance->processor->process(&data), kResultOk);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(l[i], 0.0f);
 
-  data.symbolicSampleSize = kSample64;
+  data.symbolicSampleSize = 2;  // no sample size
   EXPECT_EQ(instance->processor->process(&data), kResultFalse);
   data.symbolicSampleSize = kSample32;
   data.numSamples = -1;

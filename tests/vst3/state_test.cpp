@@ -1,8 +1,10 @@
 // The component state: the current program and the thirteen current values,
 // behind a header that names the effect, the format version, the form and
-// the length. It comes back whole in a fresh instance, from wherever the
-// host's stream stands and through reads cut short; anything else it is
+// the length, and, while the VST3 form's bypass is on, a flags word. It comes
+// back whole in a fresh instance, from wherever the host's stream stands and
+// through reads cut short; anything else it is
 // given is refused and changes nothing.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -35,6 +37,16 @@ void edit(vst3host::Instance& instance) {
 uint32_t littleEndian(const std::vector<uint8_t>& b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
+
+void setWord(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A change to a saved state that makes it one no build wrote.
+struct Corruption {
+  const char* name;
+  std::function<void(std::vector<uint8_t>&)> apply;
+};
 
 TEST_F(Vst3Test, StateHoldsProgramAndValuesBehindItsHeader) {
   edit(*instance);
@@ -97,19 +109,12 @@ TEST_F(Vst3Test, StateNotWrittenHereIsRefusedAndChangesNothing) {
   const Snapshot before = snapshot(*target);
 
   const auto setFloat = [](std::vector<uint8_t>& b, size_t at, float v) { std::memcpy(&b[at], &v, 4); };
-  const auto setWord = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  struct Corruption {
-    const char* name;
-    std::function<void(std::vector<uint8_t>&)> apply;
-  };
   const Corruption corruptions[] = {
       {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
       {"header cut short", [](std::vector<uint8_t>& b) { b.erase(b.begin() + 15, b.end()); }},
       {"payload cut short", [](std::vector<uint8_t>& b) { b.pop_back(); }},
       {"another effect's id", [](std::vector<uint8_t>& b) { b[3] = 'P'; }},
-      {"a later version", [&](std::vector<uint8_t>& b) { setWord(b, 4, 2); }},
+      {"a later version", [&](std::vector<uint8_t>& b) { setWord(b, 4, 3); }},
       {"the chunk form", [&](std::vector<uint8_t>& b) { setWord(b, 8, 1); }},
       {"a payload length past the end", [&](std::vector<uint8_t>& b) { setWord(b, 12, 61); }},
       {"a payload length beyond any state", [&](std::vector<uint8_t>& b) { setWord(b, 12, 0xFFFFFFF0u); }},
@@ -139,6 +144,60 @@ TEST_F(Vst3Test, StateNotWrittenHereIsRefusedAndChangesNothing) {
   EXPECT_EQ(target->controller->getState(&own), kResultOk);
   EXPECT_TRUE(own.bytes.empty());
   EXPECT_EQ(target->controller->setState(&own), kResultOk);
+}
+
+// With the bypass on, version 2: a flags word after the header. Off, the
+// state is version 1, as before the switch existed, so older builds read it.
+TEST_F(Vst3Test, BypassComesBackWithTheStateAndOnlyThenChangesTheFormat) {
+  edit(*instance);
+  const std::vector<uint8_t> plain = instance->saveState();
+  ASSERT_EQ(instance->controller->setParamNormalized(kBypassParameter, 1.0), kResultOk);
+  const std::vector<uint8_t> bypassed = instance->saveState();
+  ASSERT_EQ(bypassed.size(), plain.size() + 4);
+  EXPECT_EQ(littleEndian(bypassed, 4), 2u);
+  EXPECT_EQ(littleEndian(bypassed, 12), 60u);
+  EXPECT_EQ(littleEndian(bypassed, 16), 1u);  // flags: bypass
+  EXPECT_TRUE(std::equal(bypassed.begin() + 20, bypassed.end(), plain.begin() + 16));
+
+  auto fresh = createInstance();
+  ASSERT_TRUE(fresh);
+  ASSERT_EQ(fresh->loadState(bypassed), kResultOk);
+  EXPECT_EQ(fresh->controller->getParamNormalized(kBypassParameter), 1.0);
+  EXPECT_TRUE(snapshot(*fresh) == snapshot(*instance));
+  EXPECT_EQ(fresh->saveState(), bypassed);
+  // Through reads cut short, from inside a host's stream, the next chunk after it.
+  vst3host::MemoryStream stream(std::vector<uint8_t>(8, 0xEE));
+  stream.position = 8;
+  ASSERT_EQ(instance->component->getState(&stream), kResultOk);
+  stream.bytes.resize(stream.bytes.size() + 6, 0xAB);
+  auto third = createInstance();
+  ASSERT_TRUE(third);
+  stream.position = 8;
+  stream.maxRead = 3;
+  ASSERT_EQ(third->component->setState(&stream), kResultOk);
+  EXPECT_EQ(stream.position, 8 + static_cast<int64_t>(bypassed.size()));
+  EXPECT_EQ(third->controller->getParamNormalized(kBypassParameter), 1.0);
+
+  // A version 1 state turns the bypass off.
+  ASSERT_EQ(fresh->loadState(plain), kResultOk);
+  EXPECT_EQ(fresh->controller->getParamNormalized(kBypassParameter), 0.0);
+
+  const Corruption corruptions[] = {
+      {"a flag no build writes", [&](std::vector<uint8_t>& b) { setWord(b, 16, 3); }},
+      {"flags cut short", [](std::vector<uint8_t>& b) { b.resize(18); }},
+      {"payload cut short", [](std::vector<uint8_t>& b) { b.pop_back(); }},
+      {"version 2 without its flags", [&](std::vector<uint8_t>& b) { b.erase(b.begin() + 16, b.begin() + 20); }},
+  };
+  auto target = createInstance();
+  ASSERT_TRUE(target);
+  const Snapshot before = snapshot(*target);
+  for (const Corruption& k : corruptions) {
+    std::vector<uint8_t> bytes = bypassed;
+    k.apply(bytes);
+    EXPECT_EQ(target->loadState(bytes), kResultFalse) << k.name;
+    EXPECT_TRUE(snapshot(*target) == before) << k.name;
+    EXPECT_EQ(target->controller->getParamNormalized(kBypassParameter), 0.0) << k.name;
+  }
 }
 
 }  // namespace

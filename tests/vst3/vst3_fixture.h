@@ -13,6 +13,7 @@
 #include "vst3_host.h"
 
 constexpr v3::ParamID kProgramParameter = 0x70726F67;  // 'prog'
+constexpr v3::ParamID kBypassParameter = 0x62797073;  // 'byps'
 
 // The bundle NAME.vst3 built beside the test, loaded once.
 inline const vst3host::Module& bundleModule(const std::string& name = "Orbivane") {

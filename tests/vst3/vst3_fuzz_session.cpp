@@ -53,6 +53,7 @@ struct Session {
   vst3host::Instance* instance;
   vst3host::Frame frame;
   std::vector<float> channels[4];
+  std::vector<double> wideChannels[4];  // the same audio for 64-bit blocks
   bool mayAttachView;
 
   void setup(Bytes& b) {
@@ -72,8 +73,11 @@ struct Session {
     int32_t frames = static_cast<int32_t>(b.u8()) * 16 + (b.u8() % 16);
     if (mode & 0x80) frames = -frames;
     if (frames > kMaxFrames) frames = kMaxFrames;
-    for (auto& c : channels)
-      for (int i = 0; i < kMaxFrames; ++i) c[i] = static_cast<float>((i * 7919 + mode) % 2001 - 1000) / 1000.0f;
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i < kMaxFrames; ++i) {
+        channels[c][i] = static_cast<float>((i * 7919 + mode) % 2001 - 1000) / 1000.0f;
+        wideChannels[c][i] = channels[c][i];
+      }
 
     vst3host::ParamChanges changes, reported;
     const int queues = b.u8() % 6;
@@ -90,18 +94,27 @@ struct Session {
     float* in[2] = {channels[0].data(), channels[1].data()};
     float* out[2] = {channels[2].data(), channels[3].data()};
     float* nulls[2] = {nullptr, nullptr};
+    double* wideIn[2] = {wideChannels[0].data(), wideChannels[1].data()};
+    double* wideOut[2] = {wideChannels[2].data(), wideChannels[3].data()};
+    double* wideNulls[2] = {nullptr, nullptr};
+    const bool wide = (mode & 0x10) != 0;
     AudioBusBuffers input{}, output{};
     input.numChannels = mode & 1 ? 1 : 2;
-    input.channelBuffers32 = mode & 2 ? nulls : in;
     output.numChannels = mode & 4 ? 1 : 2;
-    output.channelBuffers32 = mode & 8 ? in : out;
+    if (wide) {
+      input.channelBuffers64 = mode & 2 ? wideNulls : wideIn;
+      output.channelBuffers64 = mode & 8 ? wideIn : wideOut;
+    } else {
+      input.channelBuffers32 = mode & 2 ? nulls : in;
+      output.channelBuffers32 = mode & 8 ? in : out;
+    }
     ProcessContext context{};
     context.state = kPlaying | kTempoValid | kProjectTimeMusicValid;
     context.sampleRate = 48000.0;
     context.tempo = pickValue(b) * 300.0;
     context.projectTimeMusic = pickValue(b) * 1000.0;
     ProcessData data{};
-    data.symbolicSampleSize = mode & 0x10 ? kSample64 : kSample32;
+    data.symbolicSampleSize = wide ? kSample64 : kSample32;
     data.numSamples = frames;
     data.numInputs = mode & 0x20 ? 0 : 1;
     data.numOutputs = 1;
@@ -247,8 +260,9 @@ bool runVst3Session(IPluginFactory* factory, const uint8_t* data, size_t size, b
   std::string error;
   auto instance = vst3host::Instance::create(factory, 0, &error);
   if (!instance) return false;
-  Session session{instance.get(), {}, {}, mayAttachView};
+  Session session{instance.get(), {}, {}, {}, mayAttachView};
   for (auto& c : session.channels) c.assign(kMaxFrames, 0.0f);
+  for (auto& c : session.wideChannels) c.assign(kMaxFrames, 0.0);
   bool sane = true;
   Bytes b(data, size);
   for (int steps = 0; !b.empty() && steps < 256; ++steps) {

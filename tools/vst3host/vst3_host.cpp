@@ -366,8 +366,8 @@ void Instance::finish() {
   component = nullptr;
 }
 
-bool Instance::start(double sampleRate, int32_t maxBlock) {
-  ProcessSetup setup{kRealtime, kSample32, maxBlock, sampleRate};
+bool Instance::start(double sampleRate, int32_t maxBlock, int32_t sampleSize) {
+  ProcessSetup setup{kRealtime, sampleSize, maxBlock, sampleRate};
   if (processor->setupProcessing(&setup) != kResultOk) return false;
   SpeakerArrangement stereo = kStereo;
   SpeakerArrangement stereoOut = kStereo;
@@ -381,25 +381,43 @@ bool Instance::start(double sampleRate, int32_t maxBlock) {
 
 tresult Instance::process(float** inputs, float** outputs, int32_t frames, ParamChanges* changes,
                           ParamChanges* outputChanges, ProcessContext* context) {
-  AudioBusBuffers in{};
-  in.numChannels = 2;
-  in.channelBuffers32 = inputs;
-  AudioBusBuffers out{};
-  out.numChannels = 2;
-  out.channelBuffers32 = outputs;
+  return run(kSample32, inputs, outputs, frames, changes, outputChanges, context);
+}
+
+tresult Instance::process64(double** inputs, double** outputs, int32_t frames, ParamChanges* changes,
+                            ProcessContext* context) {
+  return run(kSample64, inputs, outputs, frames, changes, nullptr, context);
+}
+
+tresult Instance::run(int32_t sampleSize, void* inputs, void* outputs, int32_t frames, ParamChanges* changes,
+                      ParamChanges* outputChanges, ProcessContext* context) {
+  AudioBusBuffers buses[2] = {};
+  AudioBusBuffers* in = &buses[0];
+  AudioBusBuffers* out = &buses[1];
+  in->numChannels = out->numChannels = 2;
+  if (sampleSize == kSample64) {
+    in->channelBuffers64 = static_cast<double**>(inputs);
+    out->channelBuffers64 = static_cast<double**>(outputs);
+  } else {
+    in->channelBuffers32 = static_cast<float**>(inputs);
+    out->channelBuffers32 = static_cast<float**>(outputs);
+  }
   ParamChanges noChanges, noOutput;
   ProcessData data{};
   data.processMode = kRealtime;
-  data.symbolicSampleSize = kSample32;
+  data.symbolicSampleSize = sampleSize;
   data.numSamples = frames;
   data.numInputs = 1;
   data.numOutputs = 1;
-  data.inputs = &in;
-  data.outputs = &out;
+  data.inputs = in;
+  data.outputs = out;
   data.inputParameterChanges = changes ? changes : &noChanges;
   data.outputParameterChanges = outputChanges ? outputChanges : &noOutput;
   data.processContext = context;
-  return processor->process(&data);
+  out->silenceFlags = ~uint64_t{0};  // whatever the plug-in leaves unset shows
+  const tresult result = processor->process(&data);
+  outputSilence = out->silenceFlags;
+  return result;
 }
 
 std::string Instance::title(int32_t index) { return utf8(info(index).title); }

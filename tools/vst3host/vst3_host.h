@@ -183,10 +183,15 @@ class Instance {
   void finish();
 
   // setupProcessing, setActive and setProcessing; false on refusal.
-  bool start(double sampleRate, int32_t maxBlock);
+  bool start(double sampleRate, int32_t maxBlock, int32_t sampleSize = v3::kSample32);
   // One block of stereo float audio.
   v3::tresult process(float** inputs, float** outputs, int32_t frames, ParamChanges* changes = nullptr,
                       ParamChanges* outputChanges = nullptr, v3::ProcessContext* context = nullptr);
+  // One block of stereo 64-bit audio.
+  v3::tresult process64(double** inputs, double** outputs, int32_t frames, ParamChanges* changes = nullptr,
+                        v3::ProcessContext* context = nullptr);
+  // The output bus's silence flags after the last block.
+  uint64_t outputSilence = 0;
 
   std::string title(int32_t index);
   std::string units(int32_t index);
@@ -205,6 +210,9 @@ class Instance {
 
  private:
   Instance() = default;
+  // One block; the channel arrays are float** or double** as sampleSize says.
+  v3::tresult run(int32_t sampleSize, void* inputs, void* outputs, int32_t frames, ParamChanges* changes,
+                  ParamChanges* outputChanges, v3::ProcessContext* context);
   bool active_ = false;
 };
 

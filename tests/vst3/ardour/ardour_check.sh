@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Ardour 7 with the built bundle, in a home of its own: its VST3 scanner must
 # list the class with our name, vendor, category and stereo buses; its
-# headless session must find the plug-in with PARAMS parameters and, when
-# SETTINGS are given, export a render through it that equals the VST 2 render
-# tool's output at the same settings (normalised VST2_SETTINGS, and the tool's
-# RENDER_OPTIONS, e.g. the module and the song position) bit for bit.
+# headless session must find the plug-in with PARAMS parameters (the last its
+# bypass switch) and, when SETTINGS are given, export a render through it that
+# equals the VST 2 render tool's output at the same settings (normalised
+# VST2_SETTINGS, and the tool's RENDER_OPTIONS, e.g. the module and the song
+# position) bit for bit.
 # usage: ardour_check.sh BUNDLE CLASS CATEGORY PARAMS RENDER_TOOL [SETTINGS VST2_SETTINGS [RENDER_OPTIONS]]
 set -euo pipefail
 bundle=$1 class=$2 category=$3 params=$4 render=$5 settings=${6:-} vst2_settings=${7:-}
@@ -33,6 +34,11 @@ timeout 300 ardour7-lua "$here/render.lua" "$class" "$work" "$seconds" "$rate" "
 grep -E '^(plugin|parameter)' "$work/lua.log"
 grep -qE "^plugin: $class \| maker: harvelt \| parameters: $params\$" "$work/lua.log" || {
   echo "session: expected $class by harvelt with $params parameters"
+  exit 1
+}
+# The last is the VST3 form's bypass switch.
+grep -qE "^parameter $((params - 1)): Bypass \| 0 \.\. 1 \| default 0\$" "$work/lua.log" || {
+  echo "session: expected the bypass switch last"
   exit 1
 }
 [ -n "$settings" ] || exit 0
