@@ -34,6 +34,14 @@ class Writer {
   std::vector<uint8_t> out;
 };
 
+// As the sound takes a value: NaN as 0, anything else held to 0..1. A value a
+// host once set outside that range keeps its sound, and hosts are handed only
+// values their interface defines.
+float unitValue(float v) {
+  if (!(v > 0.0f)) return 0.0f;
+  return v < 1.0f ? v : 1.0f;
+}
+
 class Reader {
  public:
   Reader(const uint8_t* p, size_t n) : p(p), end(p + n) {}
@@ -50,7 +58,7 @@ class Reader {
     if (std::memchr(p, 0, kPlusNameSize) == nullptr) return ok = false;  // a name must end within its field
     std::memcpy(program->name, p, kPlusNameSize);
     p += kPlusNameSize;
-    for (float& v : program->values) v = f32();
+    for (float& v : program->values) v = unitValue(f32());
     return ok;
   }
   bool ok = true;

@@ -15,7 +15,10 @@
 // A program record: the name in 32 bytes (zero-padded, at least one zero),
 // then the 20 normalised values as IEEE single floats, stored exactly.
 // A reader takes a chunk only when every field is as above; anything else
-// (short, long, foreign, a wrong CRC, a newer version) is refused whole.
+// (short, long, foreign, a wrong CRC, a newer version) is refused whole. A
+// value that is NaN or outside 0..1 is read as the sound uses it: NaN as 0,
+// the rest held to 0..1 (the VST 2 form stores what a host sets, so its own
+// chunks may hold such values; refusing them would lose a saved project).
 #pragma once
 
 #include <cstddef>

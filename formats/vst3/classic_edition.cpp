@@ -20,6 +20,7 @@ const Edition kEdition = {
     "Fx|Spatial",
     &VSTPluginMain,
     &classicStepCount,
+    nullptr,
 };
 
 }  // namespace orbivane_vst3

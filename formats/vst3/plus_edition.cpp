@@ -12,6 +12,8 @@ int32_t plusStepCount(int32_t index) {
                                                                           : 0;
 }
 
+const char* plusFullChoiceName(int32_t index, int32_t choice) { return plusChoiceName(index, choice); }
+
 }  // namespace
 
 const Edition kEdition = {
@@ -20,6 +22,7 @@ const Edition kEdition = {
     "Fx|Spatial",
     &VSTPluginMain,
     &plusStepCount,
+    &plusFullChoiceName,
 };
 
 }  // namespace orbivane_vst3

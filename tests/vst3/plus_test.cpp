@@ -4,6 +4,7 @@
 // module's output on the same timeline, also with changes at offsets and
 // across a stop, and its chunk as the component state.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "audio_blocks.h"
@@ -73,16 +74,28 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   EXPECT_EQ(instance->controller->getParamNormalized(7), 1.0);
 }
 
-TEST_F(Vst3PlusTest, ValueTextsAreTheVst2FormsAtAnyValue) {
+// Numbers as the VST 2 form shows them; a list's full names, where the VST 2
+// form has only the 8 characters a host may allow.
+TEST_F(Vst3PlusTest, ValueTextsAreTheVst2FormsOrTheFullNamesAtAnyValue) {
   const float values[] = {0.0f, 0.1f, 1.0f / 3.0f, 0.5f, 0.6666667f, 0.9f, 1.0f};
   for (int32_t i = 0; i < 20; ++i) {
     const float held = plugin->getParameter(i);
+    const int choices = kPlusParameters[i].choiceCount;
     for (float v : values) {
       plugin->setParameter(i, v);
-      EXPECT_EQ(instance->text(static_cast<ParamID>(i), v), plugin->paramDisplay(i)) << i << " at " << v;
+      const std::string vst2 = plugin->paramDisplay(i);
+      EXPECT_LE(vst2.size(), 8u) << i << " at " << v;
+      if (choices == 0) {
+        EXPECT_EQ(instance->text(static_cast<ParamID>(i), v), vst2) << i << " at " << v;
+      } else {
+        const int choice = static_cast<int>(std::floor(v * (choices - 1) + 0.5));
+        EXPECT_EQ(instance->text(static_cast<ParamID>(i), v), plusChoiceName(i, choice)) << i << " at " << v;
+      }
     }
     plugin->setParameter(i, held);
   }
+  EXPECT_EQ(instance->text(2, 1.0), "Exponential");
+  EXPECT_EQ(instance->text(17, 2.0 / 3), "Constant Power -3 dB");
   EXPECT_EQ(instance->text(13, 0.0), "Free");
   EXPECT_EQ(instance->text(17, 1.0), "Constant Power 0 dB");
   EXPECT_EQ(instance->text(18, 1.0), "Mono Sum");
