@@ -225,13 +225,15 @@ void OrbivanePlus::processBlock(float** inputs, float** outputs, VstInt32 sample
   for (int i = 0; i < kNumPlusParams; ++i) values[i] = current[i].load(std::memory_order_relaxed);
   PlusTimeline timeline;
   const PlusTimeline* time = nullptr;
-  if (const VstTimeInfo* info = getTimeInfo(kVstPpqPosValid | kVstTempoValid)) {
+  if (const VstTimeInfo* info = getTimeInfo(kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid)) {
     timeline.playing = (info->flags & kVstTransportPlaying) != 0;
     timeline.samplePosition = info->samplePos;
     timeline.hasBeats = (info->flags & kVstPpqPosValid) != 0;
     timeline.beats = info->ppqPos;
     timeline.hasTempo = (info->flags & kVstTempoValid) != 0;
     timeline.tempo = info->tempo;
+    timeline.hasMeter = (info->flags & kVstTimeSigValid) && info->timeSigNumerator > 0 && info->timeSigDenominator > 0;
+    if (timeline.hasMeter) timeline.barQuarters = 4.0 * info->timeSigNumerator / info->timeSigDenominator;
     time = &timeline;
   }
   engine.process(values, time, inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames, replacing);

@@ -136,6 +136,7 @@ void PlusEngine::anchor(double samplePosition, double beats, double beatsPerSamp
   if (std::fabs(origin - whole) <= kWholeFrame) origin = whole;
   beatOrigin_ = firstOrigin_ = origin;
   lowResidual_ = highResidual_ = 0.0;
+  lowFromZero_ = highFromZero_ = beats - samplePosition * beatsPerSample;
   refining_ = true;
 }
 
@@ -159,6 +160,17 @@ bool PlusEngine::followBeats(double samplePosition, double beats, double beatsPe
     if (residual < lowResidual_) lowResidual_ = residual;
     if (residual > highResidual_) highResidual_ = residual;
     beatOrigin_ = firstOrigin_ - 0.5 * (lowResidual_ + highResidual_) / beatsPerSample;
+    // Readings that spread around beat 0 at frame 0 as far as they spread at
+    // all came from that line, rounded: a start off the host's grid ends on
+    // the line a start on it takes.
+    const double fromZero = beats - samplePosition * beatsPerSample;
+    if (fromZero < lowFromZero_) lowFromZero_ = fromZero;
+    if (fromZero > highFromZero_) highFromZero_ = fromZero;
+    const double farthest = -lowFromZero_ > highFromZero_ ? -lowFromZero_ : highFromZero_;
+    if (farthest <= highFromZero_ - lowFromZero_ + kBeatTolerance) {
+      beatOrigin_ = 0.0;
+      refining_ = false;
+    }
   }
   return false;
 }
@@ -239,14 +251,19 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
   started_ = true;
 
   const int64_t glide = t.glide, switchGlide = glide > framesOf(kSwitchTime, sampleRate_) ? glide : framesOf(kSwitchTime, sampleRate_);
+  const int64_t lineGlide = switchGlide > framesOf(kLineTime, sampleRate_) ? switchGlide : framesOf(kLineTime, sampleRate_);
   for (int k = 0; k < kNumLfos; ++k) {
+    const bool sameRate = cycles[k] == cyclesPerSample_[k];
     cyclesPerSample_[k] = cycles[k];
     origin_[k] = origin[k];
     if (snap) {
       offset_[k].snap(t.offset[k]);
       amplitude_[k].snap(t.amplitude[k]);
     } else {
-      glideOffset(k, t.offset[k], correction[k], correction[k] != 0.0 ? switchGlide : glide);
+      // A line the host's readings moved, at the same rate, glides slowly:
+      // its steps are rounding, no one's change.
+      const int64_t frames = correction[k] == 0.0 ? glide : sameRate ? lineGlide : switchGlide;
+      glideOffset(k, t.offset[k], correction[k], frames);
       if (amplitude_[k].target != t.amplitude[k]) amplitude_[k].glide(t.amplitude[k], glide);
     }
   }

@@ -25,6 +25,7 @@ struct PlusTimeline {
 constexpr double kDefaultTempo = 120.0;         // BPM, for synced LFOs before a host tells one
 constexpr double kBeatTolerance = 1.0 / 1920.0;  // quarter notes: hosts round their beat position this finely
 constexpr double kSwitchTime = 0.010;            // s, the shortest glide of a sync or input change
+constexpr double kLineTime = 0.100;              // s, the shortest glide of a locked line's refinement
 
 class PlusEngine {
  public:
@@ -80,8 +81,10 @@ class PlusEngine {
   // beats per sample, on a line through beat 0 at frame 0 while the host's
   // beats agree with it, else through the host's readings: the line of the
   // first, moved by half the spread of the readings since (so a host that
-  // rounds or floors its beats gives the line of its true position, which
-  // any start point shares, and no one reading's rounding holds for good).
+  // rounds its beats gives the line of its true position, one that floors
+  // them a line half its grid behind, which any start point shares, and no
+  // one reading's rounding holds for good), until the readings' spread shows
+  // them as rounded from the line through frame 0.
   bool locked_ = false;
   bool hasLine_ = false;
   double nextSample_ = 0.0;
@@ -90,6 +93,7 @@ class PlusEngine {
   bool refining_ = false;
   double firstOrigin_ = 0.0;
   double lowResidual_ = 0.0, highResidual_ = 0.0;  // beats: readings less the first reading's line
+  double lowFromZero_ = 0.0, highFromZero_ = 0.0;  // beats: readings less the line through frame 0
   double lastReading_ = 0.0;                       // beats
   double blockBeats_ = 0.0;                        // beats the last locked block ran
   double beatGrid_ = 0.0;  // the smallest change of the host's beats seen from block to block, 0 before

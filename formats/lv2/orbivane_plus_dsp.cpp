@@ -139,24 +139,60 @@ class OrbivanePlusLv2 {
       speed = v;
       timeline.playing = v != 0.0;
     }
-    if (numberOf(urids, frame, &v)) timeline.samplePosition = v;
+    const bool hasFrame = numberOf(urids, frame, &v);
+    if (hasFrame) timeline.samplePosition = v;
     // LV2 counts beats of the time signature's unit; the engine quarter notes.
     double beatUnit = 4.0;
     if (numberOf(urids, unit, &v) && v > 0.0) beatUnit = v;
     const double quarters = 4.0 / beatUnit;
     double bars = 0.0, inBar = 0.0, beatsPerBar = 0.0;
-    if (numberOf(urids, bar, &bars) && numberOf(urids, barBeat, &inBar) && numberOf(urids, perBar, &beatsPerBar)) {
-      timeline.hasBeats = true;
+    const bool hasBar = numberOf(urids, perBar, &beatsPerBar) && beatsPerBar > 0.0;
+    if (hasBar) {
+      timeline.hasMeter = true;
+      timeline.barQuarters = beatsPerBar * quarters;
+    }
+    bool hasBeats = false;
+    if (hasBar && numberOf(urids, bar, &bars) && numberOf(urids, barBeat, &inBar)) {
+      hasBeats = true;
       timeline.beats = (bars * beatsPerBar + inBar) * quarters;
     } else if (numberOf(urids, beat, &v)) {
-      timeline.hasBeats = true;
+      hasBeats = true;
       timeline.beats = v * quarters;
     }
+    timeline.hasBeats = timeline.hasBeats || hasBeats;
     if (numberOf(urids, bpm, &v)) {
       timeline.hasTempo = true;
-      timeline.tempo = v * quarters;
+      hostTempo = v;
     }
+    if (hasFrame && hasBeats) learnTempoUnit(quarters);
+    if (timeline.hasTempo) timeline.tempo = tempoUnitIsBeat ? hostTempo * quarters : hostTempo;
   }
+
+  // time:beatsPerMinute counts the beat unit's notes by LV2's definition, but
+  // hosts (Ardour among them) send quarter notes a minute whatever the unit.
+  // Quarter notes until the host's positions tell otherwise: the beats they
+  // advance over the frames between them pick the reading nearer that pace.
+  void learnTempoUnit(double quarters) {
+    const double frames = timeline.samplePosition - paceFrame, beats = timeline.beats - paceBeats;
+    if (quarters == 1.0 || !timeline.playing || !timeline.hasTempo || !(hostTempo > 0.0) || !paceKnown ||
+        quarters != paceQuarters || !(frames > 0.0) || !(beats > 0.0)) {
+      paceKnown = timeline.playing;
+      paceFrame = timeline.samplePosition;
+      paceBeats = timeline.beats;
+      paceQuarters = quarters;
+      return;
+    }
+    if (beats < kPaceBeats) return;
+    const double pace = beats * 60.0 * sampleRate / frames;  // quarter notes a minute
+    const double asQuarters = pace / hostTempo, asBeats = pace / (hostTempo * quarters);
+    const auto near = [](double ratio) { return ratio > 1.0 / kPaceSlack && ratio < kPaceSlack; };
+    if (near(asQuarters) != near(asBeats)) tempoUnitIsBeat = near(asBeats);
+    paceFrame = timeline.samplePosition;
+    paceBeats = timeline.beats;
+  }
+
+  static constexpr double kPaceBeats = 1.0 / 16.0;  // quarter notes at least between the positions compared
+  static constexpr double kPaceSlack = 1.25;        // a pace within this factor of a reading is that reading
 
   static constexpr uint32_t kMaxBlock = std::numeric_limits<int32_t>::max();
 
@@ -172,7 +208,11 @@ class OrbivanePlusLv2 {
   bool readsTime = false;  // the host gave a URID map
   bool known = false;      // the host has told a position
   PlusTimeline timeline;
-  double speed = 0.0;  // the transport's, 1 when playing forward
+  double speed = 0.0;      // the transport's, 1 when playing forward
+  double hostTempo = 0.0;  // time:beatsPerMinute as sent
+  bool tempoUnitIsBeat = false;  // it counts the beat unit's notes, not quarter notes
+  bool paceKnown = false;
+  double paceFrame = 0.0, paceBeats = 0.0, paceQuarters = 1.0;  // the position the next is compared with
 };
 
 }  // namespace
