@@ -419,3 +419,102 @@ TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
   EXPECT_NE(render(false).left, expected.left);
   expectSameSamples(actual, expected, "Plus with a transport");
 }
+
+// Positions in the meter's own beats (eighths in 6/8, 7/8 and 12/8, halves in
+// 2/2, quarters in 3/4) at the song position of the VST 2 render (beat 2 at
+// 120 quarter notes a minute, 1 s in), sent every block as Ardour sends them,
+// with time:beatsPerMinute in quarter notes; or, as LV2 defines it, in the
+// beat unit's notes, which the positions' pace reveals by the second block.
+TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
+  constexpr int kRate = 48000;  // Hz
+  constexpr int kFrames = 2 * kRate;
+  constexpr int kBlock = 512;
+  ScratchDir dir;
+  const Audio input = noise(kRate, kFrames);
+  rendertest::writeAudio(dir / "in.wav", input);
+  const rendertest::Outcome rendered = rendertest::runRender(
+      {"--plugin", kPlus.vst2Module, "--tempo", "120", "--start", "2", "--set", "Sync 1=0.5652174", "--set",
+       "Amplitude 1=1", "--set", "Sync 2=0.3478261", "--block-size", "512", dir / "in.wav", dir / "vst2.wav"});
+  ASSERT_EQ(rendered.status, 0) << rendered.err;
+  const Audio expected = rendertest::readAudio(dir / "vst2.wav");
+
+  static std::vector<std::string> uris;
+  uris.clear();
+  LV2_URID_Map map = {nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
+                        for (size_t i = 0; i < uris.size(); ++i)
+                          if (uris[i] == uri) return static_cast<LV2_URID>(i + 1);
+                        uris.push_back(uri);
+                        return static_cast<LV2_URID>(uris.size());
+                      }};
+  const LV2_Feature mapFeature = {LV2_URID__map, &map};
+  const LV2_Feature* features[] = {&mapFeature, nullptr};
+  std::string error;
+  auto world = lv2host::World::load(ORBIVANE_LV2_FOLDER, &error);
+  ASSERT_TRUE(world) << error;
+
+  struct Case {
+    int beatsPerBar, beatUnit;
+    bool tempoInUnits;  // time:beatsPerMinute in the beat unit's notes
+  };
+  const Case cases[] = {{6, 8, false}, {3, 4, false}, {7, 8, false}, {12, 8, false}, {2, 2, false},
+                        {6, 8, true},  {2, 2, true}};
+  for (const Case& c : cases) {
+    auto plus = lv2host::Instance::create(*world, kPlus.uri, kRate, &error, features);
+    ASSERT_TRUE(plus) << error;
+    std::vector<float> controls(20);
+    for (uint32_t p = 0; p < 20; ++p) {
+      controls[p] = plus->ports()[p].defaultValue;
+      plus->connect(p, &controls[p]);
+    }
+    controls[plus->portIndex("sync_1")] = 13.0f;  // 1/4
+    controls[plus->portIndex("sync_2")] = 8.0f;   // 1/8 T
+    controls[plus->portIndex("amplitude_1")] = 1.0f;
+    alignas(8) uint8_t buffer[1024];
+    LV2_Atom_Forge forge;
+    lv2_atom_forge_init(&forge, &map);
+    const double unitsPerQuarter = c.beatUnit / 4.0;
+    plus->connect(kPlus.firstAudioPort + 4, buffer);
+    plus->activate();
+    std::vector<float> inL = input.left, inR = input.right, outL(kFrames), outR(kFrames);
+    for (int done = 0; done < kFrames; done += kBlock) {
+      // The song position in the meter's beats, barBeat as a float as Ardour sends it.
+      const double units = (2.0 + done * 2.0 / kRate) * unitsPerQuarter;
+      const double bar = std::floor(units / c.beatsPerBar);
+      lv2_atom_forge_set_buffer(&forge, buffer, sizeof(buffer));
+      LV2_Atom_Forge_Frame frame, object;
+      lv2_atom_forge_sequence_head(&forge, &frame, 0);
+      lv2_atom_forge_frame_time(&forge, 0);
+      lv2_atom_forge_object(&forge, &object, 0, map.map(nullptr, LV2_TIME__Position));
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__frame));
+      lv2_atom_forge_long(&forge, kRate + done);
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__speed));
+      lv2_atom_forge_float(&forge, 1.0f);
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__bar));
+      lv2_atom_forge_long(&forge, static_cast<int64_t>(bar));
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__barBeat));
+      lv2_atom_forge_float(&forge, static_cast<float>(units - bar * c.beatsPerBar));
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatUnit));
+      lv2_atom_forge_int(&forge, c.beatUnit);
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatsPerBar));
+      lv2_atom_forge_float(&forge, static_cast<float>(c.beatsPerBar));
+      lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatsPerMinute));
+      lv2_atom_forge_float(&forge, static_cast<float>(c.tempoInUnits ? 120.0 * unitsPerQuarter : 120.0));
+      lv2_atom_forge_pop(&forge, &object);
+      lv2_atom_forge_pop(&forge, &frame);
+      const int n = std::min(kBlock, kFrames - done);
+      plus->connect(kPlus.firstAudioPort, inL.data() + done);
+      plus->connect(kPlus.firstAudioPort + 1, inR.data() + done);
+      plus->connect(kPlus.firstAudioPort + 2, outL.data() + done);
+      plus->connect(kPlus.firstAudioPort + 3, outR.data() + done);
+      plus->run(static_cast<uint32_t>(n));
+    }
+    plus->deactivate();
+    // A tempo in the beat unit's notes is known from the second block on; its
+    // correction has glided away after the 100 ms a line's refinement takes.
+    const size_t from = c.tempoInUnits && c.beatUnit != 4 ? static_cast<size_t>(kBlock + kRate / 10 + 1) : 0;
+    size_t differing = 0;
+    for (size_t i = from; i < static_cast<size_t>(kFrames); ++i)
+      differing += outL[i] != expected.left[i] || outR[i] != expected.right[i];
+    EXPECT_EQ(differing, 0u) << c.beatsPerBar << "/" << c.beatUnit << (c.tempoInUnits ? " tempo in units" : "");
+  }
+}

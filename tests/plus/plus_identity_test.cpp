@@ -4,6 +4,8 @@
 // the note values give at 120 BPM.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -142,4 +144,26 @@ TEST_F(PlusTest, FactoryPrograms) {
     EXPECT_GT(half, 0.05) << expected.name << " moves within its period";
   }
   EXPECT_EQ(names.size(), 16u);
+}
+
+// Every VST 2 text within the lengths the smallest host buffers hold: value
+// texts and labels 8 characters, program names 23, the effect's name 31.
+TEST_F(PlusTest, EveryVst2TextFitsTheSmallestHostBuffers) {
+  const float values[] = {0.0f, 1e-7f, 0.1f, 0.25f, 1.0f / 3, 0.35f, 0.5f, 2.0f / 3, 0.75f, 0.9f, 0.9999999f, 1.0f,
+                          -0.25f, 1.5f, -7.0f, 1e9f, std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity()};
+  for (int i = 0; i < kNumPlusParams; ++i) {
+    EXPECT_LE(plugin->paramLabel(i).size(), 8u) << i;
+    for (float v : values) {
+      plugin->setParameter(i, v);
+      EXPECT_LE(plugin->paramDisplay(i).size(), 8u) << i << " at " << v << ": " << plugin->paramDisplay(i);
+    }
+  }
+  char name[64] = {};
+  plugin->dispatch(effGetEffectName, 0, 0, name);
+  EXPECT_LE(std::strlen(name), 31u);
+  plugin->setProgramName("A name of thirty-one characters");
+  EXPECT_EQ(plugin->programName(), "A name of thirty-one ch");
+  bool ok = false;
+  for (int p = 0; p < 16; ++p) EXPECT_LE(plugin->programNameIndexed(p, &ok).size(), 23u) << p;
 }
