@@ -314,9 +314,9 @@ TEST_F(PlusTest, CoarseBeatsAreRoundingNotJumps) {
 }
 
 // Beats rounded to 1/1920 quarter after a tempo change (120 to 90 at beat 16),
-// and a frame counter that does not stand at 0 at beat 0: a render started at
-// beat 24 sounds as one started at beat 0, once a few positions have shown
-// the line (no single rounded position holds the phase for good).
+// and a frame counter that does not stand at 0 at beat 0: a render started
+// near beat 24 sounds as one started at beat 0, once a few positions have
+// shown the line (no single rounded position holds the phase for good).
 TEST_F(PlusTest, RoundedPositionsConvergeOnTheSongsLine) {
   struct Case {
     const char* what;
@@ -343,7 +343,7 @@ TEST_F(PlusTest, RoundedPositionsConvergeOnTheSongsLine) {
     vsthost::Timeline& tb = b->timeline();
     tb.jump(static_cast<double>(change));
     if (c.tempoChangeBeat > 0.0) tb.setTempo(90.0);
-    tb.jumpToBeat(24.0);
+    tb.jumpToBeat(24.37);  // off the host's grid: its first reading is rounded
     tb.jump(std::floor(tb.position() + 0.5));
     beat24 = static_cast<int64_t>(tb.position());
     tb.playing = true;
