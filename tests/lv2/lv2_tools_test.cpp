@@ -321,6 +321,28 @@ TEST(Lv2Tools, RendersEqualTheVst2Render) {
   }
 }
 
+// The VST 2 form of Orbivane Plus rolling from beat 2 at 120 BPM, LFO 1 at
+// 1/4 and LFO 2 at 1/8 T, over dir/in.wav.
+Audio plusVst2FromBeat2(ScratchDir& dir) {
+  const rendertest::Outcome rendered = rendertest::runRender(
+      {"--plugin", kPlus.vst2Module, "--tempo", "120", "--start", "2", "--set", "Sync 1=0.5652174", "--set",
+       "Amplitude 1=1", "--set", "Sync 2=0.3478261", "--block-size", "512", dir / "in.wav", dir / "vst2.wav"});
+  EXPECT_EQ(rendered.status, 0) << rendered.err;
+  return rendertest::readAudio(dir / "vst2.wav");
+}
+
+// A URID map as hosts keep one, empty again.
+LV2_URID_Map freshUridMap() {
+  static std::vector<std::string> uris;
+  uris.clear();
+  return {nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
+            for (size_t i = 0; i < uris.size(); ++i)
+              if (uris[i] == uri) return static_cast<LV2_URID>(i + 1);
+            uris.push_back(uri);
+            return static_cast<LV2_URID>(uris.size());
+          }};
+}
+
 }  // namespace
 
 // Orbivane Plus locked to a host's transport: one time:Position at the start
@@ -333,21 +355,9 @@ TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
   ScratchDir dir;
   const Audio input = noise(kRate, kFrames);
   rendertest::writeAudio(dir / "in.wav", input);
-  const rendertest::Outcome rendered = rendertest::runRender(
-      {"--plugin", kPlus.vst2Module, "--tempo", "120", "--start", "2", "--set", "Sync 1=0.5652174", "--set",
-       "Amplitude 1=1", "--set", "Sync 2=0.3478261", "--block-size", "512", dir / "in.wav", dir / "vst2.wav"});
-  ASSERT_EQ(rendered.status, 0) << rendered.err;
-  const Audio expected = rendertest::readAudio(dir / "vst2.wav");
+  const Audio expected = plusVst2FromBeat2(dir);
 
-  // A URID map as hosts keep one.
-  static std::vector<std::string> uris;
-  uris.clear();
-  LV2_URID_Map map = {nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
-                        for (size_t i = 0; i < uris.size(); ++i)
-                          if (uris[i] == uri) return static_cast<LV2_URID>(i + 1);
-                        uris.push_back(uri);
-                        return static_cast<LV2_URID>(uris.size());
-                      }};
+  LV2_URID_Map map = freshUridMap();
   const LV2_Feature mapFeature = {LV2_URID__map, &map};
   const LV2_Feature* features[] = {&mapFeature, nullptr};
   std::string error;
@@ -432,20 +442,9 @@ TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
   ScratchDir dir;
   const Audio input = noise(kRate, kFrames);
   rendertest::writeAudio(dir / "in.wav", input);
-  const rendertest::Outcome rendered = rendertest::runRender(
-      {"--plugin", kPlus.vst2Module, "--tempo", "120", "--start", "2", "--set", "Sync 1=0.5652174", "--set",
-       "Amplitude 1=1", "--set", "Sync 2=0.3478261", "--block-size", "512", dir / "in.wav", dir / "vst2.wav"});
-  ASSERT_EQ(rendered.status, 0) << rendered.err;
-  const Audio expected = rendertest::readAudio(dir / "vst2.wav");
+  const Audio expected = plusVst2FromBeat2(dir);
 
-  static std::vector<std::string> uris;
-  uris.clear();
-  LV2_URID_Map map = {nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
-                        for (size_t i = 0; i < uris.size(); ++i)
-                          if (uris[i] == uri) return static_cast<LV2_URID>(i + 1);
-                        uris.push_back(uri);
-                        return static_cast<LV2_URID>(uris.size());
-                      }};
+  LV2_URID_Map map = freshUridMap();
   const LV2_Feature mapFeature = {LV2_URID__map, &map};
   const LV2_Feature* features[] = {&mapFeature, nullptr};
   std::string error;
