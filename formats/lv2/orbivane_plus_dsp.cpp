@@ -7,6 +7,7 @@
 #include <lv2/time/time.h>
 #include <lv2/urid/urid.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -133,6 +134,9 @@ class OrbivanePlusLv2 {
     lv2_atom_object_get(object, urids.frame, &frame, urids.speed, &rate, urids.bar, &bar, urids.barBeat, &barBeat,
                         urids.beat, &beat, urids.beatUnit, &unit, urids.beatsPerBar, &perBar, urids.beatsPerMinute,
                         &bpm, 0);
+    // What the adapter carried the last position on to: where this one should be.
+    const bool continuing = known && timeline.playing && timeline.hasBeats;
+    const double predictedFrame = timeline.samplePosition, predictedBeats = timeline.beats;
     known = true;
     double v = 0.0;
     if (numberOf(urids, rate, &v)) {
@@ -151,10 +155,13 @@ class OrbivanePlusLv2 {
       timeline.hasMeter = true;
       timeline.barQuarters = beatsPerBar * quarters;
     }
-    bool hasBeats = false;
+    bool hasBeats = false, fromBar = false;
     if (hasBar && numberOf(urids, bar, &bars) && numberOf(urids, barBeat, &inBar)) {
-      hasBeats = true;
-      timeline.beats = (bars * beatsPerBar + inBar) * quarters;
+      hasBeats = fromBar = true;
+      learnBarBeat(bars, inBar, beatUnit, beatsPerBar, hasFrame && timeline.playing);
+      const double barStart = bars * beatsPerBar * quarters;
+      const bool onCourse = continuing && hasFrame && timeline.samplePosition == predictedFrame;
+      timeline.beats = barStart + quartersInBar(inBar, beatUnit, onCourse ? predictedBeats - barStart : -1.0);
     } else if (numberOf(urids, beat, &v)) {
       hasBeats = true;
       timeline.beats = v * quarters;
@@ -164,17 +171,76 @@ class OrbivanePlusLv2 {
       timeline.hasTempo = true;
       hostTempo = v;
     }
-    if (hasFrame && hasBeats) learnTempoUnit(quarters);
+    if (hasFrame && hasBeats) learnTempoUnit(quarters, !fromBar || barBeatInQuarters != kUnknown || quarters > 1.0);
     if (timeline.hasTempo) timeline.tempo = tempoUnitIsBeat ? hostTempo * quarters : hostTempo;
   }
+
+  // time:barBeat counts the beat unit's notes by LV2's definition: whole beats
+  // and their fraction. Ardour sends the whole beats of the unit and then the
+  // quarter notes since the last of them (its ticks, 1920 to the quarter), so
+  // in 7/8 it runs 0 .. 0.5, 1 .. 1.5 and so on. Read as Ardour sends it for
+  // units shorter than a quarter and as LV2 defines it for longer ones (where
+  // Ardour's count is ambiguous) until the host shows which: a fraction past
+  // a unit's quarter notes, a count that falls back within a bar, or the top
+  // its fraction ran to before a whole beat.
+  void learnBarBeat(double bars, double inBar, double beatUnit, double beatsPerBar, bool rolling) {
+    const double quarters = 4.0 / beatUnit, whole = std::floor(inBar), fraction = inBar - whole;
+    if (quarters < 1.0 && fraction > quarters + kBarBeatSlack) barBeatInQuarters = kNo;
+    const bool sameBar = rolling && barKnown && bars == lastBar && beatUnit == lastUnit &&
+                         beatsPerBar == lastPerBar && timeline.samplePosition > lastFrame;
+    if (sameBar) {
+      const double frames = timeline.samplePosition - lastFrame, step = inBar - lastInBar;
+      const double lastWhole = std::floor(lastInBar);
+      if (quarters > 1.0 && step < 0.0) barBeatInQuarters = kYes;
+      if (whole == lastWhole && step >= 0.0) {
+        barBeatRate = step / frames;
+        rateKnown = true;
+      } else if (quarters < 1.0 && whole == lastWhole + 1.0 && rateKnown) {
+        const double top = lastInBar - lastWhole + barBeatRate * frames - fraction;
+        const double slack = 0.25 * (1.0 - quarters);
+        if (std::fabs(top - quarters) < slack) barBeatInQuarters = kYes;
+        if (std::fabs(top - 1.0) < slack) barBeatInQuarters = kNo;
+      }
+    } else {
+      rateKnown = false;
+    }
+    barKnown = rolling;
+    lastBar = bars;
+    lastInBar = inBar;
+    lastUnit = beatUnit;
+    lastPerBar = beatsPerBar;
+    lastFrame = timeline.samplePosition;
+  }
+
+  // Quarter notes into the bar of a time:barBeat; predicted: where the last
+  // position has run to in the bar, or below 0 where there is none.
+  double quartersInBar(double inBar, double beatUnit, double predicted) const {
+    const double quarters = 4.0 / beatUnit;
+    const bool inQuarters = barBeatInQuarters == kYes || (barBeatInQuarters == kUnknown && quarters < 1.0);
+    if (!inQuarters) return inBar * quarters;
+    double whole = std::floor(inBar);
+    if (quarters > 1.0 && predicted >= 0.0) {
+      // The count n + q, q below a unit's quarter notes, may stand for n or n - 1 ...: the one nearest the course.
+      double best = whole;
+      for (double n = whole; n >= 0.0 && inBar - n < quarters; n -= 1.0)
+        if (std::fabs(n * quarters + inBar - n - predicted) < std::fabs(best * quarters + inBar - best - predicted))
+          best = n;
+      whole = best;
+    }
+    return whole * quarters + (inBar - whole);
+  }
+
+  static constexpr double kBarBeatSlack = 1e-3;  // beats: past a unit's quarter notes by this, a count is LV2's
 
   // time:beatsPerMinute counts the beat unit's notes by LV2's definition, but
   // hosts (Ardour among them) send quarter notes a minute whatever the unit.
   // Quarter notes until the host's positions tell otherwise: the beats they
   // advance over the frames between them pick the reading nearer that pace.
-  void learnTempoUnit(double quarters) {
+  // beatsKnown: the beats were read in a count whose unit the host has shown
+  // (or, for units longer than a quarter, in LV2's).
+  void learnTempoUnit(double quarters, bool beatsKnown) {
     const double frames = timeline.samplePosition - paceFrame, beats = timeline.beats - paceBeats;
-    if (quarters == 1.0 || !timeline.playing || !timeline.hasTempo || !(hostTempo > 0.0) || !paceKnown ||
+    if (quarters == 1.0 || !beatsKnown || !timeline.playing || !timeline.hasTempo || !(hostTempo > 0.0) || !paceKnown ||
         quarters != paceQuarters || !(frames > 0.0) || !(beats > 0.0)) {
       paceKnown = timeline.playing;
       paceFrame = timeline.samplePosition;
@@ -213,6 +279,11 @@ class OrbivanePlusLv2 {
   bool tempoUnitIsBeat = false;  // it counts the beat unit's notes, not quarter notes
   bool paceKnown = false;
   double paceFrame = 0.0, paceBeats = 0.0, paceQuarters = 1.0;  // the position the next is compared with
+  enum Known { kUnknown, kNo, kYes };
+  Known barBeatInQuarters = kUnknown;  // time:barBeat's fraction counts quarter notes, as Ardour's does
+  bool barKnown = false, rateKnown = false;
+  double lastBar = 0.0, lastInBar = 0.0, lastUnit = 4.0, lastPerBar = 0.0, lastFrame = 0.0;
+  double barBeatRate = 0.0;  // time:barBeat's advance per frame within a whole beat
 };
 
 }  // namespace

@@ -430,14 +430,15 @@ TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
   expectSameSamples(actual, expected, "Plus with a transport");
 }
 
-// Positions in the meter's own beats (eighths in 6/8, 7/8 and 12/8, halves in
-// 2/2, quarters in 3/4) at the song position of the VST 2 render (beat 2 at
-// 120 quarter notes a minute, 1 s in), sent every block as Ardour sends them,
-// with time:beatsPerMinute in quarter notes; or, as LV2 defines it, in the
-// beat unit's notes, which the positions' pace reveals by the second block.
+// Positions every block at the song position of the VST 2 render (beat 2 at
+// 120 quarter notes a minute, 1 s in) in a meter's beats, as two kinds of host
+// send them: as LV2 defines them (time:barBeat and time:beatsPerMinute in the
+// beat unit's notes), or as Ardour does (whole beats of the unit, then the
+// quarter notes since the last, and quarter notes a minute). Where a host's
+// count is read otherwise at first, its positions show it within a second.
 TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
   constexpr int kRate = 48000;  // Hz
-  constexpr int kFrames = 2 * kRate;
+  constexpr int kFrames = 3 * kRate;
   constexpr int kBlock = 512;
   ScratchDir dir;
   const Audio input = noise(kRate, kFrames);
@@ -453,10 +454,12 @@ TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
 
   struct Case {
     int beatsPerBar, beatUnit;
-    bool tempoInUnits;  // time:beatsPerMinute in the beat unit's notes
+    bool ardour;  // Ardour's counts, else LV2's
+    double from;  // s: the same samples from here on
   };
-  const Case cases[] = {{6, 8, false}, {3, 4, false}, {7, 8, false}, {12, 8, false}, {2, 2, false},
-                        {6, 8, true},  {2, 2, true}};
+  const Case cases[] = {{6, 8, true, 0},  {3, 4, true, 0},    {7, 8, true, 0},  {12, 8, true, 0},
+                        {3, 16, true, 0}, {2, 2, true, 2.25},  {6, 8, false, 0.4}, {7, 8, false, 0.4},
+                        {2, 2, false, 0.1}, {3, 4, false, 0},   {5, 16, false, 0.4}};
   for (const Case& c : cases) {
     auto plus = lv2host::Instance::create(*world, kPlus.uri, kRate, &error, features);
     ASSERT_TRUE(plus) << error;
@@ -478,7 +481,8 @@ TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
     for (int done = 0; done < kFrames; done += kBlock) {
       // The song position in the meter's beats, barBeat as a float as Ardour sends it.
       const double units = (2.0 + done * 2.0 / kRate) * unitsPerQuarter;
-      const double bar = std::floor(units / c.beatsPerBar);
+      const double bar = std::floor(units / c.beatsPerBar), inBar = units - bar * c.beatsPerBar;
+      const double barBeat = c.ardour ? std::floor(inBar) + (inBar - std::floor(inBar)) / unitsPerQuarter : inBar;
       lv2_atom_forge_set_buffer(&forge, buffer, sizeof(buffer));
       LV2_Atom_Forge_Frame frame, object;
       lv2_atom_forge_sequence_head(&forge, &frame, 0);
@@ -491,13 +495,13 @@ TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
       lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__bar));
       lv2_atom_forge_long(&forge, static_cast<int64_t>(bar));
       lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__barBeat));
-      lv2_atom_forge_float(&forge, static_cast<float>(units - bar * c.beatsPerBar));
+      lv2_atom_forge_float(&forge, static_cast<float>(barBeat));
       lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatUnit));
       lv2_atom_forge_int(&forge, c.beatUnit);
       lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatsPerBar));
       lv2_atom_forge_float(&forge, static_cast<float>(c.beatsPerBar));
       lv2_atom_forge_key(&forge, map.map(nullptr, LV2_TIME__beatsPerMinute));
-      lv2_atom_forge_float(&forge, static_cast<float>(c.tempoInUnits ? 120.0 * unitsPerQuarter : 120.0));
+      lv2_atom_forge_float(&forge, static_cast<float>(c.ardour ? 120.0 : 120.0 * unitsPerQuarter));
       lv2_atom_forge_pop(&forge, &object);
       lv2_atom_forge_pop(&forge, &frame);
       const int n = std::min(kBlock, kFrames - done);
@@ -508,12 +512,9 @@ TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
       plus->run(static_cast<uint32_t>(n));
     }
     plus->deactivate();
-    // A tempo in the beat unit's notes is known from the second block on; its
-    // correction has glided away after the 100 ms a line's refinement takes.
-    const size_t from = c.tempoInUnits && c.beatUnit != 4 ? static_cast<size_t>(kBlock + kRate / 10 + 1) : 0;
     size_t differing = 0;
-    for (size_t i = from; i < static_cast<size_t>(kFrames); ++i)
+    for (size_t i = static_cast<size_t>(c.from * kRate); i < static_cast<size_t>(kFrames); ++i)
       differing += outL[i] != expected.left[i] || outR[i] != expected.right[i];
-    EXPECT_EQ(differing, 0u) << c.beatsPerBar << "/" << c.beatUnit << (c.tempoInUnits ? " tempo in units" : "");
+    EXPECT_EQ(differing, 0u) << c.beatsPerBar << "/" << c.beatUnit << (c.ardour ? " as Ardour" : " as LV2");
   }
 }
