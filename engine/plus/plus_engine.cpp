@@ -113,20 +113,21 @@ double PlusEngine::noteBeats(int sync) const {
   return d.bars > 0 ? d.bars * barQuarters_ : d.beats;
 }
 
-// At a start, a jump, a loop or a tempo change. A reading on the line held
-// (a loop or a jump along the same song) keeps it; else beat 0 at frame 0
+// At a start, a jump, a loop or a tempo change. A reading on the line held,
+// within the host's rounding (a loop or a jump along the same song), keeps
+// it; else beat 0 at frame 0
 // whenever the host's beat position agrees with that within its rounding, so
 // that every start point of a song at one tempo shares one origin and so one
 // set of bits; else a new line through the host's reading, its origin on a
 // whole frame where it lies that close to one.
 void PlusEngine::anchor(double samplePosition, double beats, double beatsPerSample, bool mayKeep) {
+  const double rounding = (beatGrid_ > kBeatTolerance ? beatGrid_ : kBeatTolerance) + kBeatTolerance;
   if (mayKeep && hasLine_ && tempo_ == anchorTempo_ &&
-      std::fabs(beats - (samplePosition - beatOrigin_) * beatsPerSample) <= kBeatTolerance)
+      std::fabs(beats - (samplePosition - beatOrigin_) * beatsPerSample) <= rounding)
     return;
   hasLine_ = true;
   anchorTempo_ = tempo_;
   refining_ = false;
-  beatGrid_ = 0.0;
   if (std::fabs(beats - samplePosition * beatsPerSample) <= kBeatTolerance) {
     beatOrigin_ = 0.0;
     return;

@@ -96,7 +96,7 @@ class PlusEngine {
   double lowFromZero_ = 0.0, highFromZero_ = 0.0;  // beats: readings less the line through frame 0
   double lastReading_ = 0.0;                       // beats
   double blockBeats_ = 0.0;                        // beats the last locked block ran
-  double beatGrid_ = 0.0;  // the smallest change of the host's beats seen from block to block, 0 before
+  double beatGrid_ = 0.0;  // the smallest change of the host's beats seen from block to block, 0 before one
 
   // Free-running: cycles = freeCount * cyclesPerSample + freePhase.
   double freeCount_ = 0.0;

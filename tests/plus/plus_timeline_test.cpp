@@ -311,6 +311,23 @@ TEST_F(PlusTest, CoarseBeatsAreRoundingNotJumps) {
       EXPECT_LT(largestDifference(a.right, last, b.right, last, 44100), 2e-3) << c.startBeat;
     }
   }
+  // A loop whose start lies off the grid: every pass takes the line the first
+  // one ran on, so every pass gives the same bits.
+  auto p = freshPlugin();
+  gainProbe(*p, "1/16");
+  vsthost::Timeline& t = p->timeline();
+  t.beatRounding = 1.0 / 48;
+  t.floorsBeats = true;
+  const int64_t start = framesOfBeats(6.3, 120.0), end = framesOfBeats(10.0, 120.0), length = end - start;
+  t.setLoop(static_cast<double>(start), static_cast<double>(end));
+  t.playing = true;
+  const plus::Render r = plus::render(*p, start + 3 * length, 64, dc);
+  for (int64_t i = 0; i < length; ++i) {
+    const size_t first = static_cast<size_t>(start + i);
+    for (int pass = 1; pass < 3; ++pass)
+      ASSERT_EQ(plus::bits(r.right[first + static_cast<size_t>(pass * length)]), plus::bits(r.right[first]))
+          << "pass " << pass << " frame " << i;
+  }
 }
 
 // Beats rounded to 1/1920 quarter after a tempo change (120 to 90 at beat 16),
