@@ -142,10 +142,18 @@ VstInt32 OrbivanePlus::getChunk(void** data, bool isPreset) {
   HandedChunk* mine = nullptr;
   for (HandedChunk& h : handed)
     if (h.thread == self) mine = &h;
+  if (!mine && handed.size() >= kHandedThreads) {
+    // Threads come and go: the one that asked longest ago gives up its slot.
+    mine = &handed.front();
+    for (HandedChunk& h : handed)
+      if (h.asked < mine->asked) mine = &h;
+    mine->thread = self;
+  }
   if (!mine) {
-    handed.push_back(HandedChunk{self, {}});
+    handed.push_back(HandedChunk{self, 0, {}});
     mine = &handed.back();
   }
+  mine->asked = ++chunksHanded;
   // A vector's move keeps its bytes in place, so other threads' pointers hold.
   mine->bytes = std::move(bytes);
   *data = mine->bytes.data();

@@ -39,7 +39,8 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   void setSampleRate(float rate) override;
 
   // Any thread but the audio thread, beside any other state call: each thread
-  // gets memory of its own, valid until that thread's next getChunk (or effClose).
+  // gets memory of its own, valid until that thread's next getChunk (or
+  // effClose, or calls from 64 other threads since).
   VstInt32 getChunk(void** data, bool isPreset) override;
   // Answers 1 when the chunk was taken, 0 when it was refused and nothing changed.
   VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
@@ -63,8 +64,10 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
  private:
   struct HandedChunk {
     std::thread::id thread;
+    uint64_t asked;  // chunksHanded at its thread's last call
     std::vector<uint8_t> bytes;
   };
+  static constexpr size_t kHandedThreads = 64;
 
   void processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);
   PlusProgram storedProgram(int program);  // under stateMutex
@@ -80,4 +83,5 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   PlusEngine engine;
   std::mutex stateMutex;
   std::vector<HandedChunk> handed;  // the last chunk handed to each thread
+  uint64_t chunksHanded = 0;
 };

@@ -57,3 +57,24 @@ TEST_F(PlusTest, StateCallsFromManyThreadsAtOnce) {
   audio.join();
   EXPECT_EQ(broken.load(), 0);
 }
+
+// Many threads in turn, each asking twice: their slots are taken over once 64
+// threads have asked, and every chunk is whole while its thread reads it.
+TEST_F(PlusTest, ChunksForThreadsThatComeAndGo) {
+  std::atomic<int> broken{0};
+  for (int round = 0; round < 150; ++round) {
+    std::thread([&, round] {
+      plugin->setParameter(kDepth, static_cast<float>(round % 11) / 10.0f);
+      for (int ask = 0; ask < 2; ++ask) {
+        void* bytes = nullptr;
+        const VstIntPtr n = plugin->dispatch(effGetChunk, ask, 0, &bytes);
+        PlusBank bank;
+        PlusProgram one;
+        const bool whole = n > 0 && (ask ? readProgramChunk(bytes, static_cast<size_t>(n), &one)
+                                         : readBankChunk(bytes, static_cast<size_t>(n), &bank));
+        if (!whole || (ask && one.values[kDepth] != static_cast<float>(round % 11) / 10.0f)) broken.fetch_add(1);
+      }
+    }).join();
+  }
+  EXPECT_EQ(broken.load(), 0);
+}
