@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Ardour 7 in a home of its own, a session in 6/8 at 120 quarter notes a minute
-# (and another meter's, when given): Orbivane Plus with a synced LFO at 1/4 and
-# one at 1/8 T, through each of its forms in turn, must export what the VST 2
-# render tool gives from beat 0 at 120, bit for bit.
-# usage: meter_check.sh MODULE VST3_BUNDLE LV2_FOLDER RENDER_TOOL [DIVISIONS/UNIT...]
+# (or the meters given): Orbivane Plus with a synced LFO at 1/4 and one at
+# 1/8 T, through each of its forms in turn (FORMS: lv2, vst3, vst), must export
+# what the VST 2 render tool gives from beat 0 at 120, bit for bit.
+# usage: meter_check.sh MODULE VST3_BUNDLE LV2_FOLDER RENDER_TOOL FORMS [DIVISIONS/UNIT...]
 set -euo pipefail
 module=$1 bundle=$2 lv2=$3 render=$4
-shift 4
+IFS=, read -ra forms <<<"$5"
+shift 5
 meters=("${@:-6/8}")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../common/ardour_session.sh
@@ -40,12 +41,12 @@ declare -A settings=([lv2]="1=1,13=13,4=0.5,14=8" [vst3]="1=1,13=13,4=0.5,14=8"
                      [vst]="1=1,13=0.5652174,4=0.5,14=0.3478261")
 status=0
 for meter in "${meters[@]}"; do
-  for form in lv2 vst3 vst; do
+  for form in "${forms[@]}"; do
     out=$work/$form-${meter/\//-}
     mkdir -p "$out"
-    timeout 300 ardour7-lua "$here/meter.lua" "$form" "${names[$form]}" "$out" "$seconds" "$rate" "${meter%/*}" \
-      "${meter#*/}" "${settings[$form]}" >"$out/lua.log" 2>&1 || { cat "$out/lua.log"; exit 1; }
-    grep -E '^(meter|plugin)' "$out/lua.log"
+    timeout 300 ardour7-lua "$here/../../vst3/ardour/render.lua" "${names[$form]}" "$out" "$seconds" "$rate" \
+      "${settings[$form]}" "$form" "$meter" >"$out/lua.log" 2>&1 || { cat "$out/lua.log"; exit 1; }
+    grep -E '^(meter|plugin):' "$out/lua.log"
     grep -qE "^meter: $meter \| tempo: 120 per minute of 1/4\$" "$out/lua.log" || { echo "the session is not in $meter"; exit 1; }
     echo -n "$meter $form: "
     python3 "$here/../../vst3/ardour/compare.py" same "$out"/ardour*.wav "$work/vst2.wav" || status=1
