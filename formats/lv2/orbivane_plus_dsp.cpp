@@ -219,10 +219,11 @@ class OrbivanePlusLv2 {
     const bool inQuarters = barBeatInQuarters == kYes || (barBeatInQuarters == kUnknown && quarters < 1.0);
     if (!inQuarters) return inBar * quarters;
     double whole = std::floor(inBar);
-    if (quarters > 1.0 && predicted >= 0.0) {
-      // The count n + q, q below a unit's quarter notes, may stand for n or n - 1 ...: the one nearest the course.
+    if (quarters > 1.0 && quarters <= 4.0 && predicted >= 0.0 && whole < kLargestCount) {
+      // The count n + q, q below a unit's quarter notes, may stand for n, n - 1, ... (up to four of them for
+      // whole notes): the one nearest the course.
       double best = whole;
-      for (double n = whole; n >= 0.0 && inBar - n < quarters; n -= 1.0)
+      for (double n = whole - 1.0; n >= 0.0 && inBar - n < quarters; n -= 1.0)
         if (std::fabs(n * quarters + inBar - n - predicted) < std::fabs(best * quarters + inBar - best - predicted))
           best = n;
       whole = best;
@@ -231,6 +232,7 @@ class OrbivanePlusLv2 {
   }
 
   static constexpr double kBarBeatSlack = 1e-3;  // beats: past a unit's quarter notes by this, a count is LV2's
+  static constexpr double kLargestCount = 1099511627776.0;  // 2^40: counts beyond this are no position
 
   // time:beatsPerMinute counts the beat unit's notes by LV2's definition, but
   // hosts (Ardour among them) send quarter notes a minute whatever the unit.

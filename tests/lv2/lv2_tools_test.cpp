@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -485,4 +486,28 @@ TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
       differing += actual.left[i] != expected.left[i] || actual.right[i] != expected.right[i];
     EXPECT_EQ(differing, 0u) << c.beatsPerBar << "/" << c.beatUnit << (c.ardour ? " as Ardour" : " as LV2");
   }
+}
+
+// Positions no host should send, one a block, in a meter's changing units:
+// the output stays finite and every run returns.
+TEST(Lv2Tools, PlusTakesAnyPositionValues) {
+  constexpr int kRate = 48000;  // Hz
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const Position odd[] = {{0, 0, nan, 8, 6.0, 120.0},           {512, 0, inf, 2, 2.0, 120.0},
+                          {1024, -5, -3.0, 1, 4.0, -60.0},      {1536, 1LL << 50, 1e30, 2, 1e30, 1e9},
+                          {2048, 3, 1.5, 0, 3.0, 120.0},        {2560, 3, 2.5, -4, 3.0, nan},
+                          {3072, 3, 1.99, 2, 3.0, 120.0},       {3584, 3, 1.01, 2, 3.0, 120.0},
+                          {4096, 7, 3.0, 1, 4.0, 240.0},        {4608, 7, 0.5, 1, 4.0, 240.0},
+                          {5120, 7, 1e30, 1, 4.0, 240.0},       {5632, 7, 1e15, 2, 4.0, 240.0},
+                          {-7, 2, 0.25, 16, 5.0, 0.0},          {1LL << 62, 2, 4.75, 1000000, 1e-30, 1e-30}};
+  Audio input;
+  input.channels = 2;
+  input.left.assign(64 * 512, 0.5f);
+  input.right.assign(input.left.size(), -0.25f);
+  const Audio out = runPlusLv2(input, kRate, [&](LV2_Atom_Forge& forge, LV2_URID_Map& map, int done) {
+    forgePosition(forge, map, odd[static_cast<size_t>(done / 512) % (sizeof odd / sizeof odd[0])]);
+  });
+  ASSERT_EQ(out.left.size(), input.left.size());
+  for (size_t i = 0; i < out.left.size(); ++i)
+    ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
 }
