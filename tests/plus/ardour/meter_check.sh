@@ -44,8 +44,18 @@ for meter in "${meters[@]}"; do
   for form in "${forms[@]}"; do
     out=$work/$form-${meter/\//-}
     mkdir -p "$out"
-    timeout 300 ardour7-lua "$here/../../vst3/ardour/render.lua" "${names[$form]}" "$out" "$seconds" "$rate" \
-      "${settings[$form]}" "$form" "$meter" >"$out/lua.log" 2>&1 || { cat "$out/lua.log"; exit 1; }
+    if ! timeout 300 ardour7-lua "$here/../../vst3/ardour/render.lua" "${names[$form]}" "$out" "$seconds" "$rate" \
+      "${settings[$form]}" "$form" "$meter" >"$out/lua.log" 2>&1; then
+      # Ardour 7.3 now and then corrupts its heap tearing down an export session
+      # with these modules (with the ones before these checks too); the export
+      # itself is what is checked here.
+      if grep -q '^exported:' "$out/lua.log" && compgen -G "$out/ardour*.wav" >/dev/null; then
+        echo "$meter $form: Ardour crashed closing its session, after the export"
+      else
+        cat "$out/lua.log"
+        exit 1
+      fi
+    fi
     grep -E '^(meter|plugin):' "$out/lua.log"
     grep -qE "^meter: $meter \| tempo: 120 per minute of 1/4\$" "$out/lua.log" || { echo "the session is not in $meter"; exit 1; }
     echo -n "$meter $form: "
