@@ -325,15 +325,20 @@ TEST(Lv2Tools, RendersEqualTheVst2Render) {
   }
 }
 
-// The VST 2 form of Orbivane Plus rolling from beat 2 at 120 BPM, LFO 1 at
-// 1/4 and LFO 2 at 1/8 T, over dir/in.wav.
-Audio plusVst2FromBeat2(ScratchDir& dir) {
-  const rendertest::Outcome rendered = rendertest::runRender(
-      {"--plugin", kPlus.vst2Module, "--tempo", "120", "--start", "2", "--set", "Sync 1=0.5652174", "--set",
-       "Amplitude 1=1", "--set", "Sync 2=0.3478261", "--block-size", "512", dir / "in.wav", dir / "vst2.wav"});
-  EXPECT_EQ(rendered.status, 0) << rendered.err;
-  return rendertest::readAudio(dir / "vst2.wav");
-}
+// Three seconds of noise, and the VST 2 form of Orbivane Plus over it rolling
+// from beat 2 at 120 BPM, LFO 1 at 1/4 and LFO 2 at 1/8 T.
+struct PlusReference {
+  explicit PlusReference(int rate) : input(noise(rate, 3 * rate)) {
+    ScratchDir dir;
+    rendertest::writeAudio(dir / "in.wav", input);
+    const rendertest::Outcome rendered = rendertest::runRender(
+        {"--plugin", kPlus.vst2Module, "--tempo", "120", "--start", "2", "--set", "Sync 1=0.5652174", "--set",
+         "Amplitude 1=1", "--set", "Sync 2=0.3478261", "--block-size", "512", dir / "in.wav", dir / "vst2.wav"});
+    EXPECT_EQ(rendered.status, 0) << rendered.err;
+    expected = rendertest::readAudio(dir / "vst2.wav");
+  }
+  Audio input, expected;
+};
 
 // A URID map as hosts keep one, empty again.
 LV2_URID_Map freshUridMap() {
@@ -376,7 +381,7 @@ void forgePosition(LV2_Atom_Forge& forge, LV2_URID_Map& map, const Position& p) 
   lv2_atom_forge_pop(&forge, &object);
 }
 
-// Orbivane Plus's LV2 form set as plusVst2FromBeat2's render, run over the
+// Orbivane Plus's LV2 form set as PlusReference's render, run over the
 // input in blocks of 512 frames, each with the events `events` forges for the
 // block starting at frame `done` (as many as a few positions hold).
 Audio runPlusLv2(const Audio& input, int rate,
@@ -434,10 +439,8 @@ Audio runPlusLv2(const Audio& input, int rate,
 // reports it), then runs without one, which the adapter carries on from.
 TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
   constexpr int kRate = 48000;  // Hz
-  ScratchDir dir;
-  const Audio input = noise(kRate, 3 * kRate);
-  rendertest::writeAudio(dir / "in.wav", input);
-  const Audio expected = plusVst2FromBeat2(dir);
+  const PlusReference reference(kRate);
+  const Audio &input = reference.input, &expected = reference.expected;
   auto render = [&](bool tellPosition) {
     return runPlusLv2(input, kRate, [&](LV2_Atom_Forge& forge, LV2_URID_Map& map, int done) {
       // Beat 2 at 120 BPM: 1 s in.
@@ -458,10 +461,8 @@ TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
 // count is read otherwise at first, its positions show it within a second.
 TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
   constexpr int kRate = 48000;  // Hz
-  ScratchDir dir;
-  const Audio input = noise(kRate, 3 * kRate);
-  rendertest::writeAudio(dir / "in.wav", input);
-  const Audio expected = plusVst2FromBeat2(dir);
+  const PlusReference reference(kRate);
+  const Audio &input = reference.input, &expected = reference.expected;
   struct Case {
     int beatsPerBar, beatUnit;
     bool ardour;  // Ardour's counts, else LV2's
