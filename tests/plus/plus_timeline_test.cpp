@@ -376,6 +376,32 @@ TEST_F(PlusTest, RoundedPositionsConvergeOnTheSongsLine) {
   }
 }
 
+// Exact beats and a frame counter that stands at a whole frame other than 0
+// at beat 0: renders from beat 0 and from beat 24.37 give the same bits.
+TEST_F(PlusTest, ExactBeatsOnAnOffsetCounterGiveTheSameBitsFromAnyStart) {
+  for (double offset : {100000.0, -4410.0, 12345.0}) {
+    auto a = freshPlugin(), b = freshPlugin();
+    for (auto* p : {a.get(), b.get()}) {
+      p->setProgram(11);
+      p->timeline().frameOffset = offset;
+      p->timeline().setTempo(97.0);
+    }
+    a->timeline().playing = true;
+    vsthost::Timeline& tb = b->timeline();
+    tb.jumpToBeat(24.37);
+    tb.jump(std::floor(tb.position() + 0.5));
+    tb.playing = true;
+    const int64_t start = static_cast<int64_t>(tb.position()), end = start + 3 * 44100;
+    ASSERT_GT(start, 0);
+    const plus::Render first = plus::render(*a, end, kBlock), late = plus::render(*b, end - start, kBlock);
+    for (int64_t i = 0; i < end - start; ++i) {
+      const size_t j = static_cast<size_t>(start + i), k = static_cast<size_t>(i);
+      ASSERT_EQ(plus::bits(first.left[j]), plus::bits(late.left[k])) << offset << " frame " << i;
+      ASSERT_EQ(plus::bits(first.right[j]), plus::bits(late.right[k])) << offset << " frame " << i;
+    }
+  }
+}
+
 // "2 bars", "4 bars" and "8 bars" last bars of the host's time signature; four
 // quarter notes to the bar where it tells none.
 TEST_F(PlusTest, BarsFollowTheMeter) {
