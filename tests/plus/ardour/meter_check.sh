@@ -39,27 +39,36 @@ python3 "$here/../../vst3/ardour/compare.py" dc "$work/constant.wav" $((rate * s
 declare -A names=([lv2]=urn:harvelt:orbivane-plus [vst3]="Orbivane Plus" [vst]="Orbivane Plus")
 declare -A settings=([lv2]="1=1,13=13,4=0.5,14=8" [vst3]="1=1,13=13,4=0.5,14=8"
                      [vst]="1=1,13=0.5652174,4=0.5,14=0.3478261")
-status=0
+failed=0
 for meter in "${meters[@]}"; do
   for form in "${forms[@]}"; do
     out=$work/$form-${meter/\//-}
     mkdir -p "$out"
-    if ! timeout 300 ardour7-lua "$here/../../vst3/ardour/render.lua" "${names[$form]}" "$out" "$seconds" "$rate" \
-      "${settings[$form]}" "$form" "$meter" >"$out/lua.log" 2>&1; then
-      # Ardour 7.3 now and then corrupts its heap tearing down an export session
-      # with these modules (with the ones before these checks too); the export
-      # itself is what is checked here.
+    # Ardour 7.3 now and then corrupts its heap and dies in an export session
+    # with these modules (with the ones before these checks too), mostly as it
+    # tears the session down: such a death is reported and the session run
+    # again, up to three times; the export itself is what is checked here.
+    for attempt in 1 2 3; do
+      status=0
+      timeout 300 ardour7-lua "$here/../../vst3/ardour/render.lua" "${names[$form]}" "$out" "$seconds" "$rate" \
+        "${settings[$form]}" "$form" "$meter" >"$out/lua.log" 2>&1 || status=$?
+      [ $status -ne 0 ] || break
       if grep -q '^exported:' "$out/lua.log" && compgen -G "$out/ardour*.wav" >/dev/null; then
-        echo "$meter $form: Ardour crashed closing its session, after the export"
-      else
+        echo "$meter $form: Ardour died (status $status) closing its session, after the export"
+        break
+      fi
+      if [ $status -le 128 ] || [ $attempt -eq 3 ]; then
         cat "$out/lua.log"
         exit 1
       fi
-    fi
+      echo "$meter $form: Ardour died (status $status) in the session; again"
+      rm -rf "$out"
+      mkdir -p "$out"
+    done
     grep -E '^(meter|plugin):' "$out/lua.log"
     grep -qE "^meter: $meter \| tempo: 120 per minute of 1/4\$" "$out/lua.log" || { echo "the session is not in $meter"; exit 1; }
     echo -n "$meter $form: "
-    python3 "$here/../../vst3/ardour/compare.py" same "$out"/ardour*.wav "$work/vst2.wav" || status=1
+    python3 "$here/../../vst3/ardour/compare.py" same "$out"/ardour*.wav "$work/vst2.wav" || failed=1
   done
 done
-exit $status
+exit $failed
