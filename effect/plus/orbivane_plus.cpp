@@ -15,10 +15,11 @@ constexpr VstInt32 kVendorVersion = 1000;
 constexpr const char* kEffectName = "Orbivane Plus";
 constexpr const char* kVendor = "harvelt";
 
-// Program names reach hosts cut to the documented length.
+// Program names reach hosts cut to 23 characters and the zero, the 24 bytes
+// the smallest host buffer holds.
 void copyProgramName(char* text, const char* name) {
   size_t n = 0;
-  while (n < kVstMaxProgNameLen && name[n]) ++n;
+  while (n < kVstMaxProgNameLen - 1 && name[n]) ++n;
   std::memcpy(text, name, n);
   text[n] = 0;
 }
@@ -27,8 +28,9 @@ void copyProgramName(char* text, const char* name) {
 
 OrbivanePlus::OrbivanePlus(audioMasterCallback audioMaster)
     : AudioEffectX(audioMaster, kNumPrograms, kNumPlusParams), currentProgram(0), scale(100) {
-  for (int p = 0; p < kNumPrograms; ++p) programs[p] = factoryProgram(p);
-  for (int i = 0; i < kNumPlusParams; ++i) current[i].store(programs[0].values[i], std::memory_order_relaxed);
+  for (int p = 0; p < kNumPrograms; ++p) takeProgram(p, factoryProgram(p));
+  for (int i = 0; i < kNumPlusParams; ++i)
+    current[i].store(values[0][i].load(std::memory_order_relaxed), std::memory_order_relaxed);
   engine.setSampleRate(sampleRate);
   setNumInputs(2);
   setNumOutputs(2);
@@ -40,9 +42,21 @@ OrbivanePlus::OrbivanePlus(audioMasterCallback audioMaster)
   if (!editor) outOfMemory = true;
 }
 
+PlusProgram OrbivanePlus::storedProgram(int program) {
+  PlusProgram p;
+  for (int i = 0; i < kNumPlusParams; ++i) p.values[i] = values[program][i].load(std::memory_order_relaxed);
+  std::memcpy(p.name, names[program], sizeof p.name);
+  return p;
+}
+
+void OrbivanePlus::takeProgram(int program, const PlusProgram& from) {
+  for (int i = 0; i < kNumPlusParams; ++i) values[program][i].store(from.values[i], std::memory_order_relaxed);
+  std::memcpy(names[program], from.name, sizeof names[program]);
+}
+
 void OrbivanePlus::setParameter(VstInt32 index, float value) {
   if (!isPlusParameter(index)) return;
-  programs[currentProgram].values[index] = value;
+  values[currentProgram.load(std::memory_order_relaxed)][index].store(value, std::memory_order_relaxed);
   current[index].store(value, std::memory_order_relaxed);
   if (editor) static_cast<OrbivanePlusEditor*>(editor)->setParameter(index, value);
 }
@@ -53,23 +67,28 @@ float OrbivanePlus::getParameter(VstInt32 index) {
 
 void OrbivanePlus::setProgram(VstInt32 program) {
   if (static_cast<uint32_t>(program) >= static_cast<uint32_t>(kNumPrograms)) return;
-  currentProgram = program;
-  for (int i = 0; i < kNumPlusParams; ++i) setParameter(i, programs[program].values[i]);
+  currentProgram.store(program, std::memory_order_relaxed);
+  for (int i = 0; i < kNumPlusParams; ++i) setParameter(i, values[program][i].load(std::memory_order_relaxed));
 }
 
 void OrbivanePlus::setProgramName(char* name) {
-  char* stored = programs[currentProgram].name;
+  std::lock_guard<std::mutex> lock(stateMutex);
+  char* stored = names[currentProgram.load(std::memory_order_relaxed)];
   size_t n = 0;
   while (n < kPlusNameSize - 1 && name[n]) ++n;
   std::memcpy(stored, name, n);
   std::memset(stored + n, 0, kPlusNameSize - n);
 }
 
-void OrbivanePlus::getProgramName(char* name) { copyProgramName(name, programs[currentProgram].name); }
+void OrbivanePlus::getProgramName(char* name) {
+  std::lock_guard<std::mutex> lock(stateMutex);
+  copyProgramName(name, names[currentProgram.load(std::memory_order_relaxed)]);
+}
 
 bool OrbivanePlus::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {
   if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(kNumPrograms)) return false;
-  copyProgramName(text, programs[index].name);
+  std::lock_guard<std::mutex> lock(stateMutex);
+  copyProgramName(text, names[index]);
   return true;
 }
 
@@ -80,10 +99,20 @@ void OrbivanePlus::getParameterLabel(VstInt32 index, char* label) {
 void OrbivanePlus::getParameterDisplay(VstInt32 index, char* text) {
   if (!isPlusParameter(index)) return;
   const float value = current[index].load(std::memory_order_relaxed);
-  if (index < kNumParams)
-    parameterText(index, value, text, [this](float v, char* t) { float2string(v, t); });
-  else
+  // Full names belong to the forms that carry them: here every list entry is
+  // short, and numbers read as their rounded digits.
+  const int choices = kPlusParameters[index].choiceCount;
+  if (choices > 0) {
+    const int choice = kPlusParameters[index].kind == PlusParameterKind::kWaveform ? waveformFromValue(value)
+                                                                                   : choiceFromValue(value, choices);
+    if (const char* name = plusShortChoiceName(index, choice)) std::strcpy(text, name);
+  } else if (index < kNumParams) {
+    parameterText(index, value, text, [this](float v, char* t) {
+      if (!writeRoundedNumber(v, t)) float2string(v, t);
+    });
+  } else {
     plusParameterText(index, value, text);
+  }
 }
 
 void OrbivanePlus::getParameterName(VstInt32 index, char* text) {
@@ -97,32 +126,55 @@ void OrbivanePlus::setSampleRate(float rate) {
 }
 
 VstInt32 OrbivanePlus::getChunk(void** data, bool isPreset) {
+  std::lock_guard<std::mutex> lock(stateMutex);
+  const VstInt32 program = currentProgram.load(std::memory_order_relaxed);
+  std::vector<uint8_t> bytes;
   if (isPreset) {
-    chunk = programChunk(programs[currentProgram]);
+    bytes = programChunk(storedProgram(program));
   } else {
     PlusBank bank;
-    std::memcpy(bank.programs, programs, sizeof programs);
-    bank.current = currentProgram;
+    for (int p = 0; p < kNumPrograms; ++p) bank.programs[p] = storedProgram(p);
+    bank.current = program;
     bank.editorScale = editorScale();
-    chunk = bankChunk(bank);
+    bytes = bankChunk(bank);
   }
-  *data = chunk.data();
-  return static_cast<VstInt32>(chunk.size());
+  const std::thread::id self = std::this_thread::get_id();
+  HandedChunk* mine = nullptr;
+  for (HandedChunk& h : handed)
+    if (h.thread == self) mine = &h;
+  if (!mine && handed.size() >= kHandedThreads) {
+    // Threads come and go: the one that asked longest ago gives up its slot.
+    mine = &handed.front();
+    for (HandedChunk& h : handed)
+      if (h.asked < mine->asked) mine = &h;
+    mine->thread = self;
+  }
+  if (!mine) {
+    handed.push_back(HandedChunk{self, 0, {}});
+    mine = &handed.back();
+  }
+  mine->asked = ++chunksHanded;
+  // A vector's move keeps its bytes in place, so other threads' pointers hold.
+  mine->bytes = std::move(bytes);
+  *data = mine->bytes.data();
+  return static_cast<VstInt32>(mine->bytes.size());
 }
 
 VstInt32 OrbivanePlus::setChunk(void* data, VstInt32 byteSize, bool isPreset) {
   if (byteSize <= 0) return 0;
   const size_t size = static_cast<size_t>(byteSize);
+  std::lock_guard<std::mutex> lock(stateMutex);
   if (isPreset) {
     PlusProgram program;
     if (!readProgramChunk(data, size, &program)) return 0;
-    programs[currentProgram] = program;
-    setProgram(currentProgram);
+    const VstInt32 at = currentProgram.load(std::memory_order_relaxed);
+    takeProgram(at, program);
+    setProgram(at);
     return 1;
   }
   PlusBank bank;
   if (!readBankChunk(data, size, &bank)) return 0;
-  std::memcpy(programs, bank.programs, sizeof programs);
+  for (int p = 0; p < kNumPrograms; ++p) takeProgram(p, bank.programs[p]);
   setEditorScale(bank.editorScale);
   setProgram(bank.current);
   return 1;
@@ -181,13 +233,15 @@ void OrbivanePlus::processBlock(float** inputs, float** outputs, VstInt32 sample
   for (int i = 0; i < kNumPlusParams; ++i) values[i] = current[i].load(std::memory_order_relaxed);
   PlusTimeline timeline;
   const PlusTimeline* time = nullptr;
-  if (const VstTimeInfo* info = getTimeInfo(kVstPpqPosValid | kVstTempoValid)) {
+  if (const VstTimeInfo* info = getTimeInfo(kVstPpqPosValid | kVstTempoValid | kVstTimeSigValid)) {
     timeline.playing = (info->flags & kVstTransportPlaying) != 0;
     timeline.samplePosition = info->samplePos;
     timeline.hasBeats = (info->flags & kVstPpqPosValid) != 0;
     timeline.beats = info->ppqPos;
     timeline.hasTempo = (info->flags & kVstTempoValid) != 0;
     timeline.tempo = info->tempo;
+    timeline.hasMeter = (info->flags & kVstTimeSigValid) && info->timeSigNumerator > 0 && info->timeSigDenominator > 0;
+    if (timeline.hasMeter) timeline.barQuarters = 4.0 * info->timeSigNumerator / info->timeSigDenominator;
     time = &timeline;
   }
   engine.process(values, time, inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames, replacing);

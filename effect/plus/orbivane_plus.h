@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "plus_chunk.h"
@@ -24,7 +26,7 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   void process(float** inputs, float** outputs, VstInt32 sampleFrames) override;
   void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
 
-  VstInt32 getProgram() override { return currentProgram; }
+  VstInt32 getProgram() override { return currentProgram.load(std::memory_order_relaxed); }
   void setProgram(VstInt32 program) override;
   void setProgramName(char* name) override;
   void getProgramName(char* name) override;
@@ -36,7 +38,9 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
 
   void setSampleRate(float rate) override;
 
-  // UI or main thread. The memory handed out stays valid until the next call.
+  // Any thread but the audio thread, beside any other state call: each thread
+  // gets memory of its own, valid until that thread's next getChunk (or
+  // effClose, or calls from 64 other threads since).
   VstInt32 getChunk(void** data, bool isPreset) override;
   // Answers 1 when the chunk was taken, 0 when it was refused and nothing changed.
   VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
@@ -58,12 +62,26 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   void setEditorScale(int percent) override;
 
  private:
-  void processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);
+  struct HandedChunk {
+    std::thread::id thread;
+    uint64_t asked;  // chunksHanded at its thread's last call
+    std::vector<uint8_t> bytes;
+  };
+  static constexpr size_t kHandedThreads = 64;
 
+  void processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);
+  PlusProgram storedProgram(int program);  // under stateMutex
+  void takeProgram(int program, const PlusProgram& from);  // under stateMutex
+
+  // Values are atomics, as hosts set them from the audio thread too; names
+  // and whole programs change under stateMutex, which the audio thread never takes.
   std::atomic<float> current[kNumPlusParams];
-  PlusProgram programs[kNumPrograms];
-  VstInt32 currentProgram;
+  std::atomic<float> values[kNumPrograms][kNumPlusParams];
+  char names[kNumPrograms][kPlusNameSize];
+  std::atomic<VstInt32> currentProgram;
   std::atomic<int> scale;
   PlusEngine engine;
-  std::vector<uint8_t> chunk;  // the last chunk handed to the host
+  std::mutex stateMutex;
+  std::vector<HandedChunk> handed;  // the last chunk handed to each thread
+  uint64_t chunksHanded = 0;
 };

@@ -34,6 +34,14 @@ class Writer {
   std::vector<uint8_t> out;
 };
 
+// As the sound takes a value: NaN as 0, anything else held to 0..1. A value a
+// host once set outside that range keeps its sound, and hosts are handed only
+// values their interface defines.
+float unitValue(float v) {
+  if (!(v > 0.0f)) return 0.0f;
+  return v < 1.0f ? v : 1.0f;
+}
+
 class Reader {
  public:
   Reader(const uint8_t* p, size_t n) : p(p), end(p + n) {}
@@ -50,10 +58,15 @@ class Reader {
     if (std::memchr(p, 0, kPlusNameSize) == nullptr) return ok = false;  // a name must end within its field
     std::memcpy(program->name, p, kPlusNameSize);
     p += kPlusNameSize;
-    for (float& v : program->values) v = f32();
+    for (float& v : program->values) {
+      const float stored = f32();
+      v = unitValue(stored);
+      if (!(v == stored)) held = true;
+    }
     return ok;
   }
   bool ok = true;
+  bool held = false;  // a value was read as the sound takes it, not as stored
 
  private:
   uint32_t take(int n) {
@@ -143,12 +156,13 @@ bool readBankChunk(const void* data, size_t size, PlusBank* bank) {
   return true;
 }
 
-bool readProgramChunk(const void* data, size_t size, PlusProgram* program) {
+bool readProgramChunk(const void* data, size_t size, PlusProgram* program, bool* valuesHeld) {
   const uint8_t* payload = payloadOf(data, size, kProgramKind, kProgramPayload);
   if (!payload) return false;
   Reader r(payload, kProgramPayload);
   PlusProgram read;
   if (r.u16() != kNumPlusParams || r.u16() != 0 || !r.record(&read)) return false;
   *program = read;
+  if (valuesHeld) *valuesHeld = r.held;
   return true;
 }

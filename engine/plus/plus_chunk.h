@@ -15,7 +15,10 @@
 // A program record: the name in 32 bytes (zero-padded, at least one zero),
 // then the 20 normalised values as IEEE single floats, stored exactly.
 // A reader takes a chunk only when every field is as above; anything else
-// (short, long, foreign, a wrong CRC, a newer version) is refused whole.
+// (short, long, foreign, a wrong CRC, a newer version) is refused whole. A
+// value that is NaN or outside 0..1 is read as the sound uses it: NaN as 0,
+// the rest held to 0..1 (the VST 2 form stores what a host sets, so its own
+// chunks may hold such values; refusing them would lose a saved project).
 #pragma once
 
 #include <cstddef>
@@ -40,6 +43,8 @@ std::vector<uint8_t> programChunk(const PlusProgram& program);
 
 // On success fill the result and answer true; on refusal leave it untouched.
 bool readBankChunk(const void* data, size_t size, PlusBank* bank);
-bool readProgramChunk(const void* data, size_t size, PlusProgram* program);
+// valuesHeld, where given, tells whether a stored value was NaN or outside 0..1
+// and so was read as the sound takes it.
+bool readProgramChunk(const void* data, size_t size, PlusProgram* program, bool* valuesHeld = nullptr);
 
 uint32_t crc32(const uint8_t* data, size_t size);

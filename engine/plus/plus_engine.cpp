@@ -12,6 +12,10 @@ constexpr double kSqrt2 = 1.41421356237309504880;
 constexpr double kRectangleHalfEdge = 0.003;  // s of the 3 ms edge, in half cycles per Hz
 constexpr double kLargestPosition = 1099511627776.0;  // 2^40: frames or beats beyond this are not a timeline
 constexpr double kLargestTempo = 10000.0;  // BPM
+constexpr double kLargestBar = 1000.0;     // quarter notes
+constexpr double kWholeFrame = 1e-6;       // frames: an origin this near a whole frame is taken as on it
+constexpr double kExactBeats = 1e-9;       // quarter notes: a reading this near the line is on it
+constexpr double kCoarsestRounding = 1.0 / 16.0;  // quarter notes: no host rounds its beats more coarsely
 
 // A stored value as the sound uses it: within 0..1, NaN as 0.
 float unitValue(float value) {
@@ -104,15 +108,72 @@ PlusEngine::Targets PlusEngine::targetsFrom(const float* values) const {
   return t;
 }
 
-// Beat 0 at frame 0 whenever the host's beat position agrees with that within
-// its rounding, so that every start point of a song at one tempo shares one
-// origin and so one set of bits; otherwise the host's beat position holds.
-void PlusEngine::anchor(double samplePosition, double beats, double beatsPerSample) {
-  if (std::fabs(beats - samplePosition * beatsPerSample) <= kBeatTolerance)
-    beatOrigin_ = 0.0;
-  else
-    beatOrigin_ = samplePosition - beats / beatsPerSample;
+double PlusEngine::noteBeats(int sync) const {
+  const NoteDivision& d = kNoteDivisions[sync - 1];
+  return d.bars > 0 ? d.bars * barQuarters_ : d.beats;
+}
+
+// At a start, a jump, a loop or a tempo change. A reading on the line held,
+// within the host's rounding (a loop or a jump along the same song), keeps
+// it; else beat 0 at frame 0
+// whenever the host's beat position agrees with that within its rounding, so
+// that every start point of a song at one tempo shares one origin and so one
+// set of bits; else a new line through the host's reading, its origin on a
+// whole frame where it lies that close to one.
+void PlusEngine::anchor(double samplePosition, double beats, double beatsPerSample, bool mayKeep) {
+  const double rounding = (beatGrid_ > kBeatTolerance ? beatGrid_ : kBeatTolerance) + kBeatTolerance;
+  if (mayKeep && hasLine_ && tempo_ == anchorTempo_ &&
+      std::fabs(beats - (samplePosition - beatOrigin_) * beatsPerSample) <= rounding)
+    return;
+  hasLine_ = true;
   anchorTempo_ = tempo_;
+  refining_ = false;
+  if (std::fabs(beats - samplePosition * beatsPerSample) <= kBeatTolerance) {
+    beatOrigin_ = 0.0;
+    return;
+  }
+  double origin = samplePosition - beats / beatsPerSample;
+  const double whole = std::floor(origin + 0.5);
+  if (std::fabs(origin - whole) <= kWholeFrame) origin = whole;
+  beatOrigin_ = firstOrigin_ = origin;
+  lowResidual_ = highResidual_ = 0.0;
+  lowFromZero_ = highFromZero_ = beats - samplePosition * beatsPerSample;
+  refining_ = true;
+}
+
+// A block that follows the last at the same tempo: true when the host's beats
+// jumped while its frames ran on. A lag or lead of less than a block, or of
+// less than the host has shown its beats to move by from block to block (up
+// to kCoarsestRounding), or beats that stand still, are rounding: they only
+// refine the line.
+bool PlusEngine::followBeats(double samplePosition, double beats, double beatsPerSample) {
+  const double advance = beats - lastReading_, step = std::fabs(advance);
+  if (advance != 0.0 && step <= kCoarsestRounding && (beatGrid_ == 0.0 || step < beatGrid_)) beatGrid_ = step;
+  const double off = beats - (samplePosition - beatOrigin_) * beatsPerSample;
+  double allowed = kBeatTolerance;
+  if (blockBeats_ > allowed) allowed = blockBeats_;
+  if (beatGrid_ > allowed) allowed = beatGrid_;
+  allowed += kBeatTolerance;
+  if (std::fabs(off) > allowed) return advance != 0.0;
+  if (refining_) {
+    double residual = beats - (samplePosition - firstOrigin_) * beatsPerSample;
+    if (std::fabs(residual) <= kExactBeats) residual = 0.0;
+    if (residual < lowResidual_) lowResidual_ = residual;
+    if (residual > highResidual_) highResidual_ = residual;
+    beatOrigin_ = firstOrigin_ - 0.5 * (lowResidual_ + highResidual_) / beatsPerSample;
+    // Readings that spread around beat 0 at frame 0 as far as they spread at
+    // all came from that line, rounded: a start off the host's grid ends on
+    // the line a start on it takes.
+    const double fromZero = beats - samplePosition * beatsPerSample;
+    if (fromZero < lowFromZero_) lowFromZero_ = fromZero;
+    if (fromZero > highFromZero_) highFromZero_ = fromZero;
+    const double farthest = -lowFromZero_ > highFromZero_ ? -lowFromZero_ : highFromZero_;
+    if (farthest <= highFromZero_ - lowFromZero_ + kBeatTolerance) {
+      beatOrigin_ = 0.0;
+      refining_ = false;
+    }
+  }
+  return false;
 }
 
 void PlusEngine::glideOffset(int lfo, double to, double correction, int64_t frames) {
@@ -132,6 +193,8 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
   if (frames <= 0) return;
   const Targets t = targetsFrom(values);
   if (time && time->hasTempo && time->tempo > 0.0 && time->tempo < kLargestTempo) tempo_ = time->tempo;
+  if (time && time->hasMeter && time->barQuarters > 0.0 && time->barQuarters < kLargestBar)
+    barQuarters_ = time->barQuarters;
   const double beatsPerSample = tempo_ / (60.0 * sampleRate_);
 
   double cycles[kNumLfos], hz[kNumLfos];
@@ -140,7 +203,7 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
       hz[k] = t.hz[k];
       cycles[k] = t.hz[k] / sampleRate_;
     } else {
-      cycles[k] = beatsPerSample / kNoteDivisions[t.sync[k] - 1].beats;
+      cycles[k] = beatsPerSample / noteBeats(t.sync[k]);
       hz[k] = cycles[k] * sampleRate_;
     }
   }
@@ -153,17 +216,19 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
     const double s = time->samplePosition, beats = time->beats;
     if (!locked_ || s != nextSample_) {
       snap = true;  // a start, a jump or a loop: the locked phases at once
-      anchor(s, beats, beatsPerSample);
+      anchor(s, beats, beatsPerSample, true);
     } else if (tempo_ != anchorTempo_) {
-      anchor(s, beats, beatsPerSample);
-    } else if (std::fabs(beats - (s - beatOrigin_) * beatsPerSample) > kBeatTolerance) {
+      anchor(s, beats, beatsPerSample, false);
+    } else if (followBeats(s, beats, beatsPerSample)) {
       snap = true;  // the beats jumped while the frames ran on
-      anchor(s, beats, beatsPerSample);
+      anchor(s, beats, beatsPerSample, false);
     }
+    lastReading_ = beats;
+    blockBeats_ = frames * beatsPerSample;
     for (int k = 0; k < kNumLfos; ++k) {
       origin[k] = t.sync[k] == kSyncFree ? 0.0 : beatOrigin_;
-      // A new rate while rolling: the locked phase moves at once, and the
-      // offset glides the difference away.
+      // A new rate or line while rolling: the locked phase moves at once, and
+      // the offset glides the difference away.
       if (!snap && (cycles[k] != cyclesPerSample_[k] || origin[k] != origin_[k]))
         correction[k] = wrap((s - origin_[k]) * cyclesPerSample_[k] - (s - origin[k]) * cycles[k]);
     }
@@ -187,14 +252,19 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
   started_ = true;
 
   const int64_t glide = t.glide, switchGlide = glide > framesOf(kSwitchTime, sampleRate_) ? glide : framesOf(kSwitchTime, sampleRate_);
+  const int64_t lineGlide = switchGlide > framesOf(kLineTime, sampleRate_) ? switchGlide : framesOf(kLineTime, sampleRate_);
   for (int k = 0; k < kNumLfos; ++k) {
+    const bool sameRate = cycles[k] == cyclesPerSample_[k];
     cyclesPerSample_[k] = cycles[k];
     origin_[k] = origin[k];
     if (snap) {
       offset_[k].snap(t.offset[k]);
       amplitude_[k].snap(t.amplitude[k]);
     } else {
-      glideOffset(k, t.offset[k], correction[k], correction[k] != 0.0 ? switchGlide : glide);
+      // A line the host's readings moved, at the same rate, glides slowly:
+      // its steps are rounding, no one's change.
+      const int64_t frames = correction[k] == 0.0 ? glide : sameRate ? lineGlide : switchGlide;
+      glideOffset(k, t.offset[k], correction[k], frames);
       if (amplitude_[k].target != t.amplitude[k]) amplitude_[k].glide(t.amplitude[k], glide);
     }
   }

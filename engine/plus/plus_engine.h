@@ -18,11 +18,14 @@ struct PlusTimeline {
   double beats = 0.0;  // quarter notes from the song's start
   bool hasTempo = false;
   double tempo = 0.0;  // quarter notes per minute
+  bool hasMeter = false;
+  double barQuarters = 4.0;  // quarter notes per bar of the time signature
 };
 
 constexpr double kDefaultTempo = 120.0;         // BPM, for synced LFOs before a host tells one
 constexpr double kBeatTolerance = 1.0 / 1920.0;  // quarter notes: hosts round their beat position this finely
 constexpr double kSwitchTime = 0.010;            // s, the shortest glide of a sync or input change
+constexpr double kLineTime = 0.100;              // s, the shortest glide of a locked line's refinement
 
 class PlusEngine {
  public:
@@ -62,7 +65,9 @@ class PlusEngine {
 
   struct Targets;
   Targets targetsFrom(const float* values) const;
-  void anchor(double samplePosition, double beats, double beatsPerSample);
+  void anchor(double samplePosition, double beats, double beatsPerSample, bool mayKeep);
+  bool followBeats(double samplePosition, double beats, double beatsPerSample);
+  double noteBeats(int sync) const;
   void glideOffset(int lfo, double to, double correction, int64_t frames);
   void runChunks(KernelChunk& chunk, double positionStep, int32_t frames);
 
@@ -70,12 +75,28 @@ class PlusEngine {
   PlusIsa isa_;
   bool started_ = false;
   double tempo_ = kDefaultTempo;  // BPM, the latest the host told
+  double barQuarters_ = 4.0;      // the latest meter the host told, 4/4 before
 
-  // Locked to the timeline: beats = (samplePosition - beatOrigin) * beats per sample.
+  // Locked to the timeline: the song's beats = (samplePosition - beatOrigin) *
+  // beats per sample, on a line through beat 0 at frame 0 while the host's
+  // beats agree with it, else through the host's readings: the line of the
+  // first, moved by half the spread of the readings since (so a host that
+  // rounds its beats gives the line of its true position, one that floors
+  // them a line half its grid behind, which any start point shares, and no
+  // one reading's rounding holds for good), until the readings' spread shows
+  // them as rounded from the line through frame 0.
   bool locked_ = false;
+  bool hasLine_ = false;
   double nextSample_ = 0.0;
   double beatOrigin_ = 0.0;
   double anchorTempo_ = 0.0;
+  bool refining_ = false;
+  double firstOrigin_ = 0.0;
+  double lowResidual_ = 0.0, highResidual_ = 0.0;  // beats: readings less the first reading's line
+  double lowFromZero_ = 0.0, highFromZero_ = 0.0;  // beats: readings less the line through frame 0
+  double lastReading_ = 0.0;                       // beats
+  double blockBeats_ = 0.0;                        // beats the last locked block ran
+  double beatGrid_ = 0.0;  // the smallest change of the host's beats seen from block to block, 0 before one
 
   // Free-running: cycles = freeCount * cyclesPerSample + freePhase.
   double freeCount_ = 0.0;

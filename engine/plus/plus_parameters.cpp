@@ -55,7 +55,8 @@ bool plusValueFromText(int index, const char* text, double* value) {
   if (!text || !value || !isPlusParameter(index)) return false;
   const PlusParameterInfo& info = kPlusParameters[index];
   for (int choice = 0; choice < info.choiceCount; ++choice)
-    if (valuetext::sameName(text, plusChoiceName(index, choice))) {
+    if (valuetext::sameName(text, plusChoiceName(index, choice)) ||
+        valuetext::sameName(text, plusShortChoiceName(index, choice))) {  // as the VST 2 form shows it
       *value = static_cast<double>(choice) / (info.choiceCount - 1);
       return true;
     }
@@ -77,6 +78,50 @@ bool plusValueFromText(int index, const char* text, double* value) {
   }
   if (!valuetext::onlyUnit(p, valuetext::kPercent)) return false;
   *value = x / 100.0;
+  return true;
+}
+
+const char* plusShortChoiceName(int index, int choice) {
+  const char* name = plusChoiceName(index, choice);
+  if (!name) return nullptr;
+  switch (kPlusParameters[index].kind) {
+    case PlusParameterKind::kWaveform:
+      return kWaveformShortNames[choice];
+    case PlusParameterKind::kPanLaw:
+      return kPanLawShortNames[choice];
+    default:
+      return name;
+  }
+}
+
+bool writeRoundedNumber(float value, char* text) {
+  constexpr int kWidth = 8;
+  if (!std::isfinite(value)) return false;
+  const bool negative = value < 0.0f;
+  const double magnitude = std::fabs(static_cast<double>(value));
+  static const double kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  int integerDigits = 1;
+  while (integerDigits < kWidth && magnitude >= kPow10[integerDigits]) ++integerDigits;
+  int fractionDigits = kWidth - (negative ? 1 : 0) - integerDigits - 1;
+  if (fractionDigits < 0) return false;
+  // Exact in double: a float's 24-bit mantissa times 10^6 needs at most 44 bits.
+  double scaled = std::floor(magnitude * kPow10[fractionDigits] + 0.5);
+  if (scaled >= kPow10[integerDigits + fractionDigits]) {  // rounded up to one more digit
+    if (--fractionDigits < 0) return false;
+    scaled = std::floor(magnitude * kPow10[fractionDigits] + 0.5);
+  }
+  long long digits = static_cast<long long>(scaled);
+  char reversed[16];
+  int n = 0;
+  for (int i = 0; i < fractionDigits; ++i, digits /= 10) reversed[n++] = static_cast<char>('0' + digits % 10);
+  reversed[n++] = '.';
+  do {
+    reversed[n++] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  } while (digits > 0);
+  if (negative) reversed[n++] = '-';
+  for (int i = 0; i < n; ++i) text[i] = reversed[n - 1 - i];
+  text[n] = '\0';
   return true;
 }
 

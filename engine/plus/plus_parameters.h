@@ -33,11 +33,13 @@ struct PlusParameterInfo {
   int choiceCount;     // 0 for a continuous parameter
 };
 
-// A note value for a synced LFO: one LFO period lasts `beats` quarter notes.
-// A bar is four quarter notes whatever the host's time signature.
+// A note value for a synced LFO: one LFO period lasts `beats` quarter notes,
+// or `bars` bars of the host's time signature where bars > 0 (`beats` is then
+// their length in 4/4, for hosts that tell no meter).
 struct NoteDivision {
   const char* name;
   double beats;
+  int bars = 0;
 };
 
 // Shortest first, so raising a sync value always slows the LFO.
@@ -47,7 +49,7 @@ inline constexpr NoteDivision kNoteDivisions[] = {
     {"1/16 D", 3.0 / 8.0}, {"1/8", 1.0 / 2.0},     {"1/4 T", 2.0 / 3.0},  {"1/8 D", 3.0 / 4.0},
     {"1/4", 1.0},          {"1/2 T", 4.0 / 3.0},   {"1/4 D", 3.0 / 2.0},  {"1/2", 2.0},
     {"1/1 T", 8.0 / 3.0},  {"1/2 D", 3.0},         {"1/1", 4.0},          {"1/1 D", 6.0},
-    {"2 bars", 8.0},       {"4 bars", 16.0},       {"8 bars", 32.0},
+    {"2 bars", 8.0, 2},    {"4 bars", 16.0, 4},    {"8 bars", 32.0, 8},
 };
 constexpr int kNumNoteDivisions = static_cast<int>(sizeof kNoteDivisions / sizeof kNoteDivisions[0]);
 
@@ -59,6 +61,9 @@ constexpr int kNumSyncChoices = 1 + kNumNoteDivisions;
 enum PanLaw { kPanLawLinear = 0, kPanLawBalance, kPanLawConstantPower, kPanLawConstantPowerUnity, kNumPanLaws };
 inline constexpr const char* kPanLawNames[kNumPanLaws] = {"Linear +6 dB", "Balance 0 dB", "Constant Power -3 dB",
                                                           "Constant Power 0 dB"};
+// The same in the 8 characters a VST 2 host may allow for a value text.
+inline constexpr const char* kPanLawShortNames[kNumPanLaws] = {"Lin +6dB", "Bal 0 dB", "CP -3 dB", "CP 0 dB"};
+inline constexpr const char* kWaveformShortNames[kNumWaveforms] = {"Sine", "Rect", "Triangle", "Expo"};
 
 enum InputMode { kInputStereo = 0, kInputMonoSum, kNumInputModes };
 inline constexpr const char* kInputModeNames[kNumInputModes] = {"Stereo", "Mono Sum"};
@@ -128,8 +133,18 @@ const char* plusChoiceName(int index, int choice);
 bool plusValueFromText(int index, const char* text, double* value);
 
 constexpr int kPlusTextSize = 24;  // room for the longest text and the zero
+constexpr int kPlusShortTextLength = 8;  // characters a VST 2 host's value buffer surely holds
 
 // The value text of a Plus-only parameter (13 .. 19) as a host shows it: the
 // choice name, or the depth in % and the smoothing time in ms with one decimal.
 // Writes nothing for indices 0 .. 12, which keep the classic texts, or outside.
 void plusParameterText(int index, float value, char* text);
+
+// The name of a choice in at most kPlusShortTextLength characters, for any
+// list parameter 0 .. 19, or nullptr as plusChoiceName.
+const char* plusShortChoiceName(int index, int choice);
+
+// A number in 8 characters and the zero, its last digit rounded to nearest
+// (0.35f, stored as 0.3499999940, reads 0.350000). False, writing nothing,
+// for a value that is no finite number or needs more than 8 digits.
+bool writeRoundedNumber(float value, char* text);

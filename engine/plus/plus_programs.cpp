@@ -67,7 +67,7 @@ const Factory kFactory[kNumPrograms] = {
      kInputStereo, 50, 1.0},
     {"Two Bar Breath", {{0, "2 bars", 1.0, kExponential, 0}, kOff, kOff}, 100, kPanLawConstantPower, kInputStereo, 20,
      1.0},
-    {"Three Over Four", {{0, "1/4", 0.5, kSine, 0}, {0, "1/4 T", 0.5, kSine, 0}, kOff}, 100, kPanLawConstantPower,
+    {"Three Against Two", {{0, "1/4", 0.5, kSine, 0}, {0, "1/4 T", 0.5, kSine, 0}, kOff}, 100, kPanLawConstantPower,
      kInputStereo, 20, 1.0},
     {"Eight Bar Journey", {{0, "8 bars", 0.7, kSine, 0}, {0, "4 bars", 0.3, kTriangle, 90}, kOff}, 100,
      kPanLawConstantPower, kInputStereo, 100, 1.0},

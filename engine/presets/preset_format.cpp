@@ -140,7 +140,11 @@ PresetError decodePreset(const void* data, size_t size, Preset* preset, const ch
   const int count = presetValueCount(read.edition);
   if (read.edition == PresetEdition::kOrbivanePlus) {
     PlusProgram program;
-    if (!readProgramChunk(payload, length, &program)) return refuse(PresetError::kDamaged, "a bad program", detail);
+    bool held = false;
+    if (!readProgramChunk(payload, length, &program, &held))
+      return refuse(PresetError::kDamaged, "a bad program", detail);
+    // A preset file holds only the values a plug-in hands out, all within 0..1.
+    if (held) return refuse(PresetError::kDamaged, "a value out of range", detail);
     copyName(read.name, program.name);
     std::memcpy(read.values, program.values, sizeof program.values);
   } else {

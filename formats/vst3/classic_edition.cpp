@@ -21,6 +21,7 @@ const Edition kEdition = {
     &VSTPluginMain,
     &classicStepCount,
     0,  // the classic runs on its own sample count
+    nullptr,
 };
 
 }  // namespace orbivane_vst3

@@ -20,6 +20,9 @@ struct Edition {
   int32_t (*stepCount)(int32_t index);
   // IProcessContextRequirements flags: the context fields the effect asks for.
   uint32_t contextNeeds;
+  // The full name of a list parameter's choice where the VST 2 text is a short
+  // form of it, or null for the VST 2 text; the member itself may be null.
+  const char* (*choiceName)(int32_t index, int32_t choice);
 };
 
 // The module's one edition, defined beside the module's sources.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -689,6 +690,11 @@ tresult Plugin::getParamStringByValue(ParamID id, double value, char16* text) {
   } else if (id == kProgramChangeId && hasProgramList()) {
     if (!programName(static_cast<int32_t>(std::lround(normalised * (effect_->numPrograms - 1))), display))
       return kResultFalse;
+  } else if (const int32_t steps = isParameter(id) && edition_.choiceName ? stepCount(id) : 0; steps > 0) {
+    const auto choice = static_cast<int32_t>(std::lround(static_cast<double>(normalised) * steps));
+    const char* name = edition_.choiceName(static_cast<int32_t>(id), choice);
+    if (!name) return kResultFalse;
+    std::snprintf(display, sizeof display, "%s", name);
   } else if (isParameter(id)) {
     std::lock_guard<std::mutex> lock(scratchMutex_);
     for (int32_t i = 0; i < effect_->numParams; ++i)

@@ -12,6 +12,8 @@ int32_t plusStepCount(int32_t index) {
                                                                           : 0;
 }
 
+const char* plusFullChoiceName(int32_t index, int32_t choice) { return plusChoiceName(index, choice); }
+
 }  // namespace
 
 const Edition kEdition = {
@@ -22,7 +24,8 @@ const Edition kEdition = {
     &plusStepCount,
     // The transport as the VST 2 effect is told it (see Plugin::prepareTime).
     v3::kNeedTransportState | v3::kNeedTempo | v3::kNeedProjectTimeMusic | v3::kNeedBarPositionMusic |
-        v3::kNeedCycleMusic,
+        v3::kNeedCycleMusic | v3::kNeedTimeSignature,
+    &plusFullChoiceName,
 };
 
 }  // namespace orbivane_vst3

@@ -119,6 +119,7 @@ enum ProcessContextNeeds : uint32_t {
   kNeedBarPositionMusic = 1u << 3,
   kNeedCycleMusic = 1u << 4,
   kNeedTempo = 1u << 6,
+  kNeedTimeSignature = 1u << 7,
   kNeedTransportState = 1u << 10,
 };
 

@@ -5,9 +5,13 @@
 // edition at the matching normalised values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -321,32 +325,65 @@ TEST(Lv2Tools, RendersEqualTheVst2Render) {
   }
 }
 
-}  // namespace
+// Three seconds of noise, and the VST 2 form of Orbivane Plus over it rolling
+// from beat 2 at 120 BPM, LFO 1 at 1/4 and LFO 2 at 1/8 T.
+struct PlusReference {
+  explicit PlusReference(int rate) : input(noise(rate, 3 * rate)) {
+    ScratchDir dir;
+    rendertest::writeAudio(dir / "in.wav", input);
+    const rendertest::Outcome rendered = rendertest::runRender(
+        {"--plugin", kPlus.vst2Module, "--tempo", "120", "--start", "2", "--set", "Sync 1=0.5652174", "--set",
+         "Amplitude 1=1", "--set", "Sync 2=0.3478261", "--block-size", "512", dir / "in.wav", dir / "vst2.wav"});
+    EXPECT_EQ(rendered.status, 0) << rendered.err;
+    expected = rendertest::readAudio(dir / "vst2.wav");
+  }
+  Audio input, expected;
+};
 
-// Orbivane Plus locked to a host's transport: one time:Position at the start
-// (rolling at 120 BPM from beat 2, as orbivane-render --tempo 120 --start 2
-// reports it), then runs without one, which the adapter carries on from.
-TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
-  constexpr int kRate = 48000;  // Hz
-  constexpr int kFrames = 3 * kRate;
+// A time:Position rolling forward, as an event at the block's first frame.
+struct Position {
+  int64_t frame, bar;
+  double barBeat;
+  int beatUnit;
+  double beatsPerBar, beatsPerMinute;
+};
+
+void forgePosition(LV2_Atom_Forge& forge, LV2_URID_Map& map, const Position& p) {
+  lv2_atom_forge_frame_time(&forge, 0);
+  LV2_Atom_Forge_Frame object;
+  lv2_atom_forge_object(&forge, &object, 0, map.map(map.handle, LV2_TIME__Position));
+  lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__frame));
+  lv2_atom_forge_long(&forge, p.frame);
+  lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__speed));
+  lv2_atom_forge_float(&forge, 1.0f);
+  lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__bar));
+  lv2_atom_forge_long(&forge, p.bar);
+  lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__barBeat));
+  lv2_atom_forge_float(&forge, static_cast<float>(p.barBeat));  // a float, as Ardour sends it
+  lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatUnit));
+  lv2_atom_forge_int(&forge, p.beatUnit);
+  lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatsPerBar));
+  lv2_atom_forge_float(&forge, static_cast<float>(p.beatsPerBar));
+  lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatsPerMinute));
+  lv2_atom_forge_float(&forge, static_cast<float>(p.beatsPerMinute));
+  lv2_atom_forge_pop(&forge, &object);
+}
+
+// Orbivane Plus's LV2 form set as PlusReference's render, run over the
+// input in blocks of 512 frames, each with the events `events` forges for the
+// block starting at frame `done` (as many as a few positions hold).
+Audio runPlusLv2(const Audio& input, int rate,
+                 const std::function<void(LV2_Atom_Forge&, LV2_URID_Map&, int done)>& events) {
   constexpr int kBlock = 512;
-  ScratchDir dir;
-  const Audio input = noise(kRate, kFrames);
-  rendertest::writeAudio(dir / "in.wav", input);
-  const rendertest::Outcome rendered = rendertest::runRender(
-      {"--plugin", kPlus.vst2Module, "--tempo", "120", "--start", "2", "--set", "Sync 1=0.5652174", "--set",
-       "Amplitude 1=1", "--set", "Sync 2=0.3478261", "--block-size", "512", dir / "in.wav", dir / "vst2.wav"});
-  ASSERT_EQ(rendered.status, 0) << rendered.err;
-  const Audio expected = rendertest::readAudio(dir / "vst2.wav");
-
   lv2host::UridMap uridMap;
   LV2_URID_Map& map = *uridMap.map();
   const LV2_Feature* features[] = {uridMap.feature(), nullptr};
   std::string error;
   auto world = lv2host::World::load(ORBIVANE_LV2_FOLDER, &error);
-  ASSERT_TRUE(world) << error;
-  auto plus = lv2host::Instance::create(*world, kPlus.uri, kRate, &error, features);
-  ASSERT_TRUE(plus) << error;
+  EXPECT_TRUE(world) << error;
+  auto plus = world ? lv2host::Instance::create(*world, kPlus.uri, rate, &error, features) : nullptr;
+  EXPECT_TRUE(plus) << error;
+  if (!plus) return {};
   std::vector<float> controls(20);
   for (uint32_t p = 0; p < 20; ++p) {
     controls[p] = plus->ports()[p].defaultValue;
@@ -355,59 +392,111 @@ TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
   controls[plus->portIndex("sync_1")] = 13.0f;  // 1/4
   controls[plus->portIndex("sync_2")] = 8.0f;   // 1/8 T
   controls[plus->portIndex("amplitude_1")] = 1.0f;
-
   alignas(8) uint8_t buffer[1024];
   LV2_Atom_Forge forge;
   lv2_atom_forge_init(&forge, &map);
-  const LV2_URID position = map.map(map.handle, LV2_TIME__Position);
-  auto sequence = [&](bool withPosition) {
+  plus->connect(kPlus.firstAudioPort + 4, buffer);
+  plus->activate();
+  const int frames = static_cast<int>(input.left.size());
+  std::vector<float> inL = input.left, inR = input.right, outL(input.left.size()), outR(outL.size());
+  for (int done = 0; done < frames; done += kBlock) {
     lv2_atom_forge_set_buffer(&forge, buffer, sizeof(buffer));
     LV2_Atom_Forge_Frame frame;
     lv2_atom_forge_sequence_head(&forge, &frame, 0);
-    if (withPosition) {
-      lv2_atom_forge_frame_time(&forge, 0);
-      LV2_Atom_Forge_Frame object;
-      lv2_atom_forge_object(&forge, &object, 0, position);
-      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__frame));
-      lv2_atom_forge_long(&forge, kRate);  // beat 2 at 120 BPM: 1 s in
-      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__speed));
-      lv2_atom_forge_float(&forge, 1.0f);
-      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__bar));
-      lv2_atom_forge_long(&forge, 0);
-      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__barBeat));
-      lv2_atom_forge_float(&forge, 2.0f);
-      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatUnit));
-      lv2_atom_forge_int(&forge, 4);
-      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatsPerBar));
-      lv2_atom_forge_float(&forge, 4.0f);
-      lv2_atom_forge_key(&forge, map.map(map.handle, LV2_TIME__beatsPerMinute));
-      lv2_atom_forge_float(&forge, 120.0f);
-      lv2_atom_forge_pop(&forge, &object);
-    }
+    events(forge, map, done);
     lv2_atom_forge_pop(&forge, &frame);
-  };
+    const int n = std::min(kBlock, frames - done);
+    plus->connect(kPlus.firstAudioPort, inL.data() + done);
+    plus->connect(kPlus.firstAudioPort + 1, inR.data() + done);
+    plus->connect(kPlus.firstAudioPort + 2, outL.data() + done);
+    plus->connect(kPlus.firstAudioPort + 3, outR.data() + done);
+    plus->run(static_cast<uint32_t>(n));
+  }
+  plus->deactivate();
+  Audio out;
+  out.channels = 2;
+  out.left = outL;
+  out.right = outR;
+  return out;
+}
+
+}  // namespace
+
+// Orbivane Plus locked to a host's transport: one time:Position at the start
+// (rolling at 120 BPM from beat 2, as orbivane-render --tempo 120 --start 2
+// reports it), then runs without one, which the adapter carries on from.
+TEST(Lv2Tools, PlusFollowsTheHostsPositionAsTheVst2FormFollowsItsTimeInfo) {
+  constexpr int kRate = 48000;  // Hz
+  const PlusReference reference(kRate);
+  const Audio &input = reference.input, &expected = reference.expected;
   auto render = [&](bool tellPosition) {
-    plus->connect(kPlus.firstAudioPort + 4, buffer);
-    plus->activate();
-    std::vector<float> inL = input.left, inR = input.right, outL(kFrames), outR(kFrames);
-    for (int done = 0; done < kFrames; done += kBlock) {
-      sequence(tellPosition && done == 0);
-      const int n = std::min(kBlock, kFrames - done);
-      plus->connect(kPlus.firstAudioPort, inL.data() + done);
-      plus->connect(kPlus.firstAudioPort + 1, inR.data() + done);
-      plus->connect(kPlus.firstAudioPort + 2, outL.data() + done);
-      plus->connect(kPlus.firstAudioPort + 3, outR.data() + done);
-      plus->run(static_cast<uint32_t>(n));
-    }
-    plus->deactivate();
-    Audio out;
-    out.channels = 2;
-    out.left = outL;
-    out.right = outR;
-    return out;
+    return runPlusLv2(input, kRate, [&](LV2_Atom_Forge& forge, LV2_URID_Map& map, int done) {
+      // Beat 2 at 120 BPM: 1 s in.
+      if (tellPosition && done == 0) forgePosition(forge, map, {kRate, 0, 2.0, 4, 4.0, 120.0});
+    });
   };
   const Audio actual = render(true);
   // Free-running, the LFOs sound otherwise: the position is what made them agree.
   EXPECT_NE(render(false).left, expected.left);
   expectSameSamples(actual, expected, "Plus with a transport");
+}
+
+// Positions every block at the song position of the VST 2 render (beat 2 at
+// 120 quarter notes a minute, 1 s in) in a meter's beats, as two kinds of host
+// send them: as LV2 defines them (time:barBeat and time:beatsPerMinute in the
+// beat unit's notes), or as Ardour does (whole beats of the unit, then the
+// quarter notes since the last, and quarter notes a minute). Where a host's
+// count is read otherwise at first, its positions show it within a second.
+TEST(Lv2Tools, PlusReadsPositionsInAnyBeatUnit) {
+  constexpr int kRate = 48000;  // Hz
+  const PlusReference reference(kRate);
+  const Audio &input = reference.input, &expected = reference.expected;
+  struct Case {
+    int beatsPerBar, beatUnit;
+    bool ardour;  // Ardour's counts, else LV2's
+    double from;  // s: the same samples from here on
+  };
+  const Case cases[] = {{6, 8, true, 0},  {3, 4, true, 0},    {7, 8, true, 0},  {12, 8, true, 0},
+                        {3, 16, true, 0}, {2, 2, true, 2.25}, {6, 8, false, 0.4}, {7, 8, false, 0.4},
+                        {2, 2, false, 0.1}, {3, 4, false, 0},  {5, 16, false, 0.4}};
+  for (const Case& c : cases) {
+    const double unitsPerQuarter = c.beatUnit / 4.0;
+    const Audio actual = runPlusLv2(input, kRate, [&](LV2_Atom_Forge& forge, LV2_URID_Map& map, int done) {
+      // The song position in the meter's beats.
+      const double units = (2.0 + done * 2.0 / kRate) * unitsPerQuarter;
+      const double bar = std::floor(units / c.beatsPerBar), inBar = units - bar * c.beatsPerBar;
+      const double barBeat = c.ardour ? std::floor(inBar) + (inBar - std::floor(inBar)) / unitsPerQuarter : inBar;
+      forgePosition(forge, map, {kRate + done, static_cast<int64_t>(bar), barBeat, c.beatUnit,
+                                 static_cast<double>(c.beatsPerBar), c.ardour ? 120.0 : 120.0 * unitsPerQuarter});
+    });
+    ASSERT_EQ(actual.left.size(), expected.left.size());
+    size_t differing = 0;
+    for (size_t i = static_cast<size_t>(c.from * kRate); i < actual.left.size(); ++i)
+      differing += actual.left[i] != expected.left[i] || actual.right[i] != expected.right[i];
+    EXPECT_EQ(differing, 0u) << c.beatsPerBar << "/" << c.beatUnit << (c.ardour ? " as Ardour" : " as LV2");
+  }
+}
+
+// Positions no host should send, one a block, in a meter's changing units:
+// the output stays finite and every run returns.
+TEST(Lv2Tools, PlusTakesAnyPositionValues) {
+  constexpr int kRate = 48000;  // Hz
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const Position odd[] = {{0, 0, nan, 8, 6.0, 120.0},           {512, 0, inf, 2, 2.0, 120.0},
+                          {1024, -5, -3.0, 1, 4.0, -60.0},      {1536, 1LL << 50, 1e30, 2, 1e30, 1e9},
+                          {2048, 3, 1.5, 0, 3.0, 120.0},        {2560, 3, 2.5, -4, 3.0, nan},
+                          {3072, 3, 1.99, 2, 3.0, 120.0},       {3584, 3, 1.01, 2, 3.0, 120.0},
+                          {4096, 7, 3.0, 1, 4.0, 240.0},        {4608, 7, 0.5, 1, 4.0, 240.0},
+                          {5120, 7, 1e30, 1, 4.0, 240.0},       {5632, 7, 1e15, 2, 4.0, 240.0},
+                          {-7, 2, 0.25, 16, 5.0, 0.0},          {1LL << 62, 2, 4.75, 1000000, 1e-30, 1e-30}};
+  Audio input;
+  input.channels = 2;
+  input.left.assign(64 * 512, 0.5f);
+  input.right.assign(input.left.size(), -0.25f);
+  const Audio out = runPlusLv2(input, kRate, [&](LV2_Atom_Forge& forge, LV2_URID_Map& map, int done) {
+    forgePosition(forge, map, odd[static_cast<size_t>(done / 512) % (sizeof odd / sizeof odd[0])]);
+  });
+  ASSERT_EQ(out.left.size(), input.left.size());
+  for (size_t i = 0; i < out.left.size(); ++i)
+    ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << i;
 }

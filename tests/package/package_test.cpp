@@ -350,16 +350,11 @@ TEST_F(UnpackedPackage, Lv2PluginsAnswerExactlyAsTheTestedBuild) {
   auto tested = lv2host::World::load(lv2host::defaultBundleFolder(), &error);
   ASSERT_TRUE(tested) << error;
   // A URID map as hosts keep one, and a transport port that hears nothing.
-  static std::vector<std::string> uris;
-  LV2_URID_Map map = {nullptr, [](LV2_URID_Map_Handle, const char* uri) -> LV2_URID {
-                        auto at = std::find(uris.begin(), uris.end(), uri);
-                        if (at == uris.end()) at = uris.insert(at, uri);
-                        return static_cast<LV2_URID>(at - uris.begin() + 1);
-                      }};
-  const LV2_Feature mapFeature = {LV2_URID__map, &map};
-  const LV2_Feature* features[] = {&mapFeature, nullptr};
+  lv2host::UridMap uridMap;
+  LV2_URID_Map& map = *uridMap.map();
+  const LV2_Feature* features[] = {uridMap.feature(), nullptr};
   LV2_Atom_Sequence silence[2];
-  for (auto& s : silence) s = {{sizeof(LV2_Atom_Sequence_Body), map.map(nullptr, LV2_ATOM__Sequence)}, {0, 0}};
+  for (auto& s : silence) s = {{sizeof(LV2_Atom_Sequence_Body), map.map(map.handle, LV2_ATOM__Sequence)}, {0, 0}};
   for (const Lv2Plugin& row : kLv2Plugins) {
     std::ifstream ttl(installed(row.description));
     const std::string description((std::istreambuf_iterator<char>(ttl)), std::istreambuf_iterator<char>());

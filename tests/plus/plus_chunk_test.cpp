@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 #include <functional>
+#include <limits>
+#include <cmath>
 #include <vector>
 
 #include "plus_chunk.h"
@@ -86,13 +88,14 @@ TEST_F(PlusTest, EveryBuildWritesAndReadsTheFixture) {
   EXPECT_EQ(other->programName(), "Fixture Three");
   EXPECT_EQ(other->getParameter(kDepth), 0.375f);
   EXPECT_EQ(other->getParameter(kSync2), 0.5f);
-  EXPECT_EQ(other->getParameter(kPhase1), 1.5f);
+  EXPECT_EQ(other->getParameter(kPhase1), 1.0f);  // saved as 1.5, read as the sound used it
   EXPECT_EQ(other->paramDisplay(kSync2), "1/8 D");  // 0.5 * 23 = 11.5 rounds to choice 12
   other->setProgram(9);
   EXPECT_EQ(other->getParameter(kAmplitude3), 0.123456789f);
   bool ok = false;
   EXPECT_EQ(other->programNameIndexed(0, &ok), "Three Orbits");
   other->setProgram(3);
+  plugin->setParameter(kPhase1, 1.0f);
   EXPECT_EQ(chunkOf(*other, false), chunkOf(*plugin, false));
 }
 
@@ -171,4 +174,40 @@ TEST_F(PlusTest, RefusedChunksChangeNothing) {
   EXPECT_EQ(chunkOf(*plugin, false), bank);
   EXPECT_EQ(plugin->program(), 3);
   EXPECT_EQ(plugin->getParameter(kDepth), 0.375f);
+}
+
+// A chunk whose CRC is right but whose values are not numbers or lie outside
+// 0..1 is taken with each value as the sound uses it (NaN as 0, the rest held
+// to 0..1): the host is handed only values its interface defines, and the
+// sound is that of the values as stored.
+TEST_F(PlusTest, DamagedValuesAreReadAsTheSoundUsesThem) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float stored[][2] = {{nan, 0.0f}, {inf, 1.0f}, {-inf, 0.0f}, {-0.5f, 0.0f}, {2.0f, 1.0f}, {1e-40f, 1e-40f},
+                             {-0.0f, 0.0f}, {0.75f, 0.75f}};
+  for (bool programChunk : {false, true}) {
+    for (int index : {+kFrequency1, +kPhase2, +kWaveform3, +kSync1, +kDepth, +kPanLaw, +kSmoothing, +kDryWet}) {
+      for (const auto& v : stored) {
+        auto p = freshPlugin();
+        p->setProgram(4);
+        Bytes bytes = chunkOf(*p, programChunk);
+        // The current program's record: after the header and the bank's 8 bytes or the program's 4, its 32-byte name.
+        const size_t record = 16 + (programChunk ? 4 : 8 + 4 * 112);
+        std::memcpy(bytes.data() + record + 32 + 4 * index, &v[0], 4);
+        reseal(bytes);
+        ASSERT_EQ(load(*p, bytes, programChunk), 1) << index << " " << v[0];
+        const float got = p->getParameter(index);
+        EXPECT_TRUE(got == v[1] && !std::signbit(got)) << index << " " << v[0] << " read as " << got;
+        // It sounds as an instance given the same values through setParameter.
+        auto q = freshPlugin();
+        q->setProgram(4);
+        q->setParameter(index, v[0]);
+        q->timeline().playing = p->timeline().playing = true;
+        const plus::Render a = plus::render(*p, 3000, 512), b = plus::render(*q, 3000, 512);
+        for (size_t i = 0; i < a.left.size(); ++i) {
+          ASSERT_EQ(plus::bits(a.left[i]), plus::bits(b.left[i])) << index << " " << v[0] << " frame " << i;
+          ASSERT_EQ(plus::bits(a.right[i]), plus::bits(b.right[i])) << index << " " << v[0] << " frame " << i;
+        }
+      }
+    }
+  }
 }

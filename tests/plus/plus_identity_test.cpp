@@ -4,6 +4,8 @@
 // the note values give at 120 BPM.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -61,10 +63,10 @@ TEST_F(PlusTest, ParameterTextsOfAFreshInstance) {
   };
   const Row rows[] = {
       {0, "Frequency 1", "Hz", "0.459100"}, {1, "Amplitude 1", "", "0.400000"}, {2, "LFO 1", "", "Sine"},
-      {3, "Phase 1", "Deg", "0.000000"},    {4, "Frequency 2", "Hz", "0.658699"}, {8, "Frequency 3", "Hz", "1.357300"},
+      {3, "Phase 1", "Deg", "0.000000"},    {4, "Frequency 2", "Hz", "0.658700"}, {8, "Frequency 3", "Hz", "1.357300"},
       {11, "Phase 3", "Deg", "0.000000"},   {12, "Dry/Wet", "", "1.000000"},     {13, "Sync 1", "", "Free"},
       {14, "Sync 2", "", "Free"},           {15, "Sync 3", "", "Free"},          {16, "Depth", "%", "100.0"},
-      {17, "Pan Law", "", "Constant Power -3 dB"},                                {18, "Input", "", "Stereo"},
+      {17, "Pan Law", "", "CP -3 dB"},      {18, "Input", "", "Stereo"},
       {19, "Smoothing", "ms", "20.0"},
   };
   for (const Row& r : rows) {
@@ -90,21 +92,21 @@ TEST_F(PlusTest, FactoryPrograms) {
     double periodBeats;  // every LFO synced: the output repeats after this many beats
   };
   const Program programs[16] = {
-      {"Three Orbits", {{13, "Free"}, {17, "Constant Power -3 dB"}, {16, "100.0"}}, 0},
+      {"Three Orbits", {{13, "Free"}, {17, "CP -3 dB"}, {16, "100.0"}}, 0},
       {"Slow Drift", {{0, "0.050000"}, {16, "70.0"}, {19, "250.0"}}, 0},
       {"Tempo Swing", {{13, "1/2"}, {1, "1.000000"}}, 2},
       {"Bar Sweep", {{13, "1/1"}, {2, "Triangle"}}, 4},
-      {"Dotted Ping-Pong", {{13, "1/4 D"}, {2, "Rectangle"}, {17, "Constant Power 0 dB"}, {18, "Mono Sum"}}, 1.5},
+      {"Dotted Ping-Pong", {{13, "1/4 D"}, {2, "Rect"}, {17, "CP 0 dB"}, {18, "Mono Sum"}}, 1.5},
       {"Triplet Bounce", {{13, "1/4 T"}, {2, "Triangle"}, {16, "80.0"}}, 2.0 / 3},
-      {"Tremolo Sweep", {{0, "5.000000"}, {17, "Linear +6 dB"}}, 0},
+      {"Tremolo Sweep", {{0, "5.000000"}, {17, "Lin +6dB"}}, 0},
       {"Sixteenth Flutter", {{13, "1/16"}, {16, "35.0"}}, 0.25},
       {"Mono Orbit", {{0, "0.250000"}, {18, "Mono Sum"}}, 0},
-      {"Gentle Balance", {{17, "Balance 0 dB"}, {7, "45.00000"}}, 0},
-      {"Two Bar Breath", {{13, "2 bars"}, {2, "Exponential"}}, 8},
-      {"Three Over Four", {{13, "1/4"}, {14, "1/4 T"}}, 2},
+      {"Gentle Balance", {{17, "Bal 0 dB"}, {7, "45.00000"}}, 0},
+      {"Two Bar Breath", {{13, "2 bars"}, {2, "Expo"}}, 8},
+      {"Three Against Two", {{13, "1/4"}, {14, "1/4 T"}}, 2},
       {"Eight Bar Journey", {{13, "8 bars"}, {14, "4 bars"}, {19, "100.0"}}, 32},
       {"Half Wet Motion", {{12, "0.500000"}, {4, "1.500000"}}, 0},
-      {"Exponential Flick", {{2, "Exponential"}, {0, "0.800000"}}, 0},
+      {"Exponential Flick", {{2, "Expo"}, {0, "0.800000"}}, 0},
       {"Eighth Hop", {{13, "1/8"}, {14, "2 bars"}, {18, "Mono Sum"}}, 8},
   };
   std::set<std::string> names;
@@ -142,4 +144,26 @@ TEST_F(PlusTest, FactoryPrograms) {
     EXPECT_GT(half, 0.05) << expected.name << " moves within its period";
   }
   EXPECT_EQ(names.size(), 16u);
+}
+
+// Every VST 2 text within the lengths the smallest host buffers hold: value
+// texts and labels 8 characters, program names 23, the effect's name 31.
+TEST_F(PlusTest, EveryVst2TextFitsTheSmallestHostBuffers) {
+  const float values[] = {0.0f, 1e-7f, 0.1f, 0.25f, 1.0f / 3, 0.35f, 0.5f, 2.0f / 3, 0.75f, 0.9f, 0.9999999f, 1.0f,
+                          -0.25f, 1.5f, -7.0f, 1e9f, std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity()};
+  for (int i = 0; i < kNumPlusParams; ++i) {
+    EXPECT_LE(plugin->paramLabel(i).size(), 8u) << i;
+    for (float v : values) {
+      plugin->setParameter(i, v);
+      EXPECT_LE(plugin->paramDisplay(i).size(), 8u) << i << " at " << v << ": " << plugin->paramDisplay(i);
+    }
+  }
+  char name[64] = {};
+  plugin->dispatch(effGetEffectName, 0, 0, name);
+  EXPECT_LE(std::strlen(name), 31u);
+  plugin->setProgramName("A name of thirty-one characters");
+  EXPECT_EQ(plugin->programName(), "A name of thirty-one ch");
+  bool ok = false;
+  for (int p = 0; p < 16; ++p) EXPECT_LE(plugin->programNameIndexed(p, &ok).size(), 23u) << p;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -126,4 +128,29 @@ TEST(PlusParameters, Texts) {
   EXPECT_EQ(plusChoiceName(kPanLaw, 4), nullptr);
   EXPECT_EQ(kPlusParameters[kWaveform2].choiceCount, 4);
   EXPECT_STREQ(plusChoiceName(kWaveform2, 3), "Exponential");
+}
+
+// Numbers in 8 characters, the last digit rounded: against the C library's
+// correctly rounded "%.*f" at the same number of digits (values chosen off the
+// exact ties, which it would round to even).
+TEST(PlusParameters, RoundedNumbersInEightCharacters) {
+  const float values[] = {0.35f, 0.6587f, 0.4591f, 1.3573f, 0.1f, 0.0f, 1.0f, 0.999999f, 9.9999996f, 99.99999f,
+                          180.0f, 359.99997f, 45.0f, 5.0f, 0.01f, 0.123456789f, -0.25f, -1.2400001f, 1234567.4f,
+                          9999999.0f, 0.0000004f};
+  for (float v : values) {
+    char text[16] = {};
+    ASSERT_TRUE(writeRoundedNumber(v, text)) << v;
+    EXPECT_EQ(std::strlen(text), 8u) << text;
+    std::string expected;
+    for (int digits = 7; digits >= 0 && expected.empty(); --digits) {
+      char c[64];
+      std::snprintf(c, sizeof c, "%.*f", digits, static_cast<double>(v));
+      if (std::strlen(c) == (digits == 0 ? 7u : 8u)) expected = digits == 0 ? std::string(c) + "." : c;
+    }
+    EXPECT_EQ(text, expected) << v;
+  }
+  char text[16] = "untouched";
+  for (float v : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e8f, -1e7f})
+    EXPECT_FALSE(writeRoundedNumber(v, text)) << v;
+  EXPECT_STREQ(text, "untouched");
 }

@@ -251,3 +251,215 @@ TEST_F(PlusTest, ExtremeSampleRatesStayFinite) {
     }
   }
 }
+
+namespace {
+
+// LFO 1 alone at a note value, linear law, Smoothing 0: the output at constant
+// input 1 is a channel gain, so a click shows as a step.
+void gainProbe(vsthost::Plugin& p, const char* sync) {
+  const int division = static_cast<int>(std::find_if(std::begin(kNoteDivisions), std::end(kNoteDivisions),
+                                                     [sync](const NoteDivision& d) { return std::string(d.name) == sync; }) -
+                                        std::begin(kNoteDivisions));
+  const float settings[][2] = {{kAmplitude1, 1.0f}, {kAmplitude2, 0.0f}, {kAmplitude3, 0.0f}, {kPanLaw, 0.0f},
+                               {kSmoothing, 0.0f},  {kDepth, 1.0f},      {kDryWet, 1.0f}};
+  for (const auto& s : settings) p.setParameter(static_cast<int>(s[0]), s[1]);
+  p.setParameter(kSync1, valueFromChoice(division + 1, kNumSyncChoices));
+}
+
+// Over count frames from a[fromA] and b[fromB].
+double largestDifference(const std::vector<float>& a, size_t fromA, const std::vector<float>& b, size_t fromB,
+                         size_t count) {
+  double largest = 0.0;
+  for (size_t i = 0; i < count; ++i)
+    largest = std::max(largest, std::fabs(static_cast<double>(a[fromA + i]) - b[fromB + i]));
+  return largest;
+}
+
+}  // namespace
+
+// Frames advancing exactly at one tempo while the host's beats are cut to a
+// coarse grid: the beats lag by up to a grid step, which is rounding, so the
+// phase runs on as an exact host's (bit for bit from beat 0, which lies on the
+// grid) and takes no step larger than the motion's own.
+TEST_F(PlusTest, CoarseBeatsAreRoundingNotJumps) {
+  struct Case {
+    double grid;  // quarter notes
+    int block;
+    double startBeat;
+  };
+  const Case cases[] = {{1.0 / 960, 512, 0.0}, {1.0 / 48, 512, 0.0}, {1.0 / 48, 64, 0.0}, {1.0 / 960, 333, 0.0},
+                        {1.0 / 48, 64, 5.3}};
+  const float dc[2] = {1.0f, 1.0f};
+  for (const Case& c : cases) {
+    auto exact = freshPlugin(), coarse = freshPlugin();
+    for (auto* p : {exact.get(), coarse.get()}) {
+      gainProbe(*p, "1/16");
+      rollFrom(*p, c.startBeat, false);
+    }
+    coarse->timeline().beatRounding = c.grid;
+    coarse->timeline().floorsBeats = true;
+    const int64_t frames = 20 * 44100;
+    const plus::Render a = plus::render(*exact, frames, c.block, dc), b = plus::render(*coarse, frames, c.block, dc);
+    const double motion = largestStep(a.right, 0, a.right.size());
+    EXPECT_LE(largestStep(b.right, 0, b.right.size()), motion * 1.05) << c.grid << " block " << c.block;
+    if (c.startBeat == 0.0) {
+      for (size_t i = 0; i < a.right.size(); ++i) ASSERT_EQ(plus::bits(a.right[i]), plus::bits(b.right[i])) << i;
+    } else {
+      // Off the grid the first reading is off the song's line; the readings
+      // that follow bring the line back to it.
+      const size_t last = a.right.size() - 44100;
+      EXPECT_LT(largestDifference(a.right, last, b.right, last, 44100), 2e-3) << c.startBeat;
+    }
+  }
+  // A loop whose start lies off the grid: every pass takes the line the first
+  // one ran on, so every pass gives the same bits.
+  auto p = freshPlugin();
+  gainProbe(*p, "1/16");
+  vsthost::Timeline& t = p->timeline();
+  t.beatRounding = 1.0 / 48;
+  t.floorsBeats = true;
+  const int64_t start = framesOfBeats(6.3, 120.0), end = framesOfBeats(10.0, 120.0), length = end - start;
+  t.setLoop(static_cast<double>(start), static_cast<double>(end));
+  t.playing = true;
+  const plus::Render r = plus::render(*p, start + 3 * length, 64, dc);
+  for (int64_t i = 0; i < length; ++i) {
+    const size_t first = static_cast<size_t>(start + i);
+    for (int pass = 1; pass < 3; ++pass)
+      ASSERT_EQ(plus::bits(r.right[first + static_cast<size_t>(pass * length)]), plus::bits(r.right[first]))
+          << "pass " << pass << " frame " << i;
+  }
+}
+
+// Beats rounded to 1/1920 quarter after a tempo change (120 to 90 at beat 16),
+// and a frame counter that does not stand at 0 at beat 0: a render started
+// near beat 24 sounds as one started at beat 0, once a few positions have
+// shown the line (no single rounded position holds the phase for good).
+TEST_F(PlusTest, RoundedPositionsConvergeOnTheSongsLine) {
+  struct Case {
+    const char* what;
+    double tempoChangeBeat;  // 0: one tempo
+    double frameOffset;
+  };
+  const Case cases[] = {{"tempo change", 16.0, 0.0}, {"counter offset", 0.0, 100000.0},
+                        {"both", 16.0, 33333.0}};
+  for (const Case& c : cases) {
+    auto a = freshPlugin(), b = freshPlugin();
+    int64_t beat24 = 0;
+    for (auto* p : {a.get(), b.get()}) {
+      gainProbe(*p, "1/4");
+      p->setParameter(kPanLaw, 2.0f / 3);
+      vsthost::Timeline& t = p->timeline();
+      t.beatRounding = kArdourRounding;
+      t.frameOffset = c.frameOffset;
+      t.setTempo(120.0);
+    }
+    const int64_t change = framesOfBeats(c.tempoChangeBeat, 120.0);
+    a->timeline().playing = true;
+    plus::Render first = plus::render(*a, change, kBlock);
+    if (c.tempoChangeBeat > 0.0) a->timeline().setTempo(90.0);
+    vsthost::Timeline& tb = b->timeline();
+    tb.jump(static_cast<double>(change));
+    if (c.tempoChangeBeat > 0.0) tb.setTempo(90.0);
+    tb.jumpToBeat(24.37);  // off the host's grid: its first reading is rounded
+    tb.jump(std::floor(tb.position() + 0.5));
+    beat24 = static_cast<int64_t>(tb.position());
+    tb.playing = true;
+    const int64_t end = beat24 + framesOfBeats(16.0, c.tempoChangeBeat > 0.0 ? 90.0 : 120.0);
+    const plus::Render rest = plus::render(*a, end - change, kBlock);
+    first.right.insert(first.right.end(), rest.right.begin(), rest.right.end());
+    const plus::Render late = plus::render(*b, end - beat24, kBlock);
+    // The last 8 beats: within what a 1/4 LFO moves in 2e-5 quarter notes.
+    const size_t count = static_cast<size_t>(framesOfBeats(8.0, 90.0));
+    const size_t from = static_cast<size_t>(end) - count;
+    EXPECT_LT(largestDifference(first.right, from, late.right, from - static_cast<size_t>(beat24), count), 2e-4)
+        << c.what << " (a rounded anchor alone leaves up to 0.015)";
+  }
+}
+
+// Exact beats and a frame counter that stands at a whole frame other than 0
+// at beat 0: renders from beat 0 and from beat 24.37 give the same bits.
+TEST_F(PlusTest, ExactBeatsOnAnOffsetCounterGiveTheSameBitsFromAnyStart) {
+  for (double offset : {100000.0, -4410.0, 12345.0}) {
+    auto a = freshPlugin(), b = freshPlugin();
+    for (auto* p : {a.get(), b.get()}) {
+      p->setProgram(11);
+      p->timeline().frameOffset = offset;
+      p->timeline().setTempo(97.0);
+    }
+    a->timeline().playing = true;
+    vsthost::Timeline& tb = b->timeline();
+    tb.jumpToBeat(24.37);
+    tb.jump(std::floor(tb.position() + 0.5));
+    tb.playing = true;
+    const int64_t start = static_cast<int64_t>(tb.position()), end = start + 3 * 44100;
+    ASSERT_GT(start, 0);
+    const plus::Render first = plus::render(*a, end, kBlock), late = plus::render(*b, end - start, kBlock);
+    for (int64_t i = 0; i < end - start; ++i) {
+      const size_t j = static_cast<size_t>(start + i), k = static_cast<size_t>(i);
+      ASSERT_EQ(plus::bits(first.left[j]), plus::bits(late.left[k])) << offset << " frame " << i;
+      ASSERT_EQ(plus::bits(first.right[j]), plus::bits(late.right[k])) << offset << " frame " << i;
+    }
+  }
+}
+
+// "2 bars", "4 bars" and "8 bars" last bars of the host's time signature; four
+// quarter notes to the bar where it tells none.
+TEST_F(PlusTest, BarsFollowTheMeter) {
+  struct Case {
+    int numerator, denominator;
+    bool told;
+    const char* sync;
+    double periodBeats;
+  };
+  const Case cases[] = {{6, 8, true, "2 bars", 6.0}, {3, 4, true, "4 bars", 12.0}, {7, 8, true, "2 bars", 7.0},
+                        {12, 8, true, "2 bars", 12.0}, {6, 8, false, "2 bars", 8.0}, {4, 4, true, "8 bars", 32.0}};
+  const float dc[2] = {1.0f, 1.0f};
+  for (const Case& c : cases) {
+    auto p = freshPlugin();
+    gainProbe(*p, c.sync);
+    vsthost::Timeline& t = p->timeline();
+    t.timeSigNumerator = c.numerator;
+    t.timeSigDenominator = c.denominator;
+    t.reportsMeter = c.told;
+    t.playing = true;
+    // At 120 BPM a beat is 22050 frames: the gain after a whole period and half of one.
+    const int64_t period = framesOfBeats(c.periodBeats, 120.0);
+    const plus::Render r = plus::render(*p, period + 5000, kBlock, dc);
+    const double eighth = c.periodBeats / 8.0;
+    for (int64_t i = 0; i < 5000; i += 250) {
+      const size_t n = static_cast<size_t>(i);
+      EXPECT_NEAR(r.right[n + static_cast<size_t>(period)], r.right[n], 1e-5) << c.numerator << "/" << c.denominator;
+      // Against the LFO's own form: 1 + sin(2 pi beats / period) on the right.
+      const double beats = static_cast<double>(i) / 22050.0 + eighth;
+      const size_t at = static_cast<size_t>(framesOfBeats(beats, 120.0));
+      EXPECT_NEAR(r.right[at], 1.0 + std::sin(6.283185307179586 * (static_cast<double>(at) / 22050.0) / c.periodBeats),
+                  1e-4)
+          << c.numerator << "/" << c.denominator << " told " << c.told;
+    }
+  }
+}
+
+// A forward jump while playing is a jump: the locked phases at once and the
+// settings at their values, bit for bit as a fresh instance started there.
+TEST_F(PlusTest, AForwardJumpIsAJump) {
+  for (int program : {2, 6, 12}) {
+    auto played = freshPlugin(), fresh = freshPlugin();
+    for (auto* p : {played.get(), fresh.get()}) p->setProgram(program);
+    rollFrom(*played, 0.0, true);
+    plus::render(*played, 10 * kBlock + 17, kBlock);
+    const double to = static_cast<double>(framesOfBeats(40.0, 120.0)) + 3.0;
+    played->timeline().jump(to);
+    for (auto* p : {played.get(), fresh.get()}) {
+      p->setParameter(kDepth, 0.2f);
+      p->setParameter(kPhase1, 0.3f);
+    }
+    fresh->timeline().beatRounding = kArdourRounding;
+    fresh->timeline().jump(to);
+    fresh->timeline().playing = true;
+    const plus::Render a = plus::render(*played, 20000, kBlock), b = plus::render(*fresh, 20000, kBlock);
+    for (size_t i = 0; i < a.left.size(); ++i) {
+      ASSERT_EQ(plus::bits(a.left[i]), plus::bits(b.left[i])) << program << " frame " << i;
+      ASSERT_EQ(plus::bits(a.right[i]), plus::bits(b.right[i])) << program << " frame " << i;
+    }
+  }
+}

@@ -106,8 +106,11 @@ TEST(RenderList, ValuesInTheirUnitsOrByName) {
       {"orbivane-plus.so", "Sync 1=1/8 T", "Sync 1       0.347826  1/8 T"},  // choice 8 of 0 .. 23
       {"orbivane-plus.so", "Sync 2=8 bars", "Sync 2       1.000000  8 bars"},
       {"orbivane-plus.so", "Input=Mono Sum", "Input        1.000000  Mono Sum"},
-      {"orbivane-plus.so", "Pan Law=Constant Power -3 dB", "Pan Law      0.666667  Constant Power -3 dB"},
-      {"orbivane-plus.so", "Pan Law=linear +6 db", "Pan Law      0.000000  Linear +6 dB"},
+      // The VST 2 form's own texts are its short ones; both are taken.
+      {"orbivane-plus.so", "Pan Law=Constant Power -3 dB", "Pan Law      0.666667  CP -3 dB"},
+      {"orbivane-plus.so", "Pan Law=linear +6 db", "Pan Law      0.000000  Lin +6dB"},
+      {"orbivane-plus.so", "Pan Law=CP 0 dB", "Pan Law      1.000000  CP 0 dB"},
+      {"orbivane-plus.so", "LFO 2=Expo", "LFO 2        1.000000  Expo"},
       {"orbivane-plus.so", "Smoothing=20 ms", "Smoothing    0.040000  20.0 ms"},
       {"orbivane-plus.so", "Depth=40%", "Depth        0.400000  40.0 %"},
       {"orbivane-plus.so", "Amplitude 1=0.4", "Amplitude 1  0.400000"},  // a bare number is normalised

@@ -24,11 +24,12 @@ uint64_t bitsOf(double value) {
 
 TEST(Vst3HostDuties, EachEditionAsksForTheContextItReads) {
   // IProcessContextRequirements flags: ProjectTimeMusic 1<<2, BarPositionMusic
-  // 1<<3, CycleMusic 1<<4, Tempo 1<<6, TransportState 1<<10.
+  // 1<<3, CycleMusic 1<<4, Tempo 1<<6, TimeSignature 1<<7 (bars of the host's
+  // meter), TransportState 1<<10.
   const struct {
     const char* bundle;
     uint32_t needs;
-  } cases[] = {{"Orbivane", 0}, {"OrbivanePlus", (1u << 2) | (1u << 3) | (1u << 4) | (1u << 6) | (1u << 10)}};
+  } cases[] = {{"Orbivane", 0}, {"OrbivanePlus", (1u << 2) | (1u << 3) | (1u << 4) | (1u << 6) | (1u << 7) | (1u << 10)}};
   for (const auto& c : cases) {
     auto instance = createInstance(c.bundle);
     ASSERT_TRUE(instance);

@@ -4,9 +4,14 @@
 // module's output on the same timeline, also with changes at offsets and
 // across a stop, and its chunk as the component state.
 #include <algorithm>
+#include <atomic>
+#include <limits>
+#include <thread>
+#include <cmath>
 #include <cstring>
 
 #include "audio_blocks.h"
+#include "plus_chunk.h"
 #include "plus_fixture.h"
 #include "uid_text.h"
 #include "vst3_fixture.h"
@@ -75,16 +80,28 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   EXPECT_EQ(instance->controller->getParamNormalized(7), 1.0);
 }
 
-TEST_F(Vst3PlusTest, ValueTextsAreTheVst2FormsAtAnyValue) {
+// Numbers as the VST 2 form shows them; a list's full names, where the VST 2
+// form has only the 8 characters a host may allow.
+TEST_F(Vst3PlusTest, ValueTextsAreTheVst2FormsOrTheFullNamesAtAnyValue) {
   const float values[] = {0.0f, 0.1f, 1.0f / 3.0f, 0.5f, 0.6666667f, 0.9f, 1.0f};
   for (int32_t i = 0; i < 20; ++i) {
     const float held = plugin->getParameter(i);
+    const int choices = kPlusParameters[i].choiceCount;
     for (float v : values) {
       plugin->setParameter(i, v);
-      EXPECT_EQ(instance->text(static_cast<ParamID>(i), v), plugin->paramDisplay(i)) << i << " at " << v;
+      const std::string vst2 = plugin->paramDisplay(i);
+      EXPECT_LE(vst2.size(), 8u) << i << " at " << v;
+      if (choices == 0) {
+        EXPECT_EQ(instance->text(static_cast<ParamID>(i), v), vst2) << i << " at " << v;
+      } else {
+        const int choice = static_cast<int>(std::floor(v * (choices - 1) + 0.5));
+        EXPECT_EQ(instance->text(static_cast<ParamID>(i), v), plusChoiceName(i, choice)) << i << " at " << v;
+      }
     }
     plugin->setParameter(i, held);
   }
+  EXPECT_EQ(instance->text(2, 1.0), "Exponential");
+  EXPECT_EQ(instance->text(17, 2.0 / 3), "Constant Power -3 dB");
   EXPECT_EQ(instance->text(13, 0.0), "Free");
   EXPECT_EQ(instance->text(17, 1.0), "Constant Power 0 dB");
   EXPECT_EQ(instance->text(18, 1.0), "Mono Sum");
@@ -232,3 +249,45 @@ TEST_F(Vst3PlusTest, AProgramSwitchFromTheControllerTellsTheHostEachChangedValue
 }
 
 }  // namespace
+
+// The component state from two host threads at once, beside a third that
+// restores one: each save is whole and the same.
+TEST_F(Vst3PlusTest, StateFromTwoThreadsAtOnce) {
+  const std::vector<uint8_t> first = instance->saveState();
+  ASSERT_GT(first.size(), 16u);
+  std::atomic<int> differing{0};
+  auto saver = [&] {
+    for (int i = 0; i < 400; ++i)
+      if (instance->saveState() != first) differing.fetch_add(1);
+  };
+  std::thread a(saver), b(saver), c([&] {
+    for (int i = 0; i < 100; ++i)
+      if (instance->loadState(first) != kResultOk) differing.fetch_add(1);
+  });
+  a.join();
+  b.join();
+  c.join();
+  EXPECT_EQ(differing.load(), 0);
+}
+
+// A state holding a chunk whose CRC is right but whose values are NaN or out
+// of range: the values are taken as the sound uses them, in the effect too.
+TEST_F(Vst3PlusTest, DamagedChunkValuesAreHeldToTheRange) {
+  std::vector<uint8_t> state = instance->saveState();
+  const size_t chunk = 16, record = chunk + 16 + 8 + 32;  // program 0's values
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::memcpy(state.data() + record + 4 * 1, &nan, 4);
+  const float big = 7.0f;
+  std::memcpy(state.data() + record + 4 * 16, &big, 4);
+  const uint32_t crc = crc32(state.data() + chunk + 16, state.size() - chunk - 16);
+  for (int i = 0; i < 4; ++i) state[chunk + 12 + i] = static_cast<uint8_t>(crc >> (8 * i));
+  ASSERT_EQ(instance->loadState(state), kResultOk);
+  EXPECT_EQ(instance->controller->getParamNormalized(1), 0.0);
+  EXPECT_EQ(instance->controller->getParamNormalized(16), 1.0);
+  const std::vector<uint8_t> again = instance->saveState();
+  float stored[2];
+  std::memcpy(&stored[0], again.data() + record + 4 * 1, 4);
+  std::memcpy(&stored[1], again.data() + record + 4 * 16, 4);
+  EXPECT_EQ(stored[0], 0.0f);
+  EXPECT_EQ(stored[1], 1.0f);
+}

@@ -304,13 +304,13 @@ void Timeline::advance(double frames) {
 
 VstTimeInfo Timeline::info(VstInt32 mask) const {
   VstTimeInfo t = {};
-  t.samplePos = position_;
+  t.samplePos = position_ + frameOffset;
   t.sampleRate = sampleRate;
   t.flags = playing ? kVstTransportPlaying : 0;
   if (looping_) t.flags |= kVstTransportCycleActive;
   if (!reportsBeats) return t;
   double beat = beats();
-  if (beatRounding > 0.0) beat = std::floor(beat / beatRounding + 0.5) * beatRounding;
+  if (beatRounding > 0.0) beat = std::floor(beat / beatRounding + (floorsBeats ? 0.0 : 0.5)) * beatRounding;
   if (mask & kVstPpqPosValid) {
     t.ppqPos = beat;
     t.flags |= kVstPpqPosValid;
@@ -324,7 +324,7 @@ VstTimeInfo Timeline::info(VstInt32 mask) const {
     t.barStartPos = std::floor(beat / barBeats) * barBeats;
     t.flags |= kVstBarsValid;
   }
-  if (mask & kVstTimeSigValid) {
+  if ((mask & kVstTimeSigValid) && reportsMeter) {
     t.timeSigNumerator = timeSigNumerator;
     t.timeSigDenominator = timeSigDenominator;
     t.flags |= kVstTimeSigValid;

@@ -57,7 +57,10 @@ class Timeline {
   double sampleRate = 44100.0;  // Hz
   int timeSigNumerator = 4, timeSigDenominator = 4;
   double beatRounding = 0.0;  // quarter notes; e.g. 1.0 / 1920 as Ardour reports them, 0 exact
+  bool floorsBeats = false;   // the rounding cuts down instead of to nearest
+  double frameOffset = 0.0;   // added to the reported frame position: a counter not at 0 at beat 0
   bool reportsBeats = true;   // whether the answer carries the beat position and tempo at all
+  bool reportsMeter = true;   // whether it carries the time signature when asked
 
   double position() const { return position_; }
   double tempo() const { return tempo_; }

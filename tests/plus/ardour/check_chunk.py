@@ -10,7 +10,7 @@ import sys
 import zlib
 
 NAMES = ["Three Orbits", "Slow Drift", "Tempo Swing", "Bar Sweep", "Dotted Ping-Pong", "Triplet Bounce",
-         "Tremolo Sweep", "Sixteenth Flutter", "Mono Orbit", "Gentle Balance", "Two Bar Breath", "Three Over Four",
+         "Tremolo Sweep", "Sixteenth Flutter", "Mono Orbit", "Gentle Balance", "Two Bar Breath", "Three Against Two",
          "Eight Bar Journey", "Half Wet Motion", "Exponential Flick", "Eighth Hop"]
 
 

@@ -2,7 +2,9 @@
 """Writes a constant stereo input (`dc OUT FRAMES RATE`), or finds an Ardour
 render inside a longer VST 2 render of that input (`find ARDOUR VST2`): the
 classic runs on from wherever its time base stood when the export began, so
-the Ardour render must equal some stretch of the VST 2 render, bit for bit."""
+the Ardour render must equal some stretch of the VST 2 render, bit for bit;
+or compares the two from their first frames on (`same ARDOUR VST2`), for
+motion locked to the song position."""
 import struct
 import sys
 
@@ -31,6 +33,14 @@ def main():
         open(sys.argv[2], 'wb').write(header + body)
         return 0
     ardour, vst2 = float_frames(sys.argv[2]), float_frames(sys.argv[3])
+    if sys.argv[1] == 'same':
+        frames = min(len(ardour), len(vst2)) // 8
+        a = struct.unpack(f'<{2 * frames}f', ardour[:8 * frames])
+        b = struct.unpack(f'<{2 * frames}f', vst2[:8 * frames])
+        differing = sum(1 for i in range(frames) if a[2 * i:2 * i + 2] != b[2 * i:2 * i + 2])
+        largest = max(abs(x - y) for x, y in zip(a, b))
+        print(f'{frames} frames against the VST 2 render from frame 0: {differing} differ (largest {largest:.3g})')
+        return 0 if frames >= 4800 and differing == 0 else 1
     if len(ardour) < 8 * 4800:
         sys.exit('the Ardour render is too short to compare')
     at = vst2.find(ardour[:8 * 256])
