@@ -123,18 +123,17 @@ TEST_F(PlusInARealWindow, ShowsTheOffscreenPictureAtEachSize) {
 TEST_F(PlusInARealWindow, ADragOnEachKindOfControlReachesTheHost) {
   openAt(150);
   const int p = 150;
-  const Box track = scaled(kLfoTrack, p);
+  const Box rateTrack = inLfoPanel(kLfoTrack, 1, kLfoSliderRowTop[0]);
+  const Box waveforms = inLfoPanel(kWaveformSwitch, 0);
   const struct {
     const char* what;
     CPoint from, to;
     int index;
     float value;
   } cases[] = {
-      {"rate slider", centre(kLfoTrack, p, kLfoRowTop[1] + kLfoSliderRowTop[0]),
-       CPoint(track.left + track.width + 40, centre(kLfoTrack, p, kLfoRowTop[1] + kLfoSliderRowTop[0]).y), kFrequency2,
-       1.0f},
-      {"waveform selector", centre(kWaveformSwitch, p, kLfoRowTop[0]),
-       CPoint(centre(kWaveformSwitch, p, kLfoRowTop[0]).x, scaled(kLfoRowTop[0] + kWaveformSwitch.top, p) + 2),
+      {"rate slider", centre(rateTrack, p),
+       CPoint(scaled(rateTrack.left + rateTrack.width, p) + 40, centre(rateTrack, p).y), kFrequency2, 1.0f},
+      {"waveform selector", centre(waveforms, p), CPoint(scaled(waveforms.left, p) + 2, centre(waveforms, p).y),
        kWaveform1, 0.0f},
       {"input selector", centre(kInputSwitch, p),
        CPoint(scaled(kInputSwitch.left + kInputSwitch.width, p) - 3, centre(kInputSwitch, p).y), kInput, 1.0f},
