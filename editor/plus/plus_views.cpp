@@ -379,9 +379,10 @@ void Menu::draw(CDrawContext* context) {
                                : on               ? plustheme::kTextOnLit
                                                   : plustheme::kText;
     const CRect inside(row.left + rowHeight / 2, row.top, row.right - rowHeight / 2, row.bottom);
-    char shown[56];
-    std::snprintf(shown, sizeof shown, "%s%s", static_cast<int>(i) == current ? "\xb7 " : "", items[i].text);
-    context->drawText(shown, inside, color(ink), emPx, CTextAlign::kLeft);
+    // The current program: a bar in the lit colour at the left.
+    if (static_cast<int>(i) == current)
+      context->fillRect(CRect(row.left, row.top, row.left + rowHeight / 6, row.bottom), color(plustheme::kLit));
+    context->drawText(items[i].text, inside, color(ink), emPx, CTextAlign::kLeft);
   }
 }
 
