@@ -65,7 +65,7 @@ void CurveView::draw(CDrawContext* context) {
   const double left = size.left + margin, right = size.right - margin;
   const double middle = size.top + size.height() / 2 + 0.5;
   const double reach = size.height() / 2.0 - margin;
-  const int32_t n = std::max<int32_t>(2, static_cast<int32_t>(right - left) * 2);
+  const int32_t n = std::max<int32_t>(2, static_cast<int32_t>(right - left) + 1);  // a point a pixel
   xs.resize(static_cast<size_t>(n));
   ys.resize(static_cast<size_t>(n));
   // The last curve is drawn first, so the first lies on top.
@@ -145,15 +145,19 @@ void MotionView::draw(CDrawContext* context) {
   // The marker's whole travel lies between the two letters.
   const double reach = size.height() / 2.0 - pad - line - radius - 1.0;
   auto clampPosition = [](float p) { return !(p > -1.0f) ? -1.0f : (p > 1.0f ? 1.0f : p); };
-  xs.resize(static_cast<size_t>(held));
-  ys.resize(static_cast<size_t>(held));
-  for (int i = 0; i < held; ++i) {
-    const int age = held - 1 - i;  // 0 for the newest
+  // The points drawn at least a pixel of the 100 % size apart: positions
+  // closer than that add nothing to a trace as smooth as the LFOs' but its cost.
+  const int stride = std::max(1, static_cast<int>(std::ceil(scale / 100.0 / step - 1e-9)));
+  const int drawn = (held - 1) / stride + 1;
+  xs.resize(static_cast<size_t>(drawn));
+  ys.resize(static_cast<size_t>(drawn));
+  for (int i = 0; i < drawn; ++i) {
+    const int age = (drawn - 1 - i) * stride;  // 0 for the newest
     const float p = clampPosition(history[static_cast<size_t>((next + capacity - 1 - age) % capacity)]);
     xs[static_cast<size_t>(i)] = static_cast<float>(right - age * step);
     ys[static_cast<size_t>(i)] = static_cast<float>(middle + p * reach);
   }
-  context->strokePolyline(xs.data(), ys.data(), held, strokeHalfWidth(scale), color(plustheme::kMotion));
+  context->strokePolyline(xs.data(), ys.data(), drawn, strokeHalfWidth(scale), color(plustheme::kMotion));
   // The current position: a ring in the trace colour round a dot of the
   // panels' colour, which nothing else in the well has.
   const float cx = xs.back(), cy = ys.back();
