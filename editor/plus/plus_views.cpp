@@ -88,12 +88,18 @@ ShapePicture::ShapePicture(const CRect& size, CControlListener* listener, int32_
   this->tag = tag;
 }
 
+void ShapePicture::onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) {
+  if ((buttons & gui::kLeftButton) && (modifiers & gui::kDoubleClick)) return changeValue(context, defaultValue);
+  CurveView::onMouseDown(context, where, buttons, modifiers);
+}
+
 float ShapePicture::valueFromMouse(const CPoint& where, unsigned modifiers, bool press) {
   const bool fine = (modifiers & gui::kShift) != 0;
   if (press || fine != anchorFine) {
     anchorX = where.x;
     anchorValue = value;
     anchorFine = fine;
+    if (press) return value;  // a click alone moves nothing
   }
   // The curve moves with the mouse: right is an earlier phase.
   const double turns = static_cast<double>(where.x - anchorX) / std::max<int32_t>(1, size.width()) / (fine ? 10.0 : 1.0);

@@ -67,6 +67,8 @@ class ShapePicture : public CurveView {
  public:
   ShapePicture(const CRect& size, CControlListener* listener, int32_t tag, int scale, CColor color);
   bool wantsMouse() const override { return true; }
+  // A double-click restores the default phase.
+  void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
 
  protected:
   float valueFromMouse(const CPoint& where, unsigned modifiers, bool press) override;

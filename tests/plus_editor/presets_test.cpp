@@ -57,14 +57,15 @@ class PresetBar : public PlusEditorTest {
   }
 };
 
-TEST_F(PresetBar, ADoubleClickResetsASliderAndASelector) {
+TEST_F(PresetBar, ADoubleClickResetsASliderASelectorAndAShapePicture) {
   open();
-  for (const int index : {int(kAmplitude2), int(kDepth), int(kWaveform3), int(kInput)}) {
+  for (const int index : {int(kAmplitude2), int(kDepth), int(kWaveform3), int(kInput), int(kPhase1)}) {
     plugin->setParameter(index, 1.0f);
     plugin->idleEditor();
-    click(controlOf(index));
+    CControl* control = index == kPhase1 ? editor()->shapePicture(0) : controlOf(index);
+    click(control);
     plugin->clearCalls();
-    click(controlOf(index), gui::kDoubleClick);
+    click(control, gui::kDoubleClick);
     EXPECT_EQ(plugin->getParameter(index), kPlusParameters[index].defaultValue) << index;
     ASSERT_FALSE(plugin->callsOf(audioMasterAutomate).empty()) << index;
     EXPECT_EQ(plugin->callsOf(audioMasterAutomate).back().opt, kPlusParameters[index].defaultValue) << index;
