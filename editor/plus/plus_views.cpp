@@ -292,8 +292,7 @@ bool ProgramName::onKeyDown(gui::Key key, unsigned) {
     typing = false;
     setDirty();
   } else if (key == gui::Key::kBackspace) {
-    const size_t n = std::strlen(typed);
-    if (n > 0) typed[n - 1] = 0;
+    gui::eraseLastCharacter(typed);
     setDirty();
   }
   return true;
@@ -303,12 +302,7 @@ bool ProgramName::onKeyUp(gui::Key, unsigned) { return typing; }
 
 bool ProgramName::onCharacter(uint32_t c) {
   if (!typing) return false;
-  const size_t n = std::strlen(typed);
-  if (c >= 0x20 && c <= 0xff && c != 0x7f && n < static_cast<size_t>(kMaxName)) {
-    typed[n] = static_cast<char>(c);
-    typed[n + 1] = 0;
-    setDirty();
-  }
+  if (gui::typeCharacter(typed, kMaxName, c)) setDirty();
   return true;
 }
 
