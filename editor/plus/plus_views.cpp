@@ -194,9 +194,9 @@ void AccentSlider::draw(CDrawContext* context) {
   drawBackgroundFrom(context, CPoint(0, 0));
   CBitmap* h = getHandle();
   const int32_t p = handlePosition();
-  context->fillRect(CRect(groove.left, groove.top, p + h->getWidth() / 2, groove.bottom),
-                    enabled ? accent : color(plustheme::kPanelEdge));
-  if (enabled) h->drawTransparent(context, CRect(p, size.top, p + h->getWidth(), size.top + h->getHeight()));
+  if (!enabled) return;  // the empty groove alone
+  context->fillRect(CRect(groove.left, groove.top, p + h->getWidth() / 2, groove.bottom), accent);
+  h->drawTransparent(context, CRect(p, size.top, p + h->getWidth(), size.top + h->getHeight()));
 }
 
 Button::Button(const CRect& size, CControlListener* listener, int32_t tag, const char* label, float emPx)
