@@ -7,19 +7,20 @@
 
 #include "lfo.h"
 #include "mappings.h"
+#include "plus_programs.h"
 
 using namespace pluslayout;
+using plusviews::color;
 
 namespace {
 
-constexpr CColor kHandleKey = {255, 0, 255};  // absent from the handle, so it is drawn whole
-constexpr CColor kLabelColor = kBlackCColor;
 constexpr int kMaxMotionPositions = 4096;  // the display's history, at most
 
 const char* const kLfoSliderLabels[4] = {"Rate", "Sync", "Amplitude", "Phase"};
 const char* const kGlobalSliderLabels[3] = {"Depth", "Smoothing", "Dry/Wet"};
 constexpr int kGlobalSliderParameter[3] = {kDepth, kSmoothing, kDryWet};
 const char* const kLfoNames[kNumLfos] = {"LFO 1", "LFO 2", "LFO 3"};
+const char* const kWaveformLongNames[kNumWaveforms] = {"Sine", "Rectangle", "Triangle", "Exponential"};
 
 // The parameter of LFO `lfo`'s slider row `row` (Rate, Sync, Amplitude, Phase).
 int lfoSliderParameter(int lfo, int row) {
@@ -36,6 +37,17 @@ CRect rectOf(const Box& box, int percent, int32_t dy = 0) {
   return CRect(b.left, b.top, b.left + b.width, b.top + b.height);
 }
 
+// The name a tooltip gives parameter `index`.
+void controlName(int index, char* out, size_t size) {
+  for (int lfo = 0; lfo < kNumLfos; ++lfo) {
+    if (index == lfoParameter(lfo, kWaveform1)) return (void)std::snprintf(out, size, "%s Waveform", kLfoNames[lfo]);
+    for (int row = 0; row < 4; ++row)
+      if (index == lfoSliderParameter(lfo, row))
+        return (void)std::snprintf(out, size, "%s %s", kLfoNames[lfo], kLfoSliderLabels[row]);
+  }
+  std::snprintf(out, size, "%s", kPlusParameters[index].name);
+}
+
 }  // namespace
 
 OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusEditorLink* link)
@@ -43,16 +55,27 @@ OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusEditorLink* link
       link(link),
       builtScaleIndex(kDefaultScaleIndex),
       shapes(),
+      rateSliders(),
       curves(nullptr),
       motion(nullptr),
       programLabel(nullptr),
+      programMenu(nullptr),
+      tips(nullptr),
       sizeSwitch(nullptr),
       shownProgram(-1),
       shownProgramName(),
       motionCursor(0),
       lastMotionFrame(0),
       motionPolled(false),
-      changedParameters(0) {
+      hovered(nullptr),
+      hoverSince(0),
+      lastMove(0),
+      changedParameters(0),
+      replaying(false),
+      editorProgram(0),
+      compareValues(),
+      compareFilled(),
+      compareActive(0) {
   updateRect();
 }
 
@@ -91,10 +114,21 @@ void OrbivanePlusEditor::close() {
 void OrbivanePlusEditor::forgetControls() {
   for (std::vector<CControl*>& controls : parameterControls) controls.clear();
   std::fill(std::begin(shapes), std::end(shapes), nullptr);
+  std::fill(std::begin(rateSliders), std::end(rateSliders), nullptr);
   curves = nullptr;
   motion = nullptr;
   programLabel = nullptr;
+  programMenu = nullptr;
+  tips = nullptr;
+  buttons.clear();
   sizeSwitch = nullptr;
+  hovered = nullptr;
+}
+
+plusviews::Button* OrbivanePlusEditor::button(int32_t tag) const {
+  for (plusviews::Button* b : buttons)
+    if (b->getTag() == tag) return b;
+  return nullptr;
 }
 
 void OrbivanePlusEditor::addParameterControl(int index, CControl* control) {
@@ -120,87 +154,73 @@ void OrbivanePlusEditor::build(void* parent) {
   for (int piece = 0; piece < kNumPieces; ++piece)
     bitmaps[piece] = new CBitmap(bitmapId(builtScaleIndex, static_cast<Piece>(piece)));
   CBitmap* handle = bitmaps[kHandlePiece];
-  handle->setTransparentColor(kHandleKey);
+  handle->setTransparentColor(color(plustheme::kKey));
 
   const float labelEm = scaledEm(kLabelEm, p);
   const float readOutEm = scaledEm(kReadOutEm, p);
-  auto label = [&](const Box& box, int32_t dy, const char* text) {
-    frame->addView(new CTextLabel(rectOf(box, p, dy), text, labelEm, kLabelColor, plusviews::kRed));
+  const CColor panel = color(plustheme::kPanel);
+  auto label = [&](const Box& box, const char* text) {
+    frame->addView(new CTextLabel(rectOf(box, p), text, labelEm, color(plustheme::kTextDim), panel));
   };
-  auto slider = [&](const Box& track, int32_t dy, int index, CBitmap* trackBitmap) {
-    const CRect r = rectOf(track, p, dy);
+  auto heading = [&](const Box& panelBox, const char* text, CColor ink) {
+    const Box b{panelBox.left + kPadding, panelBox.top + kHeadingTop, 200, kHeadingHeight};
+    frame->addView(new CTextLabel(rectOf(b, p), text, scaledEm(kHeadingEm, p), ink, panel));
+  };
+  const int32_t line = scaled(1, p);
+  auto slider = [&](const Box& track, int index, CBitmap* trackBitmap, CColor accent) {
+    const CRect r = rectOf(track, p);
     const CRect size(r.left, r.top, r.left + trackBitmap->getWidth(), r.top + trackBitmap->getHeight());
-    auto* s = new CHorizontalSlider(size, this, index, size.left, size.right - handle->getWidth(), handle,
-                                    trackBitmap, CPoint(0, 0), kLeft);
+    const int32_t grooveTop = size.top + scaled(kGrooveTop, p);
+    const CRect well(size.left + line, grooveTop + line, size.right - line,
+                     grooveTop + scaled(kGrooveHeight, p) - line);
+    auto* s = new plusviews::AccentSlider(size, this, index, handle, trackBitmap, accent, well);
     const int choices = kPlusParameters[index].choiceCount;
     if (choices > 1) s->setStep(1.0 / (choices - 1));
     addParameterControl(index, s);
+    return s;
   };
-  auto readOut = [&](const Box& box, int32_t dy, int index) {
+  auto readOut = [&](const Box& box, int index) {
     ReadOutKind kind = ReadOutKind::kAmplitude;
     readOutKindOf(index, &kind);
-    auto* r = new plusviews::ReadOut(rectOf(box, p, dy), this, index, kind, readOutEm);
+    auto* r = new plusviews::ReadOut(rectOf(box, p), this, index, kind, readOutEm);
     addParameterControl(index, r);
     return r;
   };
+  auto addButton = [&](const Box& box, int32_t tag, const char* text) {
+    auto* b = new plusviews::Button(rectOf(box, p), this, tag, text, labelEm);
+    b->setReportsGestures(false);
+    buttons.push_back(b);
+    frame->addView(b);
+  };
 
   const CRect whole(0, 0, rect.right, rect.bottom);
-  frame->addView(new plusviews::PanelView(whole, rectOf(kTitleBar, p), rectOf(kField, p)));
-  frame->addView(new CTextLabel(rectOf(kTitle, p), "harvelt orbivane plus", scaledEm(kTitleEm, p), kWhiteCColor,
-                                kBlackCColor));
-  programLabel =
-      new CTextLabel(rectOf(kProgramName, p), "", readOutEm, kWhiteCColor, kBlackCColor, CTextAlign::kRight);
-  frame->addView(programLabel);
+  std::vector<plusviews::PanelView::Panel> panels = {{rectOf(kMotionPanel, p), color(plustheme::kMotion)},
+                                                     {rectOf(kOutputPanel, p), color(plustheme::kOutputAccent)}};
+  for (int lfo = 0; lfo < kNumLfos; ++lfo)
+    panels.push_back({rectOf(inLfoPanel(Box{0, 0, kLfoPanel.width, kLfoPanel.height}, lfo), p),
+                      color(plustheme::kLfoAccent[lfo])});
+  frame->addView(new plusviews::PanelView(whole, rectOf(kBar, p), panels, p));
+  frame->addView(new CTextLabel(rectOf(kTitle, p), "orbivane plus", scaledEm(kTitleEm, p), color(plustheme::kText),
+                                color(plustheme::kWindow)));
   sizeSwitch = new CHorizontalSwitch(rectOf(kSizeSwitch, p), this, kSizeTag, kNumScales, bitmaps[kSizeSwitchPiece]);
   sizeSwitch->setReportsGestures(false);
   sizeSwitch->setDefaultValue(valueFromChoice(kDefaultScaleIndex, kNumScales));
   sizeSwitch->setValue(valueFromChoice(builtScaleIndex, kNumScales));
   frame->addView(sizeSwitch);
 
-  for (int lfo = 0; lfo < kNumLfos; ++lfo) {
-    const int32_t top = kLfoRowTop[lfo];
-    label(kLfoLabel, top, kLfoNames[lfo]);
-    const int waveform = lfoParameter(lfo, kWaveform1);
-    const CRect switchRect = rectOf(kWaveformSwitch, p, top);
-    const int32_t band = bitmaps[kWaveformSwitchPiece]->getHeight() / kNumWaveforms;
-    addParameterControl(waveform, new CVerticalSwitch(CRect(switchRect.left, switchRect.top,
-                                                            switchRect.left + bitmaps[kWaveformSwitchPiece]->getWidth(),
-                                                            switchRect.top + band),
-                                                      this, waveform, kNumWaveforms, band, kNumWaveforms,
-                                                      bitmaps[kWaveformSwitchPiece]));
-    shapes[lfo] = new plusviews::CurveView(rectOf(kShapePicture, p, top), 1, p);
-    frame->addView(shapes[lfo]);
-    plusviews::ReadOut* rate = nullptr;
-    for (int row = 0; row < 4; ++row) {
-      const int32_t rowTop = top + kLfoSliderRowTop[row];
-      const int index = lfoSliderParameter(lfo, row);
-      label(kLfoSliderLabel, rowTop, kLfoSliderLabels[row]);
-      slider(kLfoTrack, rowTop, index, bitmaps[kLfoTrackPiece]);
-      plusviews::ReadOut* r = readOut(kLfoReadOut, rowTop, index);
-      if (row == 0) rate = r;
-    }
-    // The rate read-out shows the note value while synced: it follows the sync too, last.
-    parameterControls[syncParameter(lfo)].push_back(rate);
-  }
-  for (int row = 0; row < 3; ++row) {
-    const int index = kGlobalSliderParameter[row];
-    label(kGlobalLabel, kGlobalSliderTop[row], kGlobalSliderLabels[row]);
-    slider(kGlobalTrack, kGlobalSliderTop[row], index, bitmaps[kGlobalTrackPiece]);
-    readOut(kGlobalReadOut, kGlobalSliderTop[row], index);
-  }
-  label(kPanLawLabel, 0, "Pan Law");
-  const CRect lawRect = rectOf(kPanLawSwitch, p);
-  const int32_t lawBand = bitmaps[kPanLawSwitchPiece]->getHeight() / kNumPanLaws;
-  addParameterControl(kPanLaw, new CVerticalSwitch(CRect(lawRect.left, lawRect.top,
-                                                         lawRect.left + bitmaps[kPanLawSwitchPiece]->getWidth(),
-                                                         lawRect.top + lawBand),
-                                                   this, kPanLaw, kNumPanLaws, lawBand, kNumPanLaws,
-                                                   bitmaps[kPanLawSwitchPiece]));
-  label(kInputLabel, 0, "Input");
-  addParameterControl(kInput, new CHorizontalSwitch(rectOf(kInputSwitch, p), this, kInput, kNumInputModes,
-                                                    bitmaps[kInputSwitchPiece]));
+  // The preset bar.
+  addButton(kPreviousButton, kPreviousTag, "\xab");
+  programLabel = new plusviews::ProgramName(rectOf(kProgramName, p), this, kProgramTag, scaledEm(kHeadingEm, p), p);
+  programLabel->setReportsGestures(false);
+  frame->addView(programLabel);
+  addButton(kNextButton, kNextTag, "\xbb");
+  addButton(kCompareA, kCompareATag, "A");
+  addButton(kCompareB, kCompareBTag, "B");
+  addButton(kUndoButton, kUndoTag, "Undo");
+  addButton(kRedoButton, kRedoTag, "Redo");
 
-  label(kMotionLabel, 0, "Motion");
+  // Motion.
+  heading(kMotionPanel, "Motion", color(plustheme::kText));
   const int shown = static_cast<int>(std::lround(link ? link->motionRate() * kMotionSeconds : 0.0));
   motion = new plusviews::MotionView(rectOf(kMotion, p), std::min(std::max(shown, 2), kMaxMotionPositions), p);
   frame->addView(motion);
@@ -208,9 +228,75 @@ void OrbivanePlusEditor::build(void* parent) {
   // From whatever the effect still holds: the last seconds show at once.
   motionCursor = 0;
   motionPolled = false;
-  label(kCurvesLabel, 0, "LFO cycles");
-  curves = new plusviews::CurveView(rectOf(kCurves, p), kNumLfos, p);
+  label(kCurvesLabel, "LFO cycles");
+  CColor accents[kNumLfos];
+  for (int lfo = 0; lfo < kNumLfos; ++lfo) accents[lfo] = color(plustheme::kLfoAccent[lfo]);
+  curves = new plusviews::CurveView(rectOf(kCurves, p), kNumLfos, p, accents);
   frame->addView(curves);
+
+  // Output.
+  heading(kOutputPanel, "Output", color(plustheme::kText));
+  const CColor output = color(plustheme::kOutputAccent);
+  for (int row = 0; row < 3; ++row) {
+    const int index = kGlobalSliderParameter[row];
+    const int32_t top = kGlobalSliderTop[row];
+    label(Box{kGlobalLabel.left, kGlobalLabel.top + top, kGlobalLabel.width, kGlobalLabel.height},
+          kGlobalSliderLabels[row]);
+    slider(Box{kGlobalTrack.left, kGlobalTrack.top + top, kGlobalTrack.width, kGlobalTrack.height}, index,
+           bitmaps[kGlobalTrackPiece], output);
+    readOut(Box{kGlobalReadOut.left, kGlobalReadOut.top + top, kGlobalReadOut.width, kGlobalReadOut.height}, index);
+  }
+  label(kPanLawLabel, "Pan Law");
+  const CRect lawRect = rectOf(kPanLawSwitch, p);
+  const int32_t lawBand = bitmaps[kPanLawSwitchPiece]->getHeight() / kNumPanLaws;
+  addParameterControl(kPanLaw, new plusviews::SteppingSwitch<CVerticalSwitch>(
+                                   kNumPanLaws,
+                                   CRect(lawRect.left, lawRect.top,
+                                         lawRect.left + bitmaps[kPanLawSwitchPiece]->getWidth(), lawRect.top + lawBand),
+                                   this, kPanLaw, kNumPanLaws, lawBand, kNumPanLaws, bitmaps[kPanLawSwitchPiece]));
+  label(kInputLabel, "Input");
+  addParameterControl(kInput, new plusviews::SteppingSwitch<CHorizontalSwitch>(
+                                  kNumInputModes, rectOf(kInputSwitch, p), this, kInput, kNumInputModes,
+                                  bitmaps[kInputSwitchPiece]));
+
+  // The LFOs.
+  for (int lfo = 0; lfo < kNumLfos; ++lfo) {
+    const CColor accent = color(plustheme::kLfoAccent[lfo]);
+    heading(inLfoPanel(Box{0, 0, kLfoPanel.width, kLfoPanel.height}, lfo), kLfoNames[lfo], accent);
+    const int phase = lfoParameter(lfo, kPhase1);
+    shapes[lfo] = new plusviews::ShapePicture(rectOf(inLfoPanel(kShapePicture, lfo), p), this, phase, p, accent);
+    addParameterControl(phase, shapes[lfo]);
+    const int waveform = lfoParameter(lfo, kWaveform1);
+    CBitmap* strip = bitmaps[kWaveformSwitchPiece + lfo];
+    addParameterControl(waveform, new plusviews::SteppingSwitch<CHorizontalSwitch>(
+                                      kNumWaveforms, rectOf(inLfoPanel(kWaveformSwitch, lfo), p), this, waveform,
+                                      kNumWaveforms, strip));
+    plusviews::ReadOut* rate = nullptr;
+    for (int row = 0; row < 4; ++row) {
+      const int32_t rowTop = kLfoSliderRowTop[row];
+      const int index = lfoSliderParameter(lfo, row);
+      label(inLfoPanel(kLfoSliderLabel, lfo, rowTop), kLfoSliderLabels[row]);
+      plusviews::AccentSlider* s = slider(inLfoPanel(kLfoTrack, lfo, rowTop), index, bitmaps[kLfoTrackPiece], accent);
+      if (row == 0) rateSliders[lfo] = s;
+      plusviews::ReadOut* r = readOut(inLfoPanel(kLfoReadOut, lfo, rowTop), index);
+      if (row == 0) rate = r;
+    }
+    // The rate read-out shows the note value while synced: it follows the sync too, last.
+    parameterControls[syncParameter(lfo)].push_back(rate);
+  }
+  // The phase sliders come first among their parameter's controls.
+  for (int lfo = 0; lfo < kNumLfos; ++lfo) {
+    std::vector<CControl*>& c = parameterControls[lfoParameter(lfo, kPhase1)];
+    std::rotate(c.begin(), c.begin() + 1, c.end());
+  }
+
+  // Over everything: the menu, then the tooltip and outlines.
+  programMenu = new plusviews::Menu(rectOf(Box{kMenu.left, kMenu.top, kMenu.width, kMenuRow}, p), this, kMenuTag,
+                                    scaled(kMenuRow, p), labelEm);
+  programMenu->setReportsGestures(false);
+  frame->addView(programMenu);
+  tips = new plusviews::Overlay(whole, p, labelEm);
+  frame->addView(tips);
 
   // From here on the controls alone hold the bitmaps.
   for (CBitmap* bitmap : bitmaps) bitmap->forget();
@@ -219,6 +305,7 @@ void OrbivanePlusEditor::build(void* parent) {
   refreshPictures();
   shownProgram = -1;
   refreshProgramName();
+  refreshButtons();
 }
 
 void OrbivanePlusEditor::refreshParameter(int index) {
@@ -230,6 +317,9 @@ void OrbivanePlusEditor::refreshParameter(int index) {
     else
       control->setValue(value);
   }
+  for (int lfo = 0; lfo < kNumLfos; ++lfo)
+    if (index == syncParameter(lfo) && rateSliders[lfo])
+      rateSliders[lfo]->setEnabled(choiceFromValue(value, kNumSyncChoices) == kSyncFree);
 }
 
 void OrbivanePlusEditor::refreshPictures() {
@@ -247,19 +337,38 @@ void OrbivanePlusEditor::refreshPictures() {
   }
 }
 
+bool OrbivanePlusEditor::effectHasPrograms() { return effect->getAeffect()->numPrograms >= kNumPrograms; }
+
+int OrbivanePlusEditor::shownProgramIndex() { return effectHasPrograms() ? effect->getProgram() : editorProgram; }
+
 void OrbivanePlusEditor::refreshProgramName() {
   if (!programLabel) return;
   char name[kVstMaxProgNameLen + 8] = {};
-  const int program = effect->getProgram();
-  char raw[256] = {};
-  effect->getProgramName(raw);
-  std::snprintf(name, sizeof name, "%s", raw);
+  const int program = shownProgramIndex();
+  if (effectHasPrograms()) {
+    char raw[256] = {};
+    effect->getProgramName(raw);
+    std::snprintf(name, sizeof name, "%s", raw);
+  } else {
+    std::snprintf(name, sizeof name, "%s", factoryProgram(program).name);
+  }
   if (program == shownProgram && std::strcmp(name, shownProgramName) == 0) return;
+  if (program != shownProgram && shownProgram >= 0) {
+    // Another program: what was undone or compared belongs to the last one.
+    edits.clear();
+    resetCompare();
+  }
   shownProgram = program;
   std::memcpy(shownProgramName, name, sizeof name);
-  char text[CTextLabel::kMaxText + 1];
-  std::snprintf(text, sizeof text, "Program %d: %s", program + 1, name);
-  programLabel->setText(text);
+  programLabel->setProgram(program + 1, name);
+  refreshButtons();
+}
+
+void OrbivanePlusEditor::refreshButtons() {
+  if (plusviews::Button* b = button(kUndoTag)) b->setEnabled(edits.canUndo());
+  if (plusviews::Button* b = button(kRedoTag)) b->setEnabled(edits.canRedo());
+  if (plusviews::Button* b = button(kCompareATag)) b->setLit(compareActive == 0);
+  if (plusviews::Button* b = button(kCompareBTag)) b->setLit(compareActive == 1);
 }
 
 void OrbivanePlusEditor::pollMotion() {
@@ -271,6 +380,66 @@ void OrbivanePlusEditor::pollMotion() {
   motion->push(motionScratch.data(), n);
   lastMotionFrame = now;
   motionPolled = true;
+}
+
+void OrbivanePlusEditor::trackMouse() {
+  if (!tips) return;
+  const uint64_t now = frame->milliseconds();
+  const CPoint mouse = frame->getMousePosition();
+  if (mouse != lastMouse) lastMouse = mouse, lastMove = now;
+  CControl* over = frame->getHoverView();
+  if (over != hovered) {
+    for (plusviews::Button* b : buttons) b->setHovered(b == over);
+    hovered = over;
+    hoverSince = now;
+  }
+  if (programMenu->isOpen()) programMenu->track(mouse);
+  // A parameter's control: its outline, and after a rest (at once while it
+  // is dragged) its name and value.
+  const int tag = over ? over->getTag() : -1;
+  const bool parameter = over && isPlusParameter(tag) && !dynamic_cast<plusviews::ReadOut*>(over) &&
+                         !programMenu->isOpen();
+  const bool dragged = parameter && over->isEditing();
+  const bool resting = now - hoverSince >= kTipDelayMs && now - lastMove < kTipHideMs;
+  if (parameter && (dragged || resting)) {
+    char name[48], value[kReadOutTextSize], text[96];
+    controlName(tag, name, sizeof name);
+    ReadOutKind kind;
+    const float v = effect->getParameter(tag);
+    if (readOutKindOf(tag, &kind)) {
+      float sync = 0.0f;
+      for (int lfo = 0; lfo < kNumLfos; ++lfo)
+        if (tag == lfoParameter(lfo, kFrequency1)) sync = effect->getParameter(syncParameter(lfo));
+      readOutText(kind, v, sync, value);
+    } else {
+      const int choices = kPlusParameters[tag].choiceCount;
+      const int choice = choiceFromValue(v, choices);
+      const char* n = kPlusParameters[tag].kind == PlusParameterKind::kWaveform ? kWaveformLongNames[choice]
+                                                                                 : plusChoiceName(tag, choice);
+      std::snprintf(value, sizeof value, "%s", n ? n : "");
+    }
+    std::snprintf(text, sizeof text, "%s: %s", name, value);
+    tips->showTip(over->getViewSize(), text);
+  } else {
+    tips->showTip(CRect(), nullptr);
+  }
+  CControl* focus = frame->getFocusView();
+  const bool focusable = focus && isPlusParameter(focus->getTag()) && !dynamic_cast<plusviews::ReadOut*>(focus);
+  tips->outline(parameter ? over->getViewSize() : CRect(), focusable ? focus->getViewSize() : CRect());
+}
+
+// Views drawn over others redraw after any view under them did.
+void OrbivanePlusEditor::keepOverlaysOnTop() {
+  for (CControl* overlay : {static_cast<CControl*>(programMenu), static_cast<CControl*>(tips)}) {
+    if (!overlay || overlay->getViewSize().isEmpty() || overlay->isDirty()) continue;
+    for (int32_t i = 0; i < frame->getNbViews(); ++i) {
+      CControl* v = frame->getView(i);
+      if (v != overlay && v->isDirty() && !v->getViewSize().intersection(overlay->getViewSize()).isEmpty()) {
+        overlay->setDirty();
+        break;
+      }
+    }
+  }
 }
 
 void OrbivanePlusEditor::idle() {
@@ -287,6 +456,15 @@ void OrbivanePlusEditor::idle() {
     if (pictures) refreshPictures();
     refreshProgramName();
     pollMotion();
+    // A menu whose owner lost the keys closes.
+    if (programMenu && programMenu->isOpen() &&
+        ((frame->getFocusView() != programMenu && frame->getFocusView() != programLabel) ||
+         programLabel->isTyping())) {
+      frame->invalidRect(programMenu->coveredRect());
+      programMenu->close();
+    }
+    trackMouse();
+    keepOverlaysOnTop();
   }
   AEffGUIEditor::idle();
   if (frame && !frame->isHandlingEvent() && currentScaleIndex() != builtScaleIndex) rebuild();
@@ -304,18 +482,184 @@ void OrbivanePlusEditor::setParameter(VstInt32 index, float value) {
   if (isPlusParameter(index)) changedParameters.fetch_or(1u << index);
 }
 
+void OrbivanePlusEditor::beginEdit(int32_t tag) {
+  if (!replaying && isPlusParameter(tag)) edits.begin();
+  AEffGUIEditor::beginEdit(tag);
+}
+
+void OrbivanePlusEditor::endEdit(int32_t tag) {
+  AEffGUIEditor::endEdit(tag);
+  if (!replaying && isPlusParameter(tag)) {
+    edits.end();
+    refreshButtons();
+  }
+}
+
+void OrbivanePlusEditor::applyValues(const float* values, bool record) {
+  if (record) edits.begin();
+  replaying = true;
+  for (int index = 0; index < kNumPlusParams; ++index) {
+    const float before = effect->getParameter(index);
+    if (before == values[index]) continue;
+    if (record) edits.add(index, before, values[index]);
+    AEffGUIEditor::beginEdit(index);
+    effect->setParameterAutomated(index, values[index]);
+    AEffGUIEditor::endEdit(index);
+    refreshParameter(index);
+  }
+  replaying = false;
+  if (record) edits.end();
+  refreshPictures();
+  refreshButtons();
+}
+
+void OrbivanePlusEditor::applyStep(const EditHistory::Step& step, bool undo) {
+  float values[kNumPlusParams];
+  for (int index = 0; index < kNumPlusParams; ++index) values[index] = effect->getParameter(index);
+  for (const EditHistory::Edit& e : step) values[e.index] = undo ? e.before : e.after;
+  applyValues(values, false);
+}
+
+void OrbivanePlusEditor::resetCompare() {
+  compareFilled[0] = compareFilled[1] = false;
+  compareActive = 0;
+  refreshButtons();
+}
+
+void OrbivanePlusEditor::compare(int slot) {
+  if (slot == compareActive) return;
+  float* current = compareValues[compareActive];
+  for (int index = 0; index < kNumPlusParams; ++index) current[index] = effect->getParameter(index);
+  compareFilled[compareActive] = true;
+  // The other side starts as a copy of this one.
+  if (!compareFilled[slot]) {
+    std::memcpy(compareValues[slot], current, sizeof compareValues[slot]);
+    compareFilled[slot] = true;
+  }
+  compareActive = slot;
+  float target[kNumPlusParams];
+  std::memcpy(target, compareValues[slot], sizeof target);
+  applyValues(target, true);
+}
+
+void OrbivanePlusEditor::chooseProgram(int program) {
+  program = (program % kNumPrograms + kNumPrograms) % kNumPrograms;
+  float before[kNumPlusParams];
+  for (int index = 0; index < kNumPlusParams; ++index) before[index] = effect->getParameter(index);
+  float values[kNumPlusParams];
+  if (effectHasPrograms()) {
+    effect->setProgram(program);
+    for (int index = 0; index < kNumPlusParams; ++index) values[index] = effect->getParameter(index);
+    // The effect took the values; the host hears of each changed one as an edit.
+    replaying = true;
+    for (int index = 0; index < kNumPlusParams; ++index) {
+      if (values[index] == before[index]) continue;
+      AEffGUIEditor::beginEdit(index);
+      effect->setParameterAutomated(index, values[index]);
+      AEffGUIEditor::endEdit(index);
+    }
+    replaying = false;
+  } else {
+    editorProgram = program;
+    const PlusProgram factory = factoryProgram(program);
+    applyValues(factory.values, false);
+  }
+  for (int index = 0; index < kNumPlusParams; ++index) refreshParameter(index);
+  refreshPictures();
+  refreshProgramName();
+}
+
+void OrbivanePlusEditor::openMenu() {
+  std::vector<plusviews::Menu::Item> items;
+  menuActions.clear();
+  auto add = [&](const char* text, int action, bool enabled, bool separator) {
+    plusviews::Menu::Item item{};
+    std::snprintf(item.text, sizeof item.text, "%s", text);
+    item.enabled = enabled;
+    item.separatorAbove = separator;
+    items.push_back(item);
+    menuActions.push_back(action);
+  };
+  auto* effectX = dynamic_cast<AudioEffectX*>(effect);
+  for (int program = 0; program < kNumPrograms; ++program) {
+    char name[kVstMaxProgNameLen + 8] = {};
+    char raw[256] = {};
+    if (effectHasPrograms() && effectX && effectX->getProgramNameIndexed(0, program, raw))
+      std::snprintf(name, sizeof name, "%s", raw);
+    else
+      std::snprintf(name, sizeof name, "%s", factoryProgram(program).name);
+    char text[48];
+    std::snprintf(text, sizeof text, "%d  %s", program + 1, name);
+    add(text, program, true, false);
+  }
+  const int presets = link ? std::max(0, link->userPresetCount()) : 0;
+  for (int preset = 0; preset < presets; ++preset) {
+    char name[40] = {};
+    if (!link->userPresetName(preset, name, sizeof name)) continue;
+    add(name, kNumPrograms + preset, true, preset == 0);
+  }
+  add("Save as a preset", -1, link && link->canSaveUserPreset(), true);
+  programMenu->open(items, shownProgramIndex());
+}
+
+void OrbivanePlusEditor::menuChosen(int item) {
+  frame->invalidRect(programMenu->coveredRect());
+  programMenu->close();
+  if (item < 0 || item >= static_cast<int>(menuActions.size())) return;
+  const int action = menuActions[static_cast<size_t>(item)];
+  if (action >= 0 && action < kNumPrograms) return chooseProgram(action);
+  float values[kNumPlusParams];
+  if (action >= kNumPrograms) {
+    if (link && link->loadUserPreset(action - kNumPrograms, values)) applyValues(values, true);
+    return;
+  }
+  for (int index = 0; index < kNumPlusParams; ++index) values[index] = effect->getParameter(index);
+  if (link) link->saveUserPreset(shownProgramName, values);
+}
+
+void OrbivanePlusEditor::renameProgram(const char* name) {
+  if (!effectHasPrograms()) return;  // the factory programs keep their names
+  char copy[kVstMaxProgNameLen + 8];
+  std::snprintf(copy, sizeof copy, "%s", name);
+  effect->setProgramName(copy);
+  refreshProgramName();
+}
+
 void OrbivanePlusEditor::valueChanged(CDrawContext* context, CControl* control) {
   const int32_t tag = control->getTag();
-  if (tag == kSizeTag) {
-    if (link) link->setEditorScale(kScalePercent[sizeSwitch ? sizeSwitch->currentImage() : kDefaultScaleIndex]);
-    return;
+  switch (tag) {
+    case kSizeTag:
+      if (link) link->setEditorScale(kScalePercent[sizeSwitch ? sizeSwitch->currentImage() : kDefaultScaleIndex]);
+      return;
+    case kPreviousTag: return chooseProgram(shownProgramIndex() - 1);
+    case kNextTag: return chooseProgram(shownProgramIndex() + 1);
+    case kProgramTag:
+      if (programLabel->wantsRename()) return renameProgram(programLabel->typedName());
+      if (programMenu->isOpen()) {
+        frame->invalidRect(programMenu->coveredRect());
+        programMenu->close();
+      } else {
+        openMenu();
+      }
+      return;
+    case kMenuTag: return menuChosen(programMenu->chosen());
+    case kCompareATag: return compare(0);
+    case kCompareBTag: return compare(1);
+    case kUndoTag: return applyStep(edits.undo(), true);
+    case kRedoTag: return applyStep(edits.redo(), false);
+    default: break;
   }
   if (!isPlusParameter(tag)) return;
   float value = control->getValue();
   const int choices = kPlusParameters[tag].choiceCount;
   // A choice goes to the host as exactly one of its positions.
   if (choices > 1) value = valueFromChoice(choiceFromValue(value, choices), choices);
+  const float before = effect->getParameter(tag);
   effect->setParameterAutomated(tag, value);
+  if (!replaying) {
+    edits.add(tag, before, value);  // inside a drag's step, or one of its own
+    refreshButtons();
+  }
   refreshParameter(tag);
   const PlusParameterKind kind = kPlusParameters[tag].kind;
   if (kind == PlusParameterKind::kWaveform || kind == PlusParameterKind::kPhase ||
@@ -326,4 +670,8 @@ void OrbivanePlusEditor::valueChanged(CDrawContext* context, CControl* control) 
   for (CControl* c : shapes)
     if (c) c->update(context);
   if (curves) curves->update(context);
+  for (int lfo = 0; lfo < kNumLfos; ++lfo)
+    if (rateSliders[lfo]) rateSliders[lfo]->update(context);
+  trackMouse();
+  if (tips) tips->update(context);
 }

@@ -1,7 +1,8 @@
-// The Orbivane Plus editor: per LFO a waveform selector, a picture of the
-// chosen shape, and labelled Rate, Sync, Amplitude and Phase sliders with
-// read-outs in their units; the global controls; the program name; the motion
-// display with the three LFO curves; at 100, 150 or 200 %.
+// The Orbivane Plus editor: a preset bar (program, menu, previous and next,
+// A/B compare, undo and redo, the size); the motion display with the three
+// LFO curves; the Output group; per LFO a shape picture that a drag moves in
+// phase, a waveform selector and Rate, Sync, Amplitude and Phase sliders
+// with read-outs in their units; tooltips; at 100, 150 or 200 %.
 //
 // Threads: setParameter on any thread (it only marks the index); everything
 // else on the host's UI thread.
@@ -14,6 +15,7 @@
 #include "gui/toolkit.h"
 #include "vst2/gui_editor.h"
 #include "plus_editor_link.h"
+#include "plus_history.h"
 #include "plus_layout.h"
 #include "plus_parameters.h"
 #include "plus_readouts.h"
@@ -30,23 +32,48 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   void close() override;
   // Brings the controls to the effect's values, the program name and the
   // motion display up to date (at most kMotionFrameMs apart, and only when
-  // positions arrived), runs the frame, and lays the window out anew at
-  // another size when the effect's scale changed (the same window, resized).
+  // positions arrived), the tooltip and outlines to the mouse, runs the
+  // frame, and lays the window out anew at another size when the effect's
+  // scale changed (the same window, resized).
   void idle() override;
   // Any thread: the controls of `index` follow at the next idle.
   void setParameter(VstInt32 index, float value) override;
 
   void valueChanged(CDrawContext* context, CControl* control) override;
+  // A drag's bracket: the host's, and one undo step.
+  void beginEdit(int32_t tag) override;
+  void endEdit(int32_t tag) override;
 
   // The size the open window was built at, percent; 0 while closed.
   int builtScale() const { return frame ? pluslayout::kScalePercent[builtScaleIndex] : 0; }
   plusviews::MotionView* motionView() const { return motion; }
   // The controls that show parameter `index` (slider or selector first).
   const std::vector<CControl*>& controlsOf(int index) const { return parameterControls[index]; }
-  plusviews::CurveView* shapePicture(int lfo) const { return shapes[lfo]; }
+  plusviews::ShapePicture* shapePicture(int lfo) const { return shapes[lfo]; }
+  plusviews::ProgramName* programName() const { return programLabel; }
+  plusviews::Menu* menu() const { return programMenu; }
+  plusviews::Overlay* overlay() const { return tips; }
+  // The preset bar's button with this tag, null while closed.
+  plusviews::Button* button(int32_t tag) const;
+  const EditHistory& history() const { return edits; }
+  // 0 for A, 1 for B.
+  int compareSlot() const { return compareActive; }
 
   static constexpr uint64_t kMotionFrameMs = 33;  // at most 30 frames a second
-  static constexpr int32_t kSizeTag = 1000;       // the size selector, not a parameter
+  static constexpr uint64_t kTipDelayMs = 400;    // the mouse rests this long before a tooltip shows
+  static constexpr uint64_t kTipHideMs = 5000;    // and it goes after this long without a move
+  // The controls that are no parameter.
+  enum Tag : int32_t {
+    kSizeTag = 1000,
+    kPreviousTag,
+    kNextTag,
+    kProgramTag,
+    kMenuTag,
+    kCompareATag,
+    kCompareBTag,
+    kUndoTag,
+    kRedoTag,
+  };
 
  private:
   int currentScaleIndex();
@@ -56,18 +83,40 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   void refreshParameter(int index);
   void refreshPictures();
   void refreshProgramName();
+  void refreshButtons();
   void pollMotion();
+  void trackMouse();
+  void keepOverlaysOnTop();
   void rebuild();
   // Drops the pointers into the frame's controls, which go with it or its reset.
   void forgetControls();
 
+  // The program count the effect keeps itself; below kNumPrograms the editor
+  // offers the factory programs by their values.
+  bool effectHasPrograms();
+  int shownProgramIndex();
+  void chooseProgram(int program);
+  void openMenu();
+  void menuChosen(int item);
+  void renameProgram(const char* name);
+  // Applies values (kNumPlusParams) where they differ, each as the host's
+  // gesture; recorded as one undo step when `record`.
+  void applyValues(const float* values, bool record);
+  void applyStep(const EditHistory::Step& step, bool undo);
+  void compare(int slot);
+  void resetCompare();
+
   PlusEditorLink* link;
   int builtScaleIndex;
   std::vector<CControl*> parameterControls[kNumPlusParams];
-  plusviews::CurveView* shapes[kNumLfos];
+  plusviews::ShapePicture* shapes[kNumLfos];
+  plusviews::AccentSlider* rateSliders[kNumLfos];
   plusviews::CurveView* curves;
   plusviews::MotionView* motion;
-  CTextLabel* programLabel;
+  plusviews::ProgramName* programLabel;
+  plusviews::Menu* programMenu;
+  plusviews::Overlay* tips;
+  std::vector<plusviews::Button*> buttons;
   CHorizontalSwitch* sizeSwitch;
   int shownProgram;
   char shownProgramName[kVstMaxProgNameLen + 8];
@@ -75,6 +124,18 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   uint64_t lastMotionFrame;  // ms of the frame's clock
   bool motionPolled;         // lastMotionFrame holds a time
   std::vector<float> motionScratch;
+  // The mouse: the control under it, since when, where it was last seen moving.
+  CControl* hovered;
+  uint64_t hoverSince, lastMove;
+  CPoint lastMouse;
   // Bit i: parameter i changed since the last idle.
   std::atomic<uint32_t> changedParameters;
+
+  EditHistory edits;
+  bool replaying;  // applying values: not recorded again
+  int editorProgram;  // the factory program chosen, for an effect without programs
+  float compareValues[2][kNumPlusParams];
+  bool compareFilled[2];
+  int compareActive;
+  std::vector<int> menuActions;  // per menu item: a program, kNumPrograms + a user preset, or -1 to save
 };

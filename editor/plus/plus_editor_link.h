@@ -28,6 +28,16 @@ class PlusEditorLink {
   // UI thread: the user chose another size; the effect stores it for the chunk.
   virtual void setEditorScale(int percent) = 0;
 
+  // UI thread: the user's presets, for an effect that keeps preset files
+  // (none by default). The editor lists them after the programs, applies a
+  // loaded one's kNumPlusParams values as its own edits, and saves the
+  // current values under the program's name.
+  virtual int userPresetCount() { return 0; }
+  virtual bool userPresetName(int /*preset*/, char* /*name*/, int /*size*/) { return false; }
+  virtual bool loadUserPreset(int /*preset*/, float* /*values*/) { return false; }
+  virtual bool canSaveUserPreset() { return false; }
+  virtual bool saveUserPreset(const char* /*name*/, const float* /*values*/) { return false; }
+
  protected:
   ~PlusEditorLink() = default;
 };

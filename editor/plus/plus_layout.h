@@ -45,55 +45,83 @@ constexpr float scaledEm(float emPx, int percent) { return emPx * static_cast<fl
 constexpr int32_t kWidth = 760;   // px at 100 %
 constexpr int32_t kHeight = 420;  // px at 100 %
 
-// The panel: white surround, black title bar, red field (the classic's house colours).
-constexpr Box kTitleBar = {7, 10, 746, 24};
-constexpr Box kField = {7, 41, 746, 372};
+// The grid: 4 px steps; panels 12 px in from the window, 8 px apart, their
+// contents 12 px in from their edges.
+constexpr int32_t kMargin = 12;
+constexpr int32_t kGap = 8;
+constexpr int32_t kPadding = 12;
 
-constexpr float kTitleEm = 13.0f;    // px
-constexpr float kLabelEm = 11.0f;    // px, control labels
-constexpr float kReadOutEm = 12.0f;  // px, the read-outs' values
-constexpr float kSwitchEm = 11.0f;   // px, the selectors' labels (bold, in the bitmaps)
+// One typeface (Liberation Sans) at a few sizes, px em at 100 %.
+constexpr float kTitleEm = 14.0f;    // the title
+constexpr float kHeadingEm = 13.0f;  // the panels' headings, the program name
+constexpr float kLabelEm = 11.0f;    // control labels, buttons, tooltips, the menu
+constexpr float kReadOutEm = 11.0f;  // the read-outs' values
+constexpr float kSwitchEm = 11.0f;   // the selectors' labels (bold, in the bitmaps)
 
-constexpr Box kTitle = {15, 10, 180, 24};
+// The preset bar along the top, on the window's colour.
+constexpr Box kBar = {0, 0, kWidth, 40};
+constexpr Box kTitle = {12, 8, 112, 24};
 // The size selector sits in the top left quarter, so it stays in reach
 // inside a host window that kept the 100 % size.
-constexpr Box kSizeSwitch = {200, 15, 132, 14};
-constexpr Box kProgramName = {400, 10, 345, 24};
+constexpr Box kSizeSwitch = {128, 12, 132, 16};
+constexpr Box kPreviousButton = {288, 8, 22, 24};
+constexpr Box kProgramName = {312, 8, 212, 24};  // a click opens the menu, a double-click renames
+constexpr Box kNextButton = {526, 8, 22, 24};
+constexpr Box kCompareA = {560, 8, 32, 24};
+constexpr Box kCompareB = {592, 8, 32, 24};
+constexpr Box kUndoButton = {636, 8, 54, 24};
+constexpr Box kRedoButton = {694, 8, 54, 24};
+constexpr int32_t kMenuRow = 18;  // px, one line of the program menu
+constexpr Box kMenu = {312, 34, 212, 0};  // its height follows its lines
 
-// Per LFO row: the selector, the shape picture, then four labelled sliders
-// with read-outs.
-constexpr int32_t kLfoRowTop[3] = {48, 130, 212};
-constexpr Box kLfoLabel = {16, 0, 120, 14};   // top relative to the row
-constexpr Box kWaveformSwitch = {16, 18, 34, 53};
-constexpr int32_t kWaveformCellRows = 13;     // pitch of the selector's cells, dividing line included
-constexpr Box kShapePicture = {56, 18, 84, 53};
-constexpr int32_t kLfoSliderRowTop[4] = {2, 21, 40, 59};  // relative to the row
-constexpr Box kLfoSliderLabel = {150, 0, 58, 16};          // top relative to the slider row
-constexpr Box kLfoTrack = {210, 2, 240, 11};
-constexpr Box kLfoReadOut = {458, 0, 64, 16};
-constexpr Box kHandle = {0, 0, 11, 11};
+// The panels: Motion and Output above, the three LFOs below in a row.
+constexpr Box kMotionPanel = {12, 44, 488, 184};
+constexpr Box kOutputPanel = {508, 44, 240, 184};
+constexpr int32_t kLfoPanelLeft[3] = {12, 260, 508};
+constexpr Box kLfoPanel = {0, 236, 240, 176};  // left from kLfoPanelLeft
+constexpr int32_t kHeadingHeight = 16;
+constexpr int32_t kHeadingTop = 6;  // px below a panel's top edge
 
-// The global column.
-constexpr int32_t kGlobalSliderTop[3] = {50, 69, 88};  // Depth, Smoothing, Dry/Wet
-constexpr Box kGlobalLabel = {536, 0, 60, 16};
-constexpr Box kGlobalTrack = {598, 2, 80, 11};
-constexpr Box kGlobalReadOut = {684, 0, 60, 16};
-constexpr Box kPanLawLabel = {536, 112, 120, 14};
-constexpr Box kPanLawSwitch = {536, 128, 208, 61};
-constexpr int32_t kPanLawCellRows = 15;
-constexpr Box kInputLabel = {536, 200, 120, 14};
-constexpr Box kInputSwitch = {536, 216, 208, 16};
-
-// The motion display and the three LFO curves beside it.
-constexpr Box kMotionLabel = {16, 296, 300, 14};
-constexpr Box kMotion = {16, 312, 544, 94};
-constexpr Box kCurvesLabel = {572, 296, 172, 14};
-constexpr Box kCurves = {572, 312, 172, 94};
+// Motion: the summed position over the last seconds, and the three LFOs
+// over one cycle each in their colours.
+constexpr Box kMotion = {24, 68, 344, 148};
+constexpr Box kCurvesLabel = {376, 50, 112, 16};
+constexpr Box kCurves = {376, 68, 112, 148};
 constexpr double kMotionSeconds = 4.0;  // s of history across the display
 
-// Labels the selectors' bitmaps show, top to bottom or left to right; the pan
-// law and input selectors show the parameter table's choice names.
-constexpr const char* kWaveformLabels[4] = {"Sin", "Rect", "Tri", "Exp"};
+// Output: three sliders, then the pan law and input selectors.
+constexpr int32_t kGlobalSliderTop[3] = {70, 90, 110};  // Depth, Smoothing, Dry/Wet
+constexpr Box kGlobalLabel = {520, 0, 60, 16};
+constexpr Box kGlobalTrack = {584, 2, 92, 12};
+constexpr Box kGlobalReadOut = {680, 0, 56, 16};
+constexpr Box kPanLawLabel = {520, 136, 60, 14};
+constexpr Box kPanLawSwitch = {584, 136, 152, 57};
+constexpr int32_t kPanLawCellRows = 14;
+constexpr Box kInputLabel = {520, 199, 60, 16};
+constexpr Box kInputSwitch = {584, 199, 152, 16};
+
+// Per LFO panel, left relative to kLfoPanelLeft, top to kLfoPanel's top:
+// the shape picture (drag it across to move the phase), the waveform
+// selector, then four labelled sliders with read-outs.
+constexpr Box kShapePicture = {12, 26, 216, 44};
+constexpr Box kWaveformSwitch = {12, 74, 216, 16};
+constexpr int32_t kLfoSliderRowTop[4] = {96, 114, 132, 150};
+constexpr Box kLfoSliderLabel = {12, 0, 54, 16};  // top relative to the slider row
+constexpr Box kLfoTrack = {68, 2, 104, 12};
+constexpr Box kLfoReadOut = {176, 0, 52, 16};
+constexpr Box kHandle = {0, 0, 12, 12};
+// The groove inside a track bitmap, relative to it; the sliders fill it up
+// to the handle in their group's accent.
+constexpr int32_t kGrooveTop = 4, kGrooveHeight = 4;
+
+// A box of LFO `lfo`'s panel in window coordinates at 100 %.
+constexpr Box inLfoPanel(const Box& b, int lfo, int32_t dy = 0) {
+  return Box{kLfoPanelLeft[lfo] + b.left, kLfoPanel.top + b.top + dy, b.width, b.height};
+}
+
+// Labels the selectors' bitmaps show, left to right or top to bottom; the
+// pan law and input selectors show the parameter table's choice names.
+constexpr const char* kWaveformLabels[4] = {"Sine", "Rect", "Tri", "Exp"};
 constexpr const char* kSizeLabels[kNumScales] = {"100 %", "150 %", "200 %"};
 
 // Resource IDs of the skin bitmaps at each scale: kFirstBitmap + 20 * scale
@@ -101,7 +129,9 @@ constexpr const char* kSizeLabels[kNumScales] = {"100 %", "150 %", "200 %"};
 enum Piece : int32_t {
   kLfoTrackPiece = 0,
   kHandlePiece,
-  kWaveformSwitchPiece,
+  kWaveformSwitchPiece,  // LFO 1's; LFO 2's and 3's follow, lit in their accents
+  kWaveformSwitch2Piece,
+  kWaveformSwitch3Piece,
   kGlobalTrackPiece,
   kPanLawSwitchPiece,
   kInputSwitchPiece,

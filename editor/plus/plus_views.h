@@ -9,26 +9,31 @@
 
 #include "gui/toolkit.h"
 #include "plus_readouts.h"
+#include "plus_theme.h"
 
 namespace plusviews {
 
-constexpr CColor kRed = {233, 30, 37};  // the classic skin's red
-constexpr CColor kGrid = {70, 70, 70};
-constexpr CColor kDim = {150, 150, 150};
-constexpr CColor kCurveColors[3] = {{255, 255, 255}, {240, 72, 78}, {160, 160, 160}};
+inline CColor color(const plustheme::Rgb& c) { return CColor{c.r, c.g, c.b}; }
 
-// White surround, black title bar, red field.
+// The window's colour, the preset bar's edge and the grouped panels, each
+// with its accent along its top edge.
 class PanelView : public CControl {
  public:
-  PanelView(const CRect& size, const CRect& titleBar, const CRect& field);
+  struct Panel {
+    CRect box;
+    CColor accent;
+  };
+  PanelView(const CRect& size, const CRect& bar, std::vector<Panel> panels, int scale);
   void draw(CDrawContext* context) override;
   bool wantsMouse() const override { return false; }
 
  private:
-  CRect titleBar, field;
+  CRect bar;
+  std::vector<Panel> panels;
+  int scale;
 };
 
-// One LFO, or all three, drawn over one cycle each in a black box.
+// One LFO, or all three, drawn over one cycle each in a display well.
 struct LfoCurve {
   int waveform = 0;        // Waveform
   double phase = 0.0;      // rad
@@ -37,18 +42,41 @@ struct LfoCurve {
 
 class CurveView : public CControl {
  public:
-  // `scale`: the editor's size in percent, for stroke widths.
-  CurveView(const CRect& size, int numCurves, int scale);
+  // `scale`: the editor's size in percent, for stroke widths; curve k is
+  // drawn in colors[k].
+  CurveView(const CRect& size, int numCurves, int scale, const CColor* colors);
   // Marks the view for redrawing if the curve changed.
   void setCurve(int which, const LfoCurve& curve);
   const LfoCurve& getCurve(int which) const { return curves[which]; }
   void draw(CDrawContext* context) override;
   bool wantsMouse() const override { return false; }
 
+ protected:
+  int scale;
+
  private:
   std::vector<LfoCurve> curves;
-  int scale;
+  std::vector<CColor> colors;
   std::vector<float> xs, ys;
+};
+
+// An LFO's shape picture, which a drag across moves in phase: the curve
+// follows the mouse, a picture's width a whole turn (Shift: a tenth), the
+// phase wrapping round. Its value is the phase parameter's.
+class ShapePicture : public CurveView {
+ public:
+  ShapePicture(const CRect& size, CControlListener* listener, int32_t tag, int scale, CColor color);
+  bool wantsMouse() const override { return true; }
+  // A double-click restores the default phase.
+  void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+
+ protected:
+  float valueFromMouse(const CPoint& where, unsigned modifiers, bool press) override;
+
+ private:
+  int32_t anchorX;     // px where the drag, or its Shift part, started
+  double anchorValue;  // the value there
+  bool anchorFine;
 };
 
 // The pan position over the last few seconds, newest at the right, with the
@@ -70,6 +98,166 @@ class MotionView : public CControl {
   int held;
   int scale;
   std::vector<float> xs, ys;
+};
+
+// A slider whose groove fills up to the handle in its group's accent; a
+// double-click restores the default; disabled, it is dimmed and takes no
+// mouse.
+class AccentSlider : public CHorizontalSlider {
+ public:
+  AccentSlider(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* handle, CBitmap* track,
+               CColor accent, const CRect& groove);
+  void setEnabled(bool enabled);
+  bool isEnabled() const { return enabled; }
+  bool wantsMouse() const override { return enabled; }
+  void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+  void draw(CDrawContext* context) override;
+
+ private:
+  CColor accent;
+  CRect groove;  // window px, the well inside the track's groove
+  bool enabled;
+};
+
+// A selector of `count` choices that the wheel and the arrow keys step by
+// one (up and right: the next), and a double-click resets.
+template <class Switch>
+class SteppingSwitch : public Switch {
+ public:
+  template <class... Args>
+  SteppingSwitch(int32_t count, Args&&... args) : Switch(static_cast<Args&&>(args)...), count(count) {}
+  bool onWheel(CDrawContext* context, const CPoint&, float distance, unsigned) override {
+    if (distance == 0.0f) return false;
+    this->stepValue(context, (distance > 0 ? 1.0f : -1.0f) / static_cast<float>(count - 1));
+    return true;
+  }
+  bool onKeyDown(gui::Key key, unsigned) override {
+    const bool up = key == gui::Key::kRight || key == gui::Key::kDown;
+    if (!up && key != gui::Key::kLeft && key != gui::Key::kUp) return false;
+    this->stepValue(nullptr, (up ? 1.0f : -1.0f) / static_cast<float>(count - 1));
+    return true;
+  }
+  void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override {
+    if ((buttons & gui::kLeftButton) && (modifiers & gui::kDoubleClick))
+      return this->changeValue(context, this->getDefaultValue());
+    Switch::onMouseDown(context, where, buttons, modifiers);
+  }
+
+ private:
+  int32_t count;
+};
+
+// A button of the preset bar: text on a cell, lit (for A and B), lighter
+// under the mouse, lighter still while held, dim when disabled. A release
+// over it tells the listener (its value untouched).
+class Button : public CControl {
+ public:
+  Button(const CRect& size, CControlListener* listener, int32_t tag, const char* text, float emPx);
+  void setLit(bool lit);
+  void setEnabled(bool enabled);
+  bool isEnabled() const { return enabled; }
+  // The frame's hover view changed: redraws if it concerns this button.
+  void setHovered(bool hovered);
+  bool wantsMouse() const override { return true; }
+  void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+  void onMouseMove(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+  void onMouseUp(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+  void draw(CDrawContext* context) override;
+
+ private:
+  char text[16];
+  float emPx;
+  bool lit, enabled, hovered, held, over;
+};
+
+// The program's number and name; a click asks the listener for the menu,
+// a double-click opens the name for typing (Return renames: the listener
+// reads typedName()).
+class ProgramName : public CControl {
+ public:
+  static constexpr int kMaxName = 24;  // characters, as the hosts show them
+  ProgramName(const CRect& size, CControlListener* listener, int32_t tag, float emPx, int scale);
+  void setProgram(int number, const char* name);
+  const char* getText() const { return text; }
+  bool isTyping() const { return typing; }
+  const char* typedName() const { return typed; }
+  // Set by the listener: the name is being renamed (Return) or the menu asked for (a click).
+  bool wantsRename() const { return renaming; }
+  bool wantsMouse() const override { return true; }
+  void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+  void onMouseMove(CDrawContext*, const CPoint&, unsigned, unsigned) override {}
+  void onMouseUp(CDrawContext*, const CPoint&, unsigned, unsigned) override {}
+  bool onKeyDown(gui::Key key, unsigned modifiers) override;
+  bool onKeyUp(gui::Key key, unsigned modifiers) override;
+  bool onCharacter(uint32_t character) override;
+  void onFocusLost() override;
+  void draw(CDrawContext* context) override;
+
+ private:
+  char name[kMaxName + 1];
+  char text[kMaxName + 8];
+  char typed[kMaxName + 1];
+  float emPx;
+  int scale;
+  bool typing, renaming;
+};
+
+// The program menu, drawn over the window while open: one line per item,
+// the one under the mouse lit, disabled ones dim. A click on an item tells
+// the listener (chosen()).
+class Menu : public CControl {
+ public:
+  Menu(const CRect& anchor, CControlListener* listener, int32_t tag, int32_t rowHeight, float emPx);
+  struct Item {
+    char text[48];
+    bool enabled;
+    bool separatorAbove;
+  };
+  void open(const std::vector<Item>& items, int current);
+  void close();  // the caller repaints what it covered: coveredRect()
+  bool isOpen() const { return !items.empty(); }
+  const CRect& coveredRect() const { return covered; }
+  int chosen() const { return choice; }
+  int itemAt(const CPoint& where) const;
+  // The mouse moved (over the menu or not): lights the item under it.
+  void track(const CPoint& where);
+  bool wantsMouse() const override { return isOpen(); }
+  void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+  void onMouseMove(CDrawContext* context, const CPoint& where, unsigned, unsigned) override { track(where); }
+  void onMouseUp(CDrawContext*, const CPoint&, unsigned, unsigned) override {}
+  void draw(CDrawContext* context) override;
+
+ private:
+  CRect anchor;
+  CRect covered;
+  int32_t rowHeight;
+  float emPx;
+  std::vector<Item> items;
+  int current, lit, choice;
+};
+
+// Drawn over everything: a box with a control's name and value beside it
+// (a tooltip, and the value while a drag moves it), the outline of the
+// control under the mouse and the one of the focused control.
+class Overlay : public CControl {
+ public:
+  Overlay(const CRect& window, int scale, float emPx);
+  // The tooltip's text near `control` (null or an empty text: none);
+  // repaints what the old one covered.
+  void showTip(const CRect& control, const char* text);
+  void outline(const CRect& hovered, const CRect& focused);
+  const char* tipText() const { return tip; }
+  const CRect& tipRect() const { return tipBox; }
+  bool wantsMouse() const override { return false; }
+  void draw(CDrawContext* context) override;
+
+ private:
+  void move(CRect& box, const CRect& to);
+  CRect window;
+  int scale;
+  float emPx;
+  char tip[64];
+  CRect tipBox, hoverBox, focusBox;
 };
 
 }  // namespace plusviews

@@ -343,12 +343,10 @@ void CTextEditDisplay::onMouseDown(CDrawContext* context, const CPoint& where, u
 bool CTextEditDisplay::onKeyDown(gui::Key key, unsigned modifiers) {
   if (!typing) return false;
   switch (key) {
-    case gui::Key::kBackspace: {
-      const size_t n = std::strlen(typed);
-      if (n) typed[n - 1] = 0;
+    case gui::Key::kBackspace:
+      gui::eraseLastCharacter(typed);
       setDirty();
       return true;
-    }
     case gui::Key::kEscape:
       stopTyping();
       return true;
@@ -373,12 +371,7 @@ bool CTextEditDisplay::onKeyUp(gui::Key key, unsigned modifiers) { return typing
 
 bool CTextEditDisplay::onCharacter(uint32_t character) {
   if (!typing) return false;
-  const size_t n = std::strlen(typed);
-  if (character >= 0x20 && character <= 0xff && character != 0x7f && n < kMaxTyped) {
-    typed[n] = static_cast<char>(character);
-    typed[n + 1] = 0;
-    setDirty();
-  }
+  if (gui::typeCharacter(typed, kMaxTyped, character)) setDirty();
   return true;
 }
 
@@ -420,3 +413,22 @@ void CTextLabel::draw(CDrawContext* context) {
   context->fillRect(size, backColor);
   context->drawText(text, size, fontColor, emPx, align);
 }
+
+namespace gui {
+
+bool typeCharacter(char* line, size_t maxLength, uint32_t character) {
+  if (character < 0x20 || character > 0xff || character == 0x7f) return false;
+  const size_t n = std::strlen(line);
+  if (n < maxLength) {
+    line[n] = static_cast<char>(character);
+    line[n + 1] = 0;
+  }
+  return true;
+}
+
+void eraseLastCharacter(char* line) {
+  const size_t n = std::strlen(line);
+  if (n) line[n - 1] = 0;
+}
+
+}  // namespace gui

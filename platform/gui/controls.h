@@ -348,6 +348,12 @@ class CTextLabel : public CControl {
 
 namespace gui {
 
+// A line being typed, zero-terminated: appends a printable Latin-1
+// character while fewer than maxLength are there (true for any printable
+// one, taken or not); removes the last one.
+bool typeCharacter(char* line, size_t maxLength, uint32_t character);
+void eraseLastCharacter(char* line);
+
 // printf's "%.2f" with exactly two decimals on every OS: rounds the exact
 // binary value to the nearest hundredth, halves away from zero; "nan",
 // "inf", "-inf" for the special values. Writes at most `size` bytes.

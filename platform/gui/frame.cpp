@@ -28,6 +28,7 @@ CFrame::CFrame(const CRect& size, void* parentWindow, gui::FrameOwner* editor)
       capture(nullptr),
       captureButton(0),
       focus(nullptr),
+      hover(nullptr),
       needsPaint(true),
       eventDepth(0) {
   window = gui::WindowBackend::create(parentWindow, this->size.width(), this->size.height(), this);
@@ -44,6 +45,8 @@ void CFrame::deleteControls() {
   if (capture) capture->cancelDrag();
   capture = nullptr;
   focus = nullptr;
+  hover = nullptr;
+  invalid = CRect();
   for (CControl* control : views) delete control;
   views.clear();
 }
@@ -86,8 +89,30 @@ void CFrame::drawBackground(CDrawContext* context, const CRect& rect) {
   if (background) background->draw(context, rect, CPoint(rect.left, rect.top));
 }
 
+void CFrame::invalidRect(const CRect& rect) {
+  const CRect r = rect.intersection(size);
+  if (r.isEmpty()) return;
+  invalid = invalid.isEmpty() ? r
+                              : CRect(std::min(invalid.left, r.left), std::min(invalid.top, r.top),
+                                      std::max(invalid.right, r.right), std::max(invalid.bottom, r.bottom));
+}
+
+void CFrame::repaintInvalid(CDrawContext& context) {
+  const CRect r = invalid;
+  invalid = CRect();
+  if (r.isEmpty()) return;
+  const CRect saved = context.getClipRect();
+  context.setClipRect(r);
+  drawBackground(&context, r);
+  for (CControl* control : views)
+    if (!control->getViewSize().intersection(r).isEmpty()) control->redraw(&context);
+  context.setClipRect(saved);
+  context.addDamage(r);
+}
+
 void CFrame::paintAll(CDrawContext& context) {
   needsPaint = false;
+  invalid = CRect();
   drawBackground(&context, size);
   context.addDamage(size);
   for (CControl* control : views) control->redraw(&context);
@@ -111,6 +136,7 @@ void CFrame::redrawChanged() {
   if (needsPaint) {
     paintAll(c);
   } else {
+    repaintInvalid(c);
     for (CControl* control : views)
       if (control->isDirty()) control->redraw(&c);
   }
@@ -141,6 +167,7 @@ void CFrame::onMouseDown(int x, int y, unsigned buttons, unsigned modifiers) {
   mouse = CPoint(x, y);
   if (capture) return;  // another button during a drag
   moveFocus(controlAt(mouse));
+  hover = focus;
   if (!focus) return;
   capture = focus;
   // Buttons held already count with the new one; the left one is the one
@@ -155,6 +182,7 @@ void CFrame::onMouseDown(int x, int y, unsigned buttons, unsigned modifiers) {
 void CFrame::onMouseMove(int x, int y, unsigned buttons, unsigned modifiers) {
   EventScope scope(eventDepth);
   mouse = CPoint(x, y);
+  hover = capture ? capture : controlAt(mouse);
   if (!capture) return;
   CDrawContext c = context();
   capture->onMouseMove(&c, mouse, buttons, modifiers);

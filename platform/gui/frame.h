@@ -69,6 +69,12 @@ class CFrame : public gui::WindowEvents {
   // Milliseconds of the window's clock (0 without a window).
   uint64_t milliseconds() const;
   CControl* getFocusView() const { return focus; }
+  // The control under the mouse that takes it, the captured one during a
+  // drag; null over none.
+  CControl* getHoverView() const { return hover; }
+  // Repaints rect at the next redraw: the background, then every control
+  // over it in the order added, clipped to it (for views drawn over others).
+  void invalidRect(const CRect& rect);
   // True while a window event is being handled: the frame must not go now.
   bool isHandlingEvent() const { return eventDepth > 0; }
   const CPoint& getMousePosition() const { return mouse; }
@@ -99,6 +105,7 @@ class CFrame : public gui::WindowEvents {
   void paintAll(CDrawContext& context);
   void present(CDrawContext& context);
   void endCapture(unsigned buttons, unsigned modifiers);
+  void repaintInvalid(CDrawContext& context);
 
   CRect size;
   gui::FrameOwner* editor;
@@ -108,6 +115,8 @@ class CFrame : public gui::WindowEvents {
   CControl* capture;
   unsigned captureButton;  // gui::MouseButton that began the capture
   CControl* focus;
+  CControl* hover;
+  CRect invalid;  // empty when nothing waits
   CPoint mouse;
   bool needsPaint;
   int eventDepth;  // > 0 while an event is being handled

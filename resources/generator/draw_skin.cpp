@@ -26,6 +26,7 @@
 #include "replacing_file.h"
 #include "plus_layout.h"
 #include "plus_parameters.h"
+#include "plus_theme.h"
 
 #ifndef ORBIVANE_FONT_DIR
 #define ORBIVANE_FONT_DIR "/usr/share/fonts/truetype/liberation2"
@@ -406,35 +407,63 @@ void writeWhole(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // The Plus editor's control bitmaps at each of its sizes, from its layout
-// table: tracks, the handle and the selector strips. Every 1 px line of the
-// 100 % skin is round(percent / 100) px thick.
+// table and its theme (docs/design.md): tracks, the handle and the selector
+// strips. Every 1 px line of the 100 % skin is round(percent / 100) px thick.
 namespace plusskin {
 
 using pluslayout::scaled;
 
+Rgb rgb(const plustheme::Rgb& c) { return Rgb{c.r, c.g, c.b}; }
+
 int lineWidth(int percent) { return scaled(1, percent); }
 
+// The panel's colour with a groove along the middle: the well, edged.
 Image track(const pluslayout::Box& box, int percent) {
   const pluslayout::Box b = scaled(box, percent);
-  Image img(b.width, b.height, kRed);
-  for (int i = 0; i < lineWidth(percent); ++i) img.outline({i, i, b.width - i, b.height - i}, kBlack);
+  Image img(b.width, b.height, rgb(plustheme::kPanel));
+  const int top = scaled(pluslayout::kGrooveTop, percent);
+  const int bottom = top + scaled(pluslayout::kGrooveHeight, percent);
+  img.fill({0, top, b.width, bottom}, rgb(plustheme::kPanelEdge));
+  const int line = lineWidth(percent);
+  img.fill({line, top + line, b.width - line, bottom - line}, rgb(plustheme::kWell));
   return img;
 }
 
+// A disc in the handles' colour with a dark rim, its edge blended into the
+// panel's colour (it always sits on a panel); the corners are the key.
 Image handle(int percent) {
   const pluslayout::Box b = scaled(pluslayout::kHandle, percent);
-  Image img(b.width, b.height, kNearWhite);
-  for (int i = 0; i < lineWidth(percent); ++i) img.outline({i, i, b.width - i, b.height - i}, kBlack);
+  Image img(b.width, b.height, rgb(plustheme::kKey));
+  const double cx = b.width / 2.0, cy = b.height / 2.0, radius = b.width / 2.0;
+  const double rim = lineWidth(percent);
+  const int samples = 4;  // per axis, per pixel
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      int inside = 0, inner = 0;
+      for (int j = 0; j < samples; ++j)
+        for (int i = 0; i < samples; ++i) {
+          const double dx = x + (i + 0.5) / samples - cx, dy = y + (j + 0.5) / samples - cy;
+          const double d = std::sqrt(dx * dx + dy * dy);
+          if (d <= radius) ++inside;
+          if (d <= radius - rim) ++inner;
+        }
+      if (inside == 0) continue;
+      img.set(x, y, rgb(plustheme::kPanel));
+      img.blend(x, y, rgb(plustheme::kWell), double(inside) / (samples * samples));
+      img.blend(x, y, rgb(plustheme::kLit), double(inner) / (samples * samples));
+    }
   return img;
 }
 
-// A selector's colours: the field's (black on red, lit white on black) or
-// the title bar's (white on black, lit black on white, grey lines).
+// A selector's colours: unlit cells in the cell colour with dim text, the
+// lit one in `lit` with dark text; the panel's edge colour between them.
 struct StripColours {
   Rgb cell, text, litCell, litText, line;
 };
-constexpr StripColours kFieldStrip{kRed, kBlack, kBlack, kWhite, kBlack};
-constexpr StripColours kTitleStrip{kBlack, kWhite, kWhite, kBlack, {110, 110, 110}};
+StripColours stripColours(const plustheme::Rgb& lit) {
+  return {rgb(plustheme::kCell), rgb(plustheme::kTextDim), rgb(lit), rgb(plustheme::kTextOnLit),
+          rgb(plustheme::kPanelEdge)};
+}
 
 // Draws label centred in cell.
 void drawCell(Image& img, Rect cell, const char* label, bool lit, const StripColours& colours, const Font& font,
@@ -456,7 +485,7 @@ Image strip(const pluslayout::Box& box, const std::vector<std::string>& labels, 
   const pluslayout::Box b = scaled(box, percent);
   const int n = static_cast<int>(labels.size());
   const int line = lineWidth(percent);
-  Image img(b.width, b.height * n, kRed);
+  Image img(b.width, b.height * n, colours.cell);
   for (int image = 0; image < n; ++image) {
     const int top = image * b.height;
     const int extent = vertical ? b.height : b.width;
@@ -480,21 +509,25 @@ Image strip(const pluslayout::Box& box, const std::vector<std::string>& labels, 
 
 void write(const std::string& dir, const Font& bold) {
   using namespace pluslayout;
-  const std::vector<std::string> waveforms(std::begin(kWaveformLabels), std::end(kWaveformLabels));
+  const std::vector<std::string> waveforms(std::begin(pluslayout::kWaveformLabels), std::end(pluslayout::kWaveformLabels));
   const std::vector<std::string> laws(std::begin(kPanLawNames), std::end(kPanLawNames));
   const std::vector<std::string> inputs(std::begin(kInputModeNames), std::end(kInputModeNames));
   const std::vector<std::string> sizes(std::begin(kSizeLabels), std::end(kSizeLabels));
-  const char* const names[kNumPieces] = {"lfo_track", "handle", "waveform_switch", "global_track",
+  const char* const names[kNumPieces] = {"lfo_track",      "handle",       "waveform_switch_1",
+                                         "waveform_switch_2", "waveform_switch_3", "global_track",
                                          "pan_law_switch", "input_switch", "size_switch"};
+  const StripColours output = stripColours(plustheme::kOutputAccent);
   for (int si = 0; si < kNumScales; ++si) {
     const int p = kScalePercent[si];
     const Image pieces[kNumPieces] = {track(kLfoTrack, p),
                                       handle(p),
-                                      strip(kWaveformSwitch, waveforms, true, kFieldStrip, bold, p),
+                                      strip(kWaveformSwitch, waveforms, false, stripColours(plustheme::kLfoAccent[0]), bold, p),
+                                      strip(kWaveformSwitch, waveforms, false, stripColours(plustheme::kLfoAccent[1]), bold, p),
+                                      strip(kWaveformSwitch, waveforms, false, stripColours(plustheme::kLfoAccent[2]), bold, p),
                                       track(kGlobalTrack, p),
-                                      strip(kPanLawSwitch, laws, true, kFieldStrip, bold, p),
-                                      strip(kInputSwitch, inputs, false, kFieldStrip, bold, p),
-                                      strip(kSizeSwitch, sizes, false, kTitleStrip, bold, p)};
+                                      strip(kPanLawSwitch, laws, true, output, bold, p),
+                                      strip(kInputSwitch, inputs, false, output, bold, p),
+                                      strip(kSizeSwitch, sizes, false, output, bold, p)};
     for (int piece = 0; piece < kNumPieces; ++piece) {
       const std::string name = std::to_string(bitmapId(si, static_cast<Piece>(piece))) + "_" + names[piece] + "_" +
                                std::to_string(p) + ".bmp";

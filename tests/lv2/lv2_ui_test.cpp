@@ -320,7 +320,9 @@ TEST(Lv2PlusUi, ShowsThePlusEditorAndWritesAClickInsideAGesture) {
   }, idle);
   EXPECT_EQ(realwindow::describeDifference(expected, shown, width), "");
 
-  window->click(690, 223);  // "Mono Sum" of the Input switch
+  // "Mono Sum", the Input switch's right half.
+  window->click(pluslayout::kInputSwitch.left + pluslayout::kInputSwitch.width * 3 / 4,
+                pluslayout::kInputSwitch.top + pluslayout::kInputSwitch.height / 2);
   ASSERT_TRUE(window->pumpUntil([&] { return ui.touches.size() >= 2; }, idle));
   EXPECT_EQ(ui.order, (std::vector<std::string>{"touch+ 18", "write 18", "touch- 18"}));
   ASSERT_EQ(ui.writes.size(), 1u);

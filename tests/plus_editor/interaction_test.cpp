@@ -152,7 +152,9 @@ TEST_F(Interaction, TheSizeSelectorResizesThroughTheHost) {
     create(options);
     open();
     plugin->clearCalls();
-    auto* sizes = dynamic_cast<CHorizontalSwitch*>(frame()->getView(3));
+    CControl* sizes = nullptr;
+    for (int i = 0; i < frame()->getNbViews() && !sizes; ++i)
+      if (frame()->getView(i)->getTag() == OrbivanePlusEditor::kSizeTag) sizes = frame()->getView(i);
     ASSERT_TRUE(sizes);
     const CRect r = sizes->getViewSize();
     const int windows = gui::OffscreenWindow::made();
@@ -177,7 +179,11 @@ TEST_F(Interaction, TheSizeSelectorResizesThroughTheHost) {
     EXPECT_EQ(rect->right, 1520);
     EXPECT_EQ(rect->bottom, 840);
     // The selector sits where a window of 100 % still shows it.
-    const CRect at200 = frame()->getView(3)->getViewSize();
+    CControl* sizesAt200 = nullptr;
+    for (int i = 0; i < frame()->getNbViews() && !sizesAt200; ++i)
+      if (frame()->getView(i)->getTag() == OrbivanePlusEditor::kSizeTag) sizesAt200 = frame()->getView(i);
+    ASSERT_TRUE(sizesAt200);
+    const CRect at200 = sizesAt200->getViewSize();
     EXPECT_LE(at200.right, 760);
     EXPECT_LE(at200.bottom, 420);
     plugin->closeEditor();

@@ -58,12 +58,12 @@ TEST_F(Motion, PublishedPositionsMoveTheMarker) {
   for (const float p : {-1.0f, 1.0f}) {
     for (int i = 0; i < 5; ++i) effect()->publish(p);
     idleAfter(40);
-    // The red marker's centre row at the right end: left at the top.
+    // The marker's centre row (the panels' colour) at the right end: left at the top.
     const std::vector<uint32_t> pixels = pixelsIn(m);
     int reddest = -1;
     for (int y = 0; y < m.height() && reddest < 0; ++y)
       for (int x = m.width() * 9 / 10; x < m.width(); ++x)
-        if (pixels[y * m.width() + x] == 0xE91E25) {
+        if (pixels[y * m.width() + x] == gui::toPixel(plusviews::color(plustheme::kPanel))) {
           reddest = y;
           break;
         }

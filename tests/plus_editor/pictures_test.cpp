@@ -101,17 +101,13 @@ TEST_F(Pictures, ReadOutsShowTheEffectsValuesAndFollowTheHost) {
 
 TEST_F(Pictures, ProgramNameFollowsTheProgram) {
   open();
-  const CTextLabel* label = nullptr;
-  for (int i = 0; i < frame()->getNbViews() && !label; ++i) {
-    auto* l = dynamic_cast<CTextLabel*>(frame()->getView(i));
-    if (l && std::string(l->getText()).rfind("Program", 0) == 0) label = l;
-  }
+  const plusviews::ProgramName* label = editor()->programName();
   ASSERT_TRUE(label);
-  EXPECT_STREQ(label->getText(), "Program 1: Program 1");
+  EXPECT_STREQ(label->getText(), "1  Program 1");
   plugin->setProgram(4);
   plugin->setProgramName("Slow Drift");
   plugin->idleEditor();
-  EXPECT_STREQ(label->getText(), "Program 5: Slow Drift");
+  EXPECT_STREQ(label->getText(), "5  Slow Drift");
 }
 
 }  // namespace

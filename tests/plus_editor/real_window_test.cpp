@@ -123,18 +123,17 @@ TEST_F(PlusInARealWindow, ShowsTheOffscreenPictureAtEachSize) {
 TEST_F(PlusInARealWindow, ADragOnEachKindOfControlReachesTheHost) {
   openAt(150);
   const int p = 150;
-  const Box track = scaled(kLfoTrack, p);
+  const Box rateTrack = inLfoPanel(kLfoTrack, 1, kLfoSliderRowTop[0]);
+  const Box waveforms = inLfoPanel(kWaveformSwitch, 0);
   const struct {
     const char* what;
     CPoint from, to;
     int index;
     float value;
   } cases[] = {
-      {"rate slider", centre(kLfoTrack, p, kLfoRowTop[1] + kLfoSliderRowTop[0]),
-       CPoint(track.left + track.width + 40, centre(kLfoTrack, p, kLfoRowTop[1] + kLfoSliderRowTop[0]).y), kFrequency2,
-       1.0f},
-      {"waveform selector", centre(kWaveformSwitch, p, kLfoRowTop[0]),
-       CPoint(centre(kWaveformSwitch, p, kLfoRowTop[0]).x, scaled(kLfoRowTop[0] + kWaveformSwitch.top, p) + 2),
+      {"rate slider", centre(rateTrack, p),
+       CPoint(scaled(rateTrack.left + rateTrack.width, p) + 40, centre(rateTrack, p).y), kFrequency2, 1.0f},
+      {"waveform selector", centre(waveforms, p), CPoint(scaled(waveforms.left, p) + 2, centre(waveforms, p).y),
        kWaveform1, 0.0f},
       {"input selector", centre(kInputSwitch, p),
        CPoint(scaled(kInputSwitch.left + kInputSwitch.width, p) - 3, centre(kInputSwitch, p).y), kInput, 1.0f},
@@ -177,6 +176,167 @@ TEST_F(PlusInARealWindow, ADragOnEachKindOfControlReachesTheHost) {
   host->typeLine("250 ms");
   EXPECT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kSmoothing) == 0.5f; }, idle))
       << plugin->getParameter(kSmoothing);
+}
+
+// Each gesture of the redesigned editor through the window system, with the
+// host calls it must make: a Shift drag moves finely, a double-click resets,
+// the wheel and the arrows step, the shape picture's drag moves the phase,
+// the preset bar steps the programs, A/B and undo/redo put values back, each
+// value inside its gesture.
+TEST_F(PlusInARealWindow, EachGestureMakesItsHostCalls) {
+  openAt(100);
+  const int p = 100;
+  auto settle = [&] { host->pump(40, idle); };
+  // Every automation lies inside a begin and end of its parameter.
+  auto expectBracketed = [&](const char* what) {
+    int open = -1;
+    for (const vsthost::HostCall& c : gesture()) {
+      if (c.opcode == audioMasterBeginEdit) {
+        EXPECT_EQ(open, -1) << what;
+        open = c.index;
+      } else if (c.opcode == audioMasterAutomate) {
+        EXPECT_EQ(c.index, open) << what << ": an automation outside its gesture";
+      } else {
+        EXPECT_EQ(c.index, open) << what;
+        open = -1;
+      }
+    }
+    EXPECT_EQ(open, -1) << what << ": a gesture left open";
+  };
+  auto handleCentre = [&](const Box& track, int index) {
+    const Box t = scaled(track, p), h = scaled(kHandle, p);
+    const float v = plugin->getParameter(index);
+    return CPoint(t.left + static_cast<int>(v * (t.width - h.width)) + h.width / 2, t.top + t.height / 2);
+  };
+
+  // A Shift drag: a tenth of the movement.
+  if (host->keepsKeysWhileMoving()) {
+    SCOPED_TRACE("fine drag");
+    const Box amplitude = inLfoPanel(kLfoTrack, 0, kLfoSliderRowTop[2]);
+    plugin->clearCalls();
+    const float before = plugin->getParameter(kAmplitude1);
+    const CPoint from = handleCentre(amplitude, kAmplitude1);
+    host->moveMouse(from.x, from.y);
+    host->pressLeft();
+    settle();
+    host->holdShift(true);
+    host->moveMouse(from.x - 1, from.y);
+    settle();
+    host->moveMouse(from.x - 1 - 46, from.y);
+    settle();
+    host->releaseLeft();
+    host->holdShift(false);
+    ASSERT_TRUE(host->pumpUntil([&] { return !plugin->callsOf(audioMasterEndEdit).empty(); }, idle));
+    const int travel = scaled(amplitude.width, p) - scaled(kHandle.width, p);
+    EXPECT_NEAR(plugin->getParameter(kAmplitude1), before - 46.0 / (10.0 * travel), 2.0 / travel);
+    expectBracketed("fine drag");
+  }
+
+  // A double-click on a slider restores its default.
+  {
+    const Box depth{kGlobalTrack.left, kGlobalTrack.top + kGlobalSliderTop[0], kGlobalTrack.width,
+                    kGlobalTrack.height};
+    const CPoint at = centre(depth, p);
+    host->click(at.x, at.y);  // the value under the mouse first
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kDepth) < 0.6f; }, idle));
+    host->pump(600, idle);  // too long for a double-click
+    plugin->clearCalls();
+    host->click(at.x, at.y);
+    host->click(at.x, at.y);
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kDepth) == 1.0f; }, idle))
+        << plugin->getParameter(kDepth);
+    ASSERT_FALSE(plugin->callsOf(audioMasterAutomate).empty());
+    EXPECT_EQ(plugin->callsOf(audioMasterAutomate).back().opt, 1.0f);
+  }
+
+  // The wheel steps Dry/Wet by a tenth; the arrows step the clicked Sync by one note value.
+  {
+    const Box dryWet{kGlobalTrack.left, kGlobalTrack.top + kGlobalSliderTop[2], kGlobalTrack.width,
+                     kGlobalTrack.height};
+    const CPoint at = centre(dryWet, p);
+    host->moveMouse(at.x, at.y);
+    settle();
+    plugin->clearCalls();
+    host->wheel(-1);
+    ASSERT_TRUE(host->pumpUntil([&] { return !plugin->callsOf(audioMasterAutomate).empty(); }, idle));
+    EXPECT_EQ(plugin->getParameter(kDryWet), 0.9f);
+    const CPoint sync = centre(inLfoPanel(kLfoTrack, 1, kLfoSliderRowTop[1]), p);
+    host->click(sync.x, sync.y);
+    settle();
+    const float before = plugin->getParameter(kSync2);
+    host->tapArrow(realwindow::Arrow::kRight);
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kSync2) != before; }, idle));
+    EXPECT_NEAR(plugin->getParameter(kSync2), before + 1.0f / 23, 1e-6);
+  }
+
+  // The shape picture dragged a quarter of its width to the right: the phase a quarter turn back.
+  {
+    SCOPED_TRACE("phase drag");
+    const Box picture = scaled(inLfoPanel(kShapePicture, 2), p);
+    plugin->clearCalls();
+    const int y = picture.top + picture.height / 2;
+    host->moveMouse(picture.left + 20, y);
+    host->pressLeft();
+    settle();
+    host->moveMouse(picture.left + 20 + picture.width / 8, y);
+    settle();
+    host->moveMouse(picture.left + 20 + picture.width / 4, y);
+    settle();
+    host->releaseLeft();
+    ASSERT_TRUE(host->pumpUntil([&] { return !plugin->callsOf(audioMasterEndEdit).empty(); }, idle));
+    EXPECT_NEAR(plugin->getParameter(kPhase3), 0.75f, 1e-6);
+    EXPECT_EQ(plugin->callsOf(audioMasterBeginEdit).front().index, kPhase3);
+    expectBracketed("phase drag");
+  }
+
+  // Undo takes the phase drag back, redo does it again, each as a gesture.
+  {
+    plugin->clearCalls();
+    const CPoint undo = centre(kUndoButton, p), redo = centre(kRedoButton, p);
+    host->click(undo.x, undo.y);
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kPhase3) == 0.0f; }, idle));
+    expectBracketed("undo");
+    plugin->clearCalls();
+    host->click(redo.x, redo.y);
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kPhase3) == 0.75f; }, idle));
+    expectBracketed("redo");
+  }
+
+  // B starts as a copy of A; Depth changed on B; A brings it back.
+  {
+    const CPoint a = centre(kCompareA, p), b = centre(kCompareB, p);
+    host->click(b.x, b.y);
+    settle();
+    const Box depth{kGlobalTrack.left, kGlobalTrack.top + kGlobalSliderTop[0], kGlobalTrack.width,
+                    kGlobalTrack.height};
+    const CPoint d = centre(depth, p);
+    host->moveMouse(d.x, d.y);
+    settle();
+    host->wheel(-2);
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kDepth) < 0.85f; }, idle));
+    plugin->clearCalls();
+    host->click(a.x, a.y);
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kDepth) == 1.0f; }, idle));
+    expectBracketed("A");
+    plugin->clearCalls();
+    host->click(b.x, b.y);
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->getParameter(kDepth) < 0.85f; }, idle));
+    expectBracketed("B");
+  }
+
+  // Next and previous: the program, and the host hears of every value that changed.
+  {
+    const CPoint next = centre(kNextButton, p), previous = centre(kPreviousButton, p);
+    plugin->clearCalls();
+    host->click(next.x, next.y);
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->program() == 1; }, idle));
+    EXPECT_FALSE(plugin->callsOf(audioMasterAutomate).empty());
+    expectBracketed("next");
+    for (const vsthost::HostCall& c : plugin->callsOf(audioMasterAutomate))
+      EXPECT_EQ(c.opt, plugin->getParameter(c.index)) << c.index;
+    host->click(previous.x, previous.y);
+    ASSERT_TRUE(host->pumpUntil([&] { return plugin->program() == 0; }, idle));
+  }
 }
 
 TEST_F(PlusInARealWindow, TheSizeSelectorResizesTheWindowThroughTheHost) {

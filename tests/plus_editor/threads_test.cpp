@@ -1,6 +1,7 @@
 // The Plus editor opened and closed 500 times on the UI thread while another
 // thread processes audio and sets parameters, as a host's audio thread and
-// automation do: nothing crashes or races (ThreadSanitizer runs it), and the
+// automation do, while the preset bar changes programs, compares and undoes:
+// nothing crashes or races (ThreadSanitizer runs it), and the
 // editor that stays open at the end shows the values last set.
 #include <gtest/gtest.h>
 
@@ -46,6 +47,16 @@ TEST(PlusEditorThreads, OpenAndCloseWhileAnotherThreadProcessesAndAutomates) {
     plugin->idleEditor();
     if (cycle % 50 == 0) plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, 1.5f);
     if (cycle % 50 == 25) plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, 1.0f);
+    // The preset bar's buttons in turn: the programs, A/B, undo and redo.
+    auto* editor = static_cast<OrbivanePlusEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
+    if (CFrame* frame = editor->getFrame()) {
+      const int32_t tags[] = {OrbivanePlusEditor::kNextTag, OrbivanePlusEditor::kCompareBTag,
+                              OrbivanePlusEditor::kCompareATag, OrbivanePlusEditor::kUndoTag,
+                              OrbivanePlusEditor::kRedoTag, OrbivanePlusEditor::kPreviousTag};
+      const CRect r = editor->button(tags[cycle % 6])->getViewSize();
+      frame->onMouseDown((r.left + r.right) / 2, (r.top + r.bottom) / 2, gui::kLeftButton, 0);
+      frame->onMouseUp((r.left + r.right) / 2, (r.top + r.bottom) / 2, gui::kLeftButton, 0);
+    }
     plugin->idleEditor();
     plugin->closeEditor();
   }
