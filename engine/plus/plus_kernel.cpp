@@ -4,6 +4,19 @@
 void runPlusChunkAvx2(const KernelChunk& chunk, double* positions);
 #endif
 
+namespace {
+
+// Vectors side by side in the kernel's loops: as many as the registers hold
+// (eight on i686, sixteen on x86_64) without spilling.
+#if defined(__x86_64__)
+constexpr int kSse2Wide = 4;
+#else
+constexpr int kSse2Wide = 2;
+#endif
+constexpr int kScalarWide = 4;
+
+}  // namespace
+
 int plusIsaLanes(PlusIsa isa) {
   switch (isa) {
     case PlusIsa::kAvx2:
@@ -47,9 +60,9 @@ void runPlusChunk(PlusIsa isa, const KernelChunk& chunk, double* positions) {
 #endif
 #if defined(__SSE2__)
     case PlusIsa::kSse2:
-      return runChunkAny<Sse2Ops>(chunk, positions);
+      return runChunkAny<Sse2Ops, kSse2Wide>(chunk, positions);
 #endif
     default:
-      return runChunkAny<ScalarOps>(chunk, positions);
+      return runChunkAny<ScalarOps, kScalarWide>(chunk, positions);
   }
 }

@@ -2,4 +2,5 @@
 // -mavx2 alone: no fused multiply-add, so its lanes keep the scalar bits.
 #include "plus_kernel.h"
 
-void runPlusChunkAvx2(const KernelChunk& chunk, double* positions) { runChunkAny<Avx2Ops>(chunk, positions); }
+// Eight vectors side by side: sixteen registers hold them with the constants.
+void runPlusChunkAvx2(const KernelChunk& chunk, double* positions) { runChunkAny<Avx2Ops, 8>(chunk, positions); }
