@@ -61,7 +61,9 @@ typename O::Vd ramped(const KernelRamp& r, typename O::Vd frame) {
 
 // One LFO's values for frames first .. first + count - 1 of the chunk, with
 // vector operations O (count a multiple of their lanes).
-template <class O, int kShape, bool kOffsetMoves>
+// kFromZero: the time line starts at frame 0 (x - 0 is x, so it needs no
+// subtraction).
+template <class O, int kShape, bool kOffsetMoves, bool kFromZero>
 void lfoValues(const KernelLfo& lfo, int first, int count, double* out) {
   using Vd = typename O::Vd;
   const Vd position = O::set(lfo.position), origin = O::set(lfo.origin), rate = O::set(lfo.cyclesPerSample);
@@ -73,7 +75,7 @@ void lfoValues(const KernelLfo& lfo, int first, int count, double* out) {
     // with k the nearest integer to y and r = y - k in [-1/2, 1/2],
     // sin(pi y) = (-1)^k sin(pi r), so w = (-1)^k r is the signed distance
     // (half cycles) to the nearest zero crossing and sin(2 pi x) = sin(pi w).
-    const Vd time = O::sub(O::add(position, frame), origin);
+    const Vd time = kFromZero ? O::add(position, frame) : O::sub(O::add(position, frame), origin);
     const Vd x = O::add(O::mul(time, rate), kOffsetMoves ? O::add(phase, ramped<O, true>(lfo.offset, frame)) : fixedPhase);
     const Vd y = O::add(x, x);
     const Vd shifted = O::add(y, roundShift);
@@ -93,18 +95,26 @@ void lfoValues(const KernelLfo& lfo, int first, int count, double* out) {
   }
 }
 
-template <class O, bool kOffsetMoves>
-void lfoValuesFor(const KernelLfo& lfo, int first, int count, double* out) {
+template <class O, bool kOffsetMoves, bool kFromZero>
+void lfoValuesOf(const KernelLfo& lfo, int first, int count, double* out) {
   switch (lfo.shape) {
     case kTriangle:
-      return lfoValues<O, kTriangle, kOffsetMoves>(lfo, first, count, out);
+      return lfoValues<O, kTriangle, kOffsetMoves, kFromZero>(lfo, first, count, out);
     case kRectangle:
-      return lfoValues<O, kRectangle, kOffsetMoves>(lfo, first, count, out);
+      return lfoValues<O, kRectangle, kOffsetMoves, kFromZero>(lfo, first, count, out);
     case kExponential:
-      return lfoValues<O, kExponential, kOffsetMoves>(lfo, first, count, out);
+      return lfoValues<O, kExponential, kOffsetMoves, kFromZero>(lfo, first, count, out);
     default:
-      return lfoValues<O, kSine, kOffsetMoves>(lfo, first, count, out);
+      return lfoValues<O, kSine, kOffsetMoves, kFromZero>(lfo, first, count, out);
   }
+}
+
+template <class O, bool kOffsetMoves>
+void lfoValuesFor(const KernelLfo& lfo, int first, int count, double* out) {
+  if (lfo.origin == 0.0)
+    lfoValuesOf<O, kOffsetMoves, true>(lfo, first, count, out);
+  else
+    lfoValuesOf<O, kOffsetMoves, false>(lfo, first, count, out);
 }
 
 // The LFOs that take part: one whose amplitude rests at 0 adds only a zero to
@@ -118,7 +128,9 @@ struct ActiveLfos {
 // Pan positions and outputs for frames first .. first + count - 1 of the
 // chunk, from the LFOs' values. A settled law uses its own gains alone: the
 // same bits as the weighted sum with weights 1, 0, 0 (every gain is at least +0).
-template <class O, int kActive, KernelLaw kLaw, bool kRamping>
+// kPlain: stereo input fully wet, with nothing moving; its products by 1 are
+// left out (x * 1 is x, NaN and signed zeros included).
+template <class O, int kActive, KernelLaw kLaw, bool kRamping, bool kPlain = false>
 void panFrames(const KernelChunk& chunk, const ActiveLfos& active, const double (&lfo)[kNumLfos][kKernelChunk],
                int first, int count, double* positions) {
   using Vd = typename O::Vd;
@@ -190,12 +202,12 @@ void panFrames(const KernelChunk& chunk, const ActiveLfos& active, const double 
     const Vd mono = ramped<O, kRamping>(pan.mono, frame);
     const Vd keep = O::sub(one, mono);
     const Vd sumLR = O::mul(O::add(inL, inR), half);
-    const Vd wetL = O::mul(gainL, O::add(O::mul(keep, inL), O::mul(mono, sumLR)));
-    const Vd wetR = O::mul(gainR, O::add(O::mul(keep, inR), O::mul(mono, sumLR)));
+    const Vd wetL = O::mul(gainL, O::add(kPlain ? inL : O::mul(keep, inL), O::mul(mono, sumLR)));
+    const Vd wetR = O::mul(gainR, O::add(kPlain ? inR : O::mul(keep, inR), O::mul(mono, sumLR)));
     const Vd wet = ramped<O, kRamping>(pan.dryWet, frame);
     const Vd dry = O::sub(one, wet);
-    Vd outL = O::add(O::mul(wet, wetL), O::mul(dry, inL));
-    Vd outR = O::add(O::mul(wet, wetR), O::mul(dry, inR));
+    Vd outL = O::add(kPlain ? wetL : O::mul(wet, wetL), O::mul(dry, inL));
+    Vd outR = O::add(kPlain ? wetR : O::mul(wet, wetR), O::mul(dry, inR));
     if (!replacing) {
       outL = O::add(O::loadFloats(outLeft + j), outL);
       outR = O::add(O::loadFloats(outRight + j), outR);
@@ -208,7 +220,14 @@ void panFrames(const KernelChunk& chunk, const ActiveLfos& active, const double 
 template <class O, int kActive, bool kRamping>
 void panFramesFor(const KernelChunk& chunk, const ActiveLfos& active, const double (&lfo)[kNumLfos][kKernelChunk],
                   int first, int count, double* positions) {
-  switch (settledLaw(chunk.pan)) {
+  const KernelLaw law = settledLaw(chunk.pan);
+  if (!kRamping && chunk.pan.mono.target == 0.0 && chunk.pan.dryWet.target == 1.0) {
+    if (law == KernelLaw::kPower)
+      return panFrames<O, kActive, KernelLaw::kPower, false, true>(chunk, active, lfo, first, count, positions);
+    if (law == KernelLaw::kLinear)
+      return panFrames<O, kActive, KernelLaw::kLinear, false, true>(chunk, active, lfo, first, count, positions);
+  }
+  switch (law) {
     case KernelLaw::kLinear:
       return panFrames<O, kActive, KernelLaw::kLinear, kRamping>(chunk, active, lfo, first, count, positions);
     case KernelLaw::kBalance:
