@@ -7,7 +7,7 @@ void runPlusChunkAvx2(const KernelChunk& chunk, double* positions);
 namespace {
 
 // Vectors side by side in the kernel's loops: as many as the registers hold
-// (eight on i686, sixteen on x86_64) without spilling.
+// (eight on i686, sixteen on x86_64) with few spills.
 #if defined(__x86_64__)
 constexpr int kSse2Wide = 4;
 #else
