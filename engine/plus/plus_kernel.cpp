@@ -9,7 +9,7 @@ namespace {
 // Vectors side by side in the kernel's loops: as many as the registers hold
 // (eight on i686, sixteen on x86_64) with few spills.
 #if defined(__x86_64__)
-constexpr int kSse2Wide = 4;
+constexpr int kSse2Wide = 8;
 #else
 constexpr int kSse2Wide = 2;
 #endif

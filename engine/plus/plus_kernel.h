@@ -95,6 +95,16 @@ void lfoValues(const KernelLfo& lfo, int first, int count, double* out) {
   }
 }
 
+// Twice the vectors side by side, where O interleaves some.
+template <class O>
+struct Wider {
+  using Ops = O;
+};
+template <class V, int kCount>
+struct Wider<Interleaved<V, kCount>> {
+  using Ops = Interleaved<V, 2 * kCount>;
+};
+
 template <class O, bool kOffsetMoves, bool kFromZero>
 void lfoValuesOf(const KernelLfo& lfo, int first, int count, double* out) {
   switch (lfo.shape) {
@@ -102,8 +112,15 @@ void lfoValuesOf(const KernelLfo& lfo, int first, int count, double* out) {
       return lfoValues<O, kTriangle, kOffsetMoves, kFromZero>(lfo, first, count, out);
     case kRectangle:
       return lfoValues<O, kRectangle, kOffsetMoves, kFromZero>(lfo, first, count, out);
-    case kExponential:
-      return lfoValues<O, kExponential, kOffsetMoves, kFromZero>(lfo, first, count, out);
+    case kExponential: {
+      // Its two polynomials make one chain twice a sine's length: twice the
+      // vectors side by side keep as many operations ready.
+      using E = typename Wider<O>::Ops;
+      const int wide = count - count % E::kLanes;
+      if (wide > 0) lfoValues<E, kExponential, kOffsetMoves, kFromZero>(lfo, first, wide, out);
+      if (wide < count) lfoValues<O, kExponential, kOffsetMoves, kFromZero>(lfo, first + wide, count - wide, out + wide);
+      return;
+    }
     default:
       return lfoValues<O, kSine, kOffsetMoves, kFromZero>(lfo, first, count, out);
   }
