@@ -95,15 +95,18 @@ void lfoValues(const KernelLfo& lfo, int first, int count, double* out) {
   }
 }
 
-// Twice the vectors side by side, where O interleaves some.
+// Twice the vectors side by side, where O interleaves some (not for SSE2 on
+// i686, whose eight registers it only spills).
 template <class O>
 struct Wider {
   using Ops = O;
 };
+#if defined(__x86_64__) || defined(__AVX2__)
 template <class V, int kCount>
 struct Wider<Interleaved<V, kCount>> {
   using Ops = Interleaved<V, 2 * kCount>;
 };
+#endif
 
 template <class O, bool kOffsetMoves, bool kFromZero>
 void lfoValuesOf(const KernelLfo& lfo, int first, int count, double* out) {
@@ -293,7 +296,12 @@ void runFrames(const KernelChunk& chunk, const ActiveLfos& active, double (&lfo)
 // Flattened, so that the shapes' templates inline into the loops.
 template <class V, int kWide>
 __attribute__((flatten)) void runChunkAny(const KernelChunk& chunk, double* positions) {
-  alignas(32) double lfo[kNumLfos][kKernelChunk];
+  // Aligned by hand: 64-bit Windows keeps the stack aligned to 16 bytes only,
+  // and a vector across two cache lines costs twice.
+  double storage[kNumLfos * kKernelChunk + 8];
+  const uintptr_t address = reinterpret_cast<uintptr_t>(storage);
+  double (&lfo)[kNumLfos][kKernelChunk] =
+      *reinterpret_cast<double (*)[kNumLfos][kKernelChunk]>(storage + ((64 - address % 64) % 64) / sizeof(double));
   ActiveLfos active;
   for (int k = 0; k < kNumLfos; ++k) {
     const KernelRamp& amplitude = chunk.pan.amplitude[k];
