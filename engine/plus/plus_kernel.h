@@ -76,7 +76,8 @@ void lfoValues(const KernelLfo& lfo, int first, int count, double* out) {
     // sin(pi y) = (-1)^k sin(pi r), so w = (-1)^k r is the signed distance
     // (half cycles) to the nearest zero crossing and sin(2 pi x) = sin(pi w).
     const Vd time = kFromZero ? O::add(position, frame) : O::sub(O::add(position, frame), origin);
-    const Vd x = O::add(O::mul(time, rate), kOffsetMoves ? O::add(phase, ramped<O, true>(lfo.offset, frame)) : fixedPhase);
+    const Vd offset = kOffsetMoves ? O::add(phase, ramped<O, true>(lfo.offset, frame)) : fixedPhase;
+    const Vd x = O::add(O::mul(time, rate), offset);
     const Vd y = O::add(x, x);
     const Vd shifted = O::add(y, roundShift);
     const Vd w = O::flipByLowBit(O::sub(y, O::sub(shifted, roundShift)), shifted);
@@ -96,7 +97,7 @@ void lfoValues(const KernelLfo& lfo, int first, int count, double* out) {
 }
 
 // Twice the vectors side by side, where O interleaves some (not for SSE2 on
-// i686, whose eight registers it only spills).
+// i686, where that measured slower).
 template <class O>
 struct Wider {
   using Ops = O;
@@ -121,7 +122,8 @@ void lfoValuesOf(const KernelLfo& lfo, int first, int count, double* out) {
       using E = typename Wider<O>::Ops;
       const int wide = count - count % E::kLanes;
       if (wide > 0) lfoValues<E, kExponential, kOffsetMoves, kFromZero>(lfo, first, wide, out);
-      if (wide < count) lfoValues<O, kExponential, kOffsetMoves, kFromZero>(lfo, first + wide, count - wide, out + wide);
+      if (wide < count)
+        lfoValues<O, kExponential, kOffsetMoves, kFromZero>(lfo, first + wide, count - wide, out + wide);
       return;
     }
     default:

@@ -164,7 +164,7 @@ void runRow(const std::string& name, const Setting& setting, bool avx2) {
     auto run = std::make_shared<PlusRun>(setting, isa);  // the engine holds atomics: not copied
     paths.push_back([run] { (*run)(); });
   }
-  std::printf("%-32s", name.c_str());
+  std::printf("%-40s", name.c_str());
   for (double ns : medians(paths)) std::printf(" %10.2f", ns);
   std::printf("\n");
 }
@@ -172,18 +172,19 @@ void runRow(const std::string& name, const Setting& setting, bool avx2) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool parts = argc > 1 && std::strcmp(argv[1], "--parts") == 0;
-  if (argc > 2 || (argc == 2 && !parts)) {
-    std::fprintf(stderr, "usage: orbivane-plus-bench [--parts]\n");
+  const bool parts = argc == 2 && std::strcmp(argv[1], "--parts") == 0;
+  if (argc > 1 && !parts) {
+    std::fprintf(stderr, "orbivane-plus-bench: unknown argument \"%s\" (the only one is --parts)\n",
+                 argc > 2 && std::strcmp(argv[1], "--parts") == 0 ? argv[2] : argv[1]);
     return 2;
   }
   const bool avx2 = plusIsaSupported(PlusIsa::kAvx2) && fastIsaSupported(FastIsa::kAvx2);
   std::printf("ns per stereo frame, replacing, median of %d runs of %d blocks of %d frames\n", kRounds * kRunsPerRound,
               kBlocks, kFrames);
-  std::printf("%-32s %10s %10s %10s\n", "", "scalar", "sse2", avx2 ? "avx2" : "(no avx2)");
+  std::printf("%-40s %10s %10s %10s\n", "", "scalar", "sse2", avx2 ? "avx2" : "(no avx2)");
   std::vector<std::function<void()>> classic = {ClassicRun(FastIsa::kSse2)};
   if (avx2) classic.push_back(ClassicRun(FastIsa::kAvx2));
-  std::printf("%-32s %10s", "classic fresh program", "-");
+  std::printf("%-40s %10s", "classic fresh program", "-");
   for (double ns : medians(classic)) std::printf(" %10.2f", ns);
   std::printf("\n");
   if (parts) {
@@ -191,10 +192,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   runRow("plus fresh program, stopped", programSetting(0, false), avx2);
-  for (int n = 0; n < 4; ++n) runRow("plus random settings " + std::to_string(n + 1) + ", rolling", randomSetting(n, true), avx2);
+  for (int n = 0; n < 4; ++n)
+    runRow("plus random settings " + std::to_string(n + 1) + ", rolling", randomSetting(n, true), avx2);
   Setting gliding = randomSetting(0, false);
   gliding.gliding = true;
-  runRow("plus depth gliding", gliding, avx2);
+  runRow("plus depth gliding, random settings 1", gliding, avx2);
   for (int p = 0; p < kNumPrograms; ++p)
     runRow("program " + std::to_string(p) + " " + factoryProgram(p).name + ", rolling", programSetting(p, true), avx2);
   return 0;
