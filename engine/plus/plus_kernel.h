@@ -131,21 +131,25 @@ void lfoValuesOf(const KernelLfo& lfo, int first, int count, double* out) {
   }
 }
 
-template <class O, bool kOffsetMoves>
+template <class O>
 void lfoValuesFor(const KernelLfo& lfo, int first, int count, double* out) {
-  if (lfo.origin == 0.0)
-    lfoValuesOf<O, kOffsetMoves, true>(lfo, first, count, out);
+  if (moves(lfo.offset))
+    lfoValuesOf<O, true, false>(lfo, first, count, out);
+  else if (lfo.origin == 0.0)
+    lfoValuesOf<O, false, true>(lfo, first, count, out);
   else
-    lfoValuesOf<O, kOffsetMoves, false>(lfo, first, count, out);
+    lfoValuesOf<O, false, false>(lfo, first, count, out);
 }
 
 // The LFOs that take part: one whose amplitude rests at 0 adds only a zero to
 // the sum, which changes no output (the gains see 1 - m and 1 + m, the same
-// for +0 and -0), so it is not evaluated at all.
+// for +0 and -0), so it is not evaluated at all. Where all three are summed
+// regardless, its values are zeros.
 struct ActiveLfos {
   int count = 0;
   int index[kNumLfos];
 };
+constexpr ActiveLfos kAllLfos = {kNumLfos, {0, 1, 2}};
 
 // Pan positions and outputs for frames first .. first + count - 1 of the
 // chunk, from the LFOs' values. A settled law uses its own gains alone: the
@@ -243,11 +247,13 @@ template <class O, int kActive, bool kRamping>
 void panFramesFor(const KernelChunk& chunk, const ActiveLfos& active, const double (&lfo)[kNumLfos][kKernelChunk],
                   int first, int count, double* positions) {
   const KernelLaw law = settledLaw(chunk.pan);
-  if (!kRamping && chunk.pan.mono.target == 0.0 && chunk.pan.dryWet.target == 1.0) {
-    if (law == KernelLaw::kPower)
-      return panFrames<O, kActive, KernelLaw::kPower, false, true>(chunk, active, lfo, first, count, positions);
-    if (law == KernelLaw::kLinear)
-      return panFrames<O, kActive, KernelLaw::kLinear, false, true>(chunk, active, lfo, first, count, positions);
+  if constexpr (!kRamping) {
+    if (chunk.pan.mono.target == 0.0 && chunk.pan.dryWet.target == 1.0) {
+      if (law == KernelLaw::kPower)
+        return panFrames<O, kActive, KernelLaw::kPower, false, true>(chunk, active, lfo, first, count, positions);
+      if (law == KernelLaw::kLinear)
+        return panFrames<O, kActive, KernelLaw::kLinear, false, true>(chunk, active, lfo, first, count, positions);
+    }
   }
   switch (law) {
     case KernelLaw::kLinear:
@@ -261,41 +267,48 @@ void panFramesFor(const KernelChunk& chunk, const ActiveLfos& active, const doub
   }
 }
 
-template <class O, bool kRamping>
-void panFramesOf(const KernelChunk& chunk, const ActiveLfos& active, const double (&lfo)[kNumLfos][kKernelChunk],
-                 int first, int count, double* positions) {
+// Settled: the active LFOs alone, and the plain mix where it serves.
+template <class O>
+void settledPanFrames(const KernelChunk& chunk, const ActiveLfos& active, const double (&lfo)[kNumLfos][kKernelChunk],
+                      int first, int count, double* positions) {
   switch (active.count) {
     case 0:
-      return panFramesFor<O, 0, kRamping>(chunk, active, lfo, first, count, positions);
+      return panFramesFor<O, 0, false>(chunk, active, lfo, first, count, positions);
     case 1:
-      return panFramesFor<O, 1, kRamping>(chunk, active, lfo, first, count, positions);
+      return panFramesFor<O, 1, false>(chunk, active, lfo, first, count, positions);
     case 2:
-      return panFramesFor<O, 2, kRamping>(chunk, active, lfo, first, count, positions);
+      return panFramesFor<O, 2, false>(chunk, active, lfo, first, count, positions);
     default:
-      return panFramesFor<O, 3, kRamping>(chunk, active, lfo, first, count, positions);
+      return panFramesFor<O, 3, false>(chunk, active, lfo, first, count, positions);
   }
 }
 
-// Frames first .. first + count - 1 with vector operations O.
-template <class O>
-void runFrames(const KernelChunk& chunk, const ActiveLfos& active, double (&lfo)[kNumLfos][kKernelChunk], int first,
-               int count, double* positions) {
-  for (int i = 0; i < active.count; ++i) {
-    const int k = active.index[i];
-    if (moves(chunk.lfo[k].offset))
-      lfoValuesFor<O, true>(chunk.lfo[k], first, count, lfo[k] + first);
-    else
-      lfoValuesFor<O, false>(chunk.lfo[k], first, count, lfo[k] + first);
+// The LFOs that take part over frames first .. first + count - 1, the others
+// as zeros where all three are summed. kGeneral: the one form for any offset
+// and origin.
+template <class O, bool kGeneral>
+void lfoPasses(const KernelChunk& chunk, const ActiveLfos& active, bool zeros, double (&lfo)[kNumLfos][kKernelChunk],
+               int first, int count) {
+  bool taking[kNumLfos] = {};
+  for (int i = 0; i < active.count; ++i) taking[active.index[i]] = true;
+  for (int k = 0; k < kNumLfos; ++k) {
+    if (!taking[k]) {
+      if (zeros)
+        for (int j = first; j < first + count; ++j) lfo[k][j] = 0.0;
+    } else if constexpr (kGeneral) {
+      lfoValuesOf<O, true, false>(chunk.lfo[k], first, count, lfo[k] + first);
+    } else {
+      lfoValuesFor<O>(chunk.lfo[k], first, count, lfo[k] + first);
+    }
   }
-  if (chunk.ramping)
-    panFramesOf<O, true>(chunk, active, lfo, first, count, positions);
-  else
-    panFramesOf<O, false>(chunk, active, lfo, first, count, positions);
 }
 
 // The whole chunk for instruction set V: kWide vectors side by side, so that
-// independent chains keep the processor busy, and one at a time for the rest.
-// Flattened, so that the shapes' templates inline into the loops.
+// independent chains keep the processor busy. Moving ramps sum all three LFOs,
+// and the few frames past the last wide step take the one general form (every
+// ramp per frame, the laws' weighted sum, all the mix's products), which
+// gives the same bits as the shortcuts. Flattened, so that the shapes'
+// templates inline into the loops.
 template <class V, int kWide>
 __attribute__((flatten)) void runChunkAny(const KernelChunk& chunk, double* positions) {
   // Aligned by hand: 64-bit Windows keeps the stack aligned to 16 bytes only,
@@ -313,8 +326,17 @@ __attribute__((flatten)) void runChunkAny(const KernelChunk& chunk, double* posi
   if (!moves(chunk.pan.depth) && chunk.pan.depth.target == 0.0) active.count = 0;
   using Wide = Interleaved<V, kWide>;
   const int count = chunk.io.count, wide = count - count % Wide::kLanes;
-  if (wide > 0) runFrames<Wide>(chunk, active, lfo, 0, wide, positions);
-  if (wide < count) runFrames<V>(chunk, active, lfo, wide, count - wide, positions + wide);
+  if (wide > 0) {
+    lfoPasses<Wide, false>(chunk, active, chunk.ramping, lfo, 0, wide);
+    if (chunk.ramping)
+      panFramesFor<Wide, kNumLfos, true>(chunk, kAllLfos, lfo, 0, wide, positions);
+    else
+      settledPanFrames<Wide>(chunk, active, lfo, 0, wide, positions);
+  }
+  if (wide < count) {
+    lfoPasses<V, true>(chunk, active, true, lfo, wide, count - wide);
+    panFrames<V, kNumLfos, KernelLaw::kMixed, true>(chunk, kAllLfos, lfo, wide, count - wide, positions + wide);
+  }
 }
 
 }  // namespace
