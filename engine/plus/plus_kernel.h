@@ -309,8 +309,22 @@ void lfoPasses(const KernelChunk& chunk, const ActiveLfos& active, bool zeros, d
 // ramp per frame, the laws' weighted sum, all the mix's products), which
 // gives the same bits as the shortcuts. Flattened, so that the shapes'
 // templates inline into the loops.
+//
+// GCC for 64-bit Windows places AVX spill slots at multiples of 32 bytes from
+// the stack pointer without realigning it, and that system aligns it to 16
+// only: entered 16 bytes off, the kernel's spills straddle cache lines. There
+// a caller may ask (onStackOf32) for a kernel that returns false at once
+// unless its stack pointer is a multiple of 32.
 template <class V, int kWide>
-__attribute__((flatten)) void runChunkAny(const KernelChunk& chunk, double* positions) {
+__attribute__((flatten, noinline)) bool runChunkAny(const KernelChunk& chunk, double* positions,
+                                                    bool onStackOf32 = false) {
+#if defined(_WIN32) && defined(__x86_64__)
+  if (onStackOf32) {
+    uintptr_t stack;
+    __asm__ volatile("mov %%rsp, %0" : "=r"(stack));
+    if (stack % 32 != 0) return false;
+  }
+#endif
   // Aligned by hand: 64-bit Windows keeps the stack aligned to 16 bytes only,
   // and a vector across two cache lines costs twice.
   double storage[kNumLfos * kKernelChunk + 8];
@@ -337,6 +351,7 @@ __attribute__((flatten)) void runChunkAny(const KernelChunk& chunk, double* posi
     lfoPasses<V, true>(chunk, active, true, lfo, wide, count - wide);
     panFrames<V, kNumLfos, KernelLaw::kMixed, true>(chunk, kAllLfos, lfo, wide, count - wide, positions + wide);
   }
+  return true;
 }
 
 }  // namespace

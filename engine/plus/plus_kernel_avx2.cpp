@@ -10,4 +10,6 @@ constexpr int kAvx2Wide = 8;
 constexpr int kAvx2Wide = 1;
 #endif
 
-void runPlusChunkAvx2(const KernelChunk& chunk, double* positions) { runChunkAny<Avx2Ops, kAvx2Wide>(chunk, positions); }
+bool runPlusChunkAvx2(const KernelChunk& chunk, double* positions, bool onStackOf32) {
+  return runChunkAny<Avx2Ops, kAvx2Wide>(chunk, positions, onStackOf32);
+}
