@@ -1,8 +1,23 @@
 #include "plus_kernel.h"
 
 #if defined(ORBIVANE_PLUS_AVX2)
-void runPlusChunkAvx2(const KernelChunk& chunk, double* positions);
+// False, with nothing done, where onStackOf32 asks for a stack pointer that is
+// a multiple of 32 bytes in the kernel and it is not (see runChunkAny).
+bool runPlusChunkAvx2(const KernelChunk& chunk, double* positions, bool onStackOf32);
 #endif
+
+namespace {
+
+// Vectors side by side in the kernel's loops: as many as the registers hold
+// (eight on i686, sixteen on x86_64) with few spills.
+#if defined(__x86_64__)
+constexpr int kSse2Wide = 8;
+#else
+constexpr int kSse2Wide = 2;
+#endif
+constexpr int kScalarWide = 4;
+
+}  // namespace
 
 int plusIsaLanes(PlusIsa isa) {
   switch (isa) {
@@ -43,13 +58,24 @@ void runPlusChunk(PlusIsa isa, const KernelChunk& chunk, double* positions) {
   switch (isa) {
 #if defined(ORBIVANE_PLUS_AVX2)
     case PlusIsa::kAvx2:
-      return runPlusChunkAvx2(chunk, positions);
+#if defined(_WIN32) && defined(__x86_64__)
+      if (runPlusChunkAvx2(chunk, positions, true)) return;
+      {
+        // 16 bytes further down the stack the kernel finds the other phase.
+        volatile char* const shift = static_cast<char*>(__builtin_alloca(16));
+        shift[0] = 0;
+      }
+#endif
+      runPlusChunkAvx2(chunk, positions, false);
+      return;
 #endif
 #if defined(__SSE2__)
     case PlusIsa::kSse2:
-      return runChunkAny<Sse2Ops>(chunk, positions);
+      runChunkAny<Sse2Ops, kSse2Wide>(chunk, positions);
+      return;
 #endif
     default:
-      return runChunkAny<ScalarOps>(chunk, positions);
+      runChunkAny<ScalarOps, kScalarWide>(chunk, positions);
+      return;
   }
 }

@@ -4,7 +4,7 @@
 
 #include "parameter_index.h"
 
-constexpr int kKernelChunk = 256;  // frames at most per chunk
+constexpr int kKernelChunk = 512;  // frames at most per chunk
 
 // value(e) = e < length ? start + e step : target, at e = elapsed + frame.
 struct KernelRamp {

@@ -113,4 +113,71 @@ struct Avx2Ops {
 };
 #endif
 
+
+// Four vectors of an instruction set side by side, every operation applied to
+// each in turn: four independent chains in flight, where one chain alone
+// leaves the processor waiting on its latencies. The same bits per frame.
+template <class V, int kCount = 4>
+struct Interleaved {
+  static constexpr int kLanes = kCount * V::kLanes;
+  struct Vd {
+    typename V::Vd v[kCount];
+  };
+
+  template <class F>
+  static Vd each(F f) {
+    Vd r;
+    for (int i = 0; i < kCount; ++i) r.v[i] = f(i);
+    return r;
+  }
+  static Vd set(double x) {
+    return each([&](int) { return V::set(x); });
+  }
+  static Vd load(const double* p) {
+    return each([&](int i) { return V::load(p + i * V::kLanes); });
+  }
+  static void store(double* p, Vd a) {
+    for (int i = 0; i < kCount; ++i) V::store(p + i * V::kLanes, a.v[i]);
+  }
+  static Vd loadFloats(const float* p) {
+    return each([&](int i) { return V::loadFloats(p + i * V::kLanes); });
+  }
+  static void storeFloats(float* p, Vd a) {
+    for (int i = 0; i < kCount; ++i) V::storeFloats(p + i * V::kLanes, a.v[i]);
+  }
+  static Vd add(Vd a, Vd b) {
+    return each([&](int i) { return V::add(a.v[i], b.v[i]); });
+  }
+  static Vd sub(Vd a, Vd b) {
+    return each([&](int i) { return V::sub(a.v[i], b.v[i]); });
+  }
+  static Vd mul(Vd a, Vd b) {
+    return each([&](int i) { return V::mul(a.v[i], b.v[i]); });
+  }
+  static Vd div(Vd a, Vd b) {
+    return each([&](int i) { return V::div(a.v[i], b.v[i]); });
+  }
+  static Vd min(Vd a, Vd b) {
+    return each([&](int i) { return V::min(a.v[i], b.v[i]); });
+  }
+  static Vd max(Vd a, Vd b) {
+    return each([&](int i) { return V::max(a.v[i], b.v[i]); });
+  }
+  static Vd abs(Vd a) {
+    return each([&](int i) { return V::abs(a.v[i]); });
+  }
+  static Vd copySign(Vd magnitude, Vd sign) {
+    return each([&](int i) { return V::copySign(magnitude.v[i], sign.v[i]); });
+  }
+  static Vd selectLess(Vd first, Vd second, Vd a, Vd b) {
+    return each([&](int i) { return V::selectLess(first.v[i], second.v[i], a.v[i], b.v[i]); });
+  }
+  static Vd flipByLowBit(Vd a, Vd b) {
+    return each([&](int i) { return V::flipByLowBit(a.v[i], b.v[i]); });
+  }
+  static Vd iota() {
+    return each([&](int i) { return V::add(V::iota(), V::set(static_cast<double>(i * V::kLanes))); });
+  }
+};
+
 }  // namespace

@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "audio_blocks.h"
+#include "mappings.h"
 #include "plus_engine.h"
+#include "shapes.h"
 
 namespace {
 
@@ -62,6 +67,75 @@ Stereo run(PlusIsa isa, const Stereo& in, const Settings& first, const Settings&
   return out;
 }
 
+// The audio path's definition, one frame at a time, for settings held from the
+// first frame with the transport stopped: every LFO evaluated and summed, the
+// law's weighted gains, the input and dry/wet mixes with all their products.
+struct Definition {
+  double rate[3], amplitude[3], offset[3], slope[3];
+  int shape[3];
+  double depth, law[3], mono, wet;
+
+  explicit Definition(const float* v) {
+    const auto unit = [](float x) { return static_cast<double>(x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f); };
+    for (int k = 0; k < 3; ++k) {
+      const double hz = frequencyFromValue(static_cast<float>(unit(v[lfoParameter(k, kFrequency1)])));
+      rate[k] = hz / 44100.0;
+      amplitude[k] = amplitudeFromValue(static_cast<float>(unit(v[lfoParameter(k, kAmplitude1)])));
+      offset[k] = unit(v[lfoParameter(k, kPhase1)]);
+      shape[k] = waveformFromValue(static_cast<float>(unit(v[lfoParameter(k, kWaveform1)])));
+      const double halfEdge = 0.003 * hz;
+      slope[k] = 1.0 / (halfEdge < 0.5 ? halfEdge : 0.5);
+    }
+    depth = depthFromValue(v[kDepth]);
+    const int choice = choiceFromValue(v[kPanLaw], kNumPanLaws);
+    law[0] = choice == kPanLawLinear ? 1.0 : 0.0;
+    law[1] = choice == kPanLawBalance ? 1.0 : 0.0;
+    law[2] = choice == kPanLawConstantPower ? 1.0 : choice == kPanLawConstantPowerUnity ? 1.41421356237309504880 : 0.0;
+    mono = choiceFromValue(v[kInput], kNumInputModes) == kInputMonoSum ? 1.0 : 0.0;
+    wet = unit(v[kDryWet]);
+  }
+
+  static double minOf(double a, double b) { return a < b ? a : b; }
+  static double maxOf(double a, double b) { return a > b ? a : b; }
+
+  double lfo(int k, int64_t frame) const {
+    const double x = static_cast<double>(frame) * rate[k] + offset[k];
+    const double y = x + x;
+    const double shifted = y + shape::kRoundShift;
+    double w = y - (shifted - shape::kRoundShift);
+    uint64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    if (bits & 1) w = -w;
+    const double s = sinePolynomial<ScalarLane>(w * (2.0 * shape::kHalfPi));
+    switch (shape[k]) {
+      case kTriangle:
+        return w + w;
+      case kRectangle:
+        return maxOf(minOf(w * slope[k], 1.0), -1.0);
+      case kExponential:
+        return std::copysign(exponentialPolynomial<ScalarLane>(std::fabs(s)), s);
+      default:
+        return s;
+    }
+  }
+
+  void frame(int64_t n, float inLeft, float inRight, float* outLeft, float* outRight) const {
+    const double sum = (amplitude[0] * lfo(0, n) + amplitude[1] * lfo(1, n)) + amplitude[2] * lfo(2, n);
+    const double total = (std::fabs(amplitude[0]) + std::fabs(amplitude[1])) + std::fabs(amplitude[2]);
+    const double m = maxOf(minOf(sum * (depth / maxOf(total, 1.0)), 1.0), -1.0);
+    const double quarterPi = 0.5 * shape::kHalfPi;
+    double gain[2];
+    for (int side = 0; side < 2; ++side) {
+      const double linear = side == 0 ? 1.0 - m : 1.0 + m;
+      gain[side] = (law[0] * linear + law[1] * minOf(1.0, linear)) +
+                   law[2] * sinePolynomial<ScalarLane>(linear * quarterPi);
+    }
+    const double l = inLeft, r = inRight, sumLR = (l + r) * 0.5, keep = 1.0 - mono;
+    *outLeft = static_cast<float>(wet * (gain[0] * (keep * l + mono * sumLR)) + (1.0 - wet) * l);
+    *outRight = static_cast<float>(wet * (gain[1] * (keep * r + mono * sumLR)) + (1.0 - wet) * r);
+  }
+};
+
 long double sinTurns(long double cycles) { return std::sin(2.0L * 3.14159265358979323846264338327950288L * cycles); }
 
 }  // namespace
@@ -89,6 +163,49 @@ TEST(PlusEngine, EveryInstructionSetAndBlockSplitGivesTheScalarBits) {
           ASSERT_EQ(audio::bitsOf(out.left[i]), audio::bitsOf(reference.left[i])) << i;
           ASSERT_EQ(audio::bitsOf(out.right[i]), audio::bitsOf(reference.right[i])) << i;
         }
+      }
+    }
+  }
+}
+
+// The shortcuts of settled chunks (LFOs resting at 0 left out, no products by
+// 1, a settled law's gains alone) keep the definition's bits, signed zeros,
+// infinities and the NaNs they make included, on every instruction set.
+TEST(PlusEngine, SettledShortcutsKeepTheDefinitionsBits) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;
+  };
+  const Case cases[] = {
+      {"fresh", {}},
+      {"second LFO resting", {{kAmplitude2, 0.0f}, {kWaveform1, 1.0f / 3}, {kWaveform3, 1.0f}, {kPanLaw, 0.0f}}},
+      {"first and third resting", {{kAmplitude1, 0.0f}, {kAmplitude3, 0.0f}, {kWaveform2, 2.0f / 3}}},
+      {"all resting", {{kAmplitude1, 0.0f}, {kAmplitude2, 0.0f}, {kAmplitude3, 0.0f}}},
+      {"depth 0", {{kDepth, 0.0f}, {kPanLaw, 1.0f / 3}}},
+      {"mono, unity power, part wet", {{kInput, 1.0f}, {kPanLaw, 1.0f}, {kDryWet, 0.6f}, {kAmplitude1, 1.0f}}},
+      {"dry only, balance", {{kDryWet, 0.0f}, {kPanLaw, 1.0f / 3}}},
+      {"mono, linear, fully wet", {{kInput, 1.0f}, {kPanLaw, 0.0f}, {kWaveform2, 1.0f}}},
+  };
+  const int frames = 3000;
+  Stereo in = noise(frames, 11);
+  const float infinity = std::numeric_limits<float>::infinity();
+  const float special[] = {0.0f, -0.0f, infinity, -infinity, 1e-40f, -1e-40f, 3e38f, -3e38f};
+  for (int i = 0; i < frames; i += 5) {
+    in.left[i] = special[(i / 5) % 8];
+    in.right[i] = special[(i / 5 + (i / 40)) % 8];
+  }
+  for (const Case& c : cases) {
+    Settings s;
+    for (const auto& v : c.set) s.set(v.first, v.second);
+    const Definition definition(s.values);
+    for (PlusIsa isa : {PlusIsa::kScalar, PlusIsa::kSse2, PlusIsa::kAvx2}) {
+      if (!plusIsaSupported(isa)) continue;
+      const Stereo out = run(isa, in, s, s, 0, {512, 77}, nullptr);
+      for (int n = 0; n < frames; ++n) {
+        float left, right;
+        definition.frame(n, in.left[n], in.right[n], &left, &right);
+        ASSERT_EQ(audio::bitsOf(out.left[n]), audio::bitsOf(left)) << c.what << " isa " << int(isa) << " frame " << n;
+        ASSERT_EQ(audio::bitsOf(out.right[n]), audio::bitsOf(right)) << c.what << " isa " << int(isa) << " frame " << n;
       }
     }
   }
