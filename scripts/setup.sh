@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need on Debian 12, when run as root and
-# something is missing. Safe to run again.
+# something is missing. Safe to run again. jalv and the JACK server it needs
+# (jackd2) are for trying the LV2 forms by hand (README, Hosts).
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64
           wine wine32:i386 wine64 xvfb xauth libx11-dev libxtst-dev x11-utils libsndfile1-dev libstb-dev
           fonts-liberation2 clang python3-mpmath help2man dpkg-dev lintian zip unzip python3 ardour
-          pkg-config lv2-dev liblilv-dev lilv-utils lv2file jalv sordi)
+          pkg-config lv2-dev liblilv-dev lilv-utils lv2file jalv jackd2 sordi)
 
 missing=()
 for p in "${packages[@]}"; do
