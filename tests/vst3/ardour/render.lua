@@ -1,7 +1,7 @@
 -- Ardour's headless session: a stereo track whose input is held constant
--- (constant_input.lua), through the VST3 form of the class named first, with
--- the parameters given next (plain values as Ardour shows them, by index),
--- exported as 32-bit float WAV. Prints the plug-in's identity and parameters.
+-- (tests/common/ardour_constant_input.lua), through the VST3 form of the class
+-- named first, with the parameters given next (plain values as Ardour shows
+-- them, by index), exported as 32-bit float WAV. Prints the plug-in's identity and parameters.
 local class, folder, seconds, rate = arg[1], arg[2], tonumber(arg[3]), tonumber(arg[4])
 local settings = {}
 for value in string.gmatch(arg[5] or "", "[^,]+") do settings[#settings + 1] = tonumber(value) end
