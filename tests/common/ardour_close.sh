@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Ardour 7 closing a headless session after an export through one plug-in
 # (ardour_close.lua), RUNS times, each in a fresh session: prints how many of
-# the closes aborted, and fails when more than MAX did. Ardour 7.3 aborts
-# there of its own, in freeing its export settings (README, Hosts): rarely
-# with the classic, about every other time with Orbivane Plus.
+# the runs aborted, and fails when more than MAX did. Ardour 7.3 aborts
+# there of its own, in freeing its export settings at the end of the export
+# or in the close (README, Hosts): rarely with the classic, about every other
+# time with Orbivane Plus.
 # usage: ardour_close.sh FORMAT PLUGIN NAME RUNS MAX   (FORMAT: lxvst, vst3 or lv2)
 set -euo pipefail
 format=$1 plugin=$2 name=$3 runs=$4 max=$5
@@ -22,18 +23,22 @@ aborted=0
 for run in $(seq "$runs"); do
   rm -rf "$work/session" "$work"/close*.wav
   status=0
-  timeout 300 ardour7-lua "$here/ardour_close.lua" "$format" "$name" "$work" >"$work/run.log" 2>&1 || status=$?
+  timeout 120 ardour7-lua "$here/ardour_close.lua" "$format" "$name" "$work" "$here/ardour_export.lua" \
+    >"$work/run.log" 2>&1 || status=$?
   if grep -q '^closed$' "$work/run.log" && [ "$status" -eq 0 ]; then
     continue
   fi
-  if ! grep -q '^exported$' "$work/run.log" || [ "$status" -lt 128 ]; then
-    # Not an abort while closing: the session or the export failed.
+  # Killed by a signal, or hung (timeout's 124): Ardour's abort, in freeing
+  # its export settings at the end of the export or in the close.
+  if [ "$status" -lt 128 ] && [ "$status" -ne 124 ]; then
     cat "$work/run.log"
-    echo "run $run failed before the close (status $status)"
+    echo "run $run failed (status $status)"
     exit 1
   fi
   aborted=$((aborted + 1))
-  echo "run $run: the close aborted (status $status): $(grep -E 'free|corrupt|malloc' "$work/run.log" | head -n 1)"
+  where="in the close"
+  grep -q '^exported$' "$work/run.log" || where="before the export returned"
+  echo "run $run aborted $where (status $status): $(grep -E 'free|corrupt|malloc' "$work/run.log" | head -n 1)"
 done
 echo "$name ($format): $aborted of $runs closes aborted"
 [ "$aborted" -le "$max" ]

@@ -22,11 +22,7 @@ namespace {
 
 using namespace v3;
 
-#ifdef _WIN32
-const char* const kNative = kPlatformHwnd;
-#else
-const char* const kNative = kPlatformX11;
-#endif
+const char* const kNative = vst3host::kNativePlatform;
 
 struct Edition {
   const char* name;

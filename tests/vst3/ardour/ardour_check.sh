@@ -24,7 +24,8 @@ done
 
 rate=48000
 seconds=5
-timeout 300 ardour7-lua "$here/render.lua" "$class" "$work" "$seconds" "$rate" "$settings" >"$work/lua.log" 2>&1 || {
+timeout 300 ardour7-lua "$here/render.lua" "$class" "$work" "$seconds" "$rate" "$settings" \
+  "$ardour_common/ardour_export.lua" >"$work/lua.log" 2>&1 || {
   cat "$work/lua.log"
   exit 1
 }
