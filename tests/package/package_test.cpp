@@ -253,7 +253,8 @@ TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
     // It names every module and bundle the archive holds, as the archive's paths.
     const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
     std::set<std::string> named;
-    for (const std::string& entry : expectedContents().at(archive.name)) {
+    const auto contents = expectedContents();
+    for (const std::string& entry : contents.at(archive.name)) {
       const size_t slash = entry.find('/');
       if (entry.rfind("VST", 0) == 0) named.insert(entry.substr(0, entry.find('/', slash + 1)));
     }
