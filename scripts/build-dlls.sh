@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the two Windows plug-in DLLs and nothing else (no tests are built or
-# run): build/win-i686/orbivane.dll for 32-bit hosts and
-# build/win-x86_64/orbivane.dll for 64-bit hosts.
+# Builds the Windows plug-ins and nothing else (no tests are built or run):
+# in build/win-i686 for 32-bit hosts and build/win-x86_64 for 64-bit hosts,
+# each the VST 2 modules orbivane.dll and orbivane-plus.dll and the VST3
+# bundles Orbivane.vst3 and OrbivanePlus.vst3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -12,6 +13,8 @@ bash scripts/setup.sh
 for arch in i686 x86_64; do
   cmake -S "$root" -B "$root/build/win-$arch" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" -DORBIVANE_BENCHMARKS=OFF >/dev/null
-  cmake --build "$root/build/win-$arch" -j "$jobs" --target orbivane
+  cmake --build "$root/build/win-$arch" -j "$jobs" --target orbivane orbivane-plus orbivane_vst3_classic orbivane_vst3_plus
 done
-for arch in i686 x86_64; do echo "built build/win-$arch/orbivane.dll"; done
+for arch in i686 x86_64; do
+  echo "built in build/win-$arch: orbivane.dll, orbivane-plus.dll, Orbivane.vst3, OrbivanePlus.vst3"
+done

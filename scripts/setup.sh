@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need on Debian 12, when run as root and
-# something is missing. Safe to run again.
+# something is missing. Safe to run again. jalv runs only on a JACK server
+# (jackd2): the jalv tests start one, as a person trying it does (README, Hosts).
 set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev libbenchmark-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64

@@ -1,5 +1,6 @@
 # Sourced by the Ardour checks: a home of their own for Ardour 7 with one
-# plug-in installed, and its scanner run over it.
+# plug-in installed, its scanner run over it, and what an export needs.
+ardour_common=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # ardour_home SCANNER FOLDER FORMAT PLUGIN: exits 77 when Ardour 7 is missing;
 # sets work (removed on exit), HOME and installed, and points Ardour's FORMAT
@@ -30,4 +31,13 @@ ardour_scan() {
     cat "$work/scan.log"
     exit 1
   }
+}
+
+# For exports: the Lua processor "Orbivane Test DC" (0.5 left, -0.25 right)
+# and the export preset "Orbivane float WAV" (32-bit float WAV), by its id
+# 6f0c2d7e-8b7b-4c59-9a55-0a1e5a3c1f19.
+ardour_export_setup() {
+  mkdir -p "$HOME/.config/ardour7/scripts" "$HOME/.config/ardour7/export"
+  cp "$ardour_common/ardour_constant_input.lua" "$HOME/.config/ardour7/scripts/"
+  cp "$ardour_common/ardour_float_wav.preset" "$HOME/.config/ardour7/export/"
 }

@@ -251,6 +251,19 @@ TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
     std::string first;
     std::getline(readme, first);
     EXPECT_EQ(first.rfind("Orbivane " + kVersion + " for ", 0), 0u) << first;
+    // It names every module and bundle the archive holds, as the archive's paths.
+    const std::string text((std::istreambuf_iterator<char>(readme)), std::istreambuf_iterator<char>());
+    std::set<std::string> named;
+    const auto contents = expectedContents();
+    for (const std::string& entry : contents.at(archive.name)) {
+      const size_t slash = entry.find('/');
+      if (entry.rfind("VST", 0) == 0) named.insert(entry.substr(0, entry.find('/', slash + 1)));
+    }
+    EXPECT_EQ(named.size(), 4u) << archive.name;
+    for (std::string path : named) {
+      std::replace(path.begin(), path.end(), '/', '\\');
+      EXPECT_NE(text.find(path), std::string::npos) << archive.name << "'s README.txt does not name " << path;
+    }
   }
 }
 
@@ -483,6 +496,14 @@ TEST_F(UnpackedPackage, ToolsAndDocumentsFromTheirInstalledPlaces) {
 
   const Result changelog = run("zcat " + quoted(installed("/usr/share/doc/orbivane/changelog.gz")));
   EXPECT_EQ(changelog.output.rfind("orbivane (" + kVersion + ") ", 0), 0u) << changelog.output;
+  // The release's entry says what it ships: each module and bundle by name.
+  for (const char* shipped : {"orbivane.so", "orbivane-plus.so", "Orbivane.vst3", "OrbivanePlus.vst3",
+                              "orbivane.lv2", "orbivane-plus.lv2", "orbivane-render", "orbivane-screenshot"})
+    EXPECT_NE(changelog.output.find(shipped), std::string::npos) << "the changelog does not name " << shipped;
+  // The README as the source tree has it.
+  const Result readme = run("zcat " + quoted(installed("/usr/share/doc/orbivane/README.md.gz")));
+  std::ifstream source(PROJECT_README, std::ios::binary);
+  EXPECT_EQ(readme.output, std::string((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>()));
   const Result picture = run(quoted(installed("/usr/bin/orbivane-screenshot")) + " " +
                              quoted(root.path() / "editor.png"));
   EXPECT_EQ(picture.status, 0) << picture.output;

@@ -8,11 +8,7 @@ namespace {
 
 using namespace v3;
 
-#ifdef _WIN32
-const char* const kNative = kPlatformHwnd;
-#else
-const char* const kNative = kPlatformX11;
-#endif
+const char* const kNative = vst3host::kNativePlatform;
 
 TEST(Vst3PlusView, AHostsScaleResizesTheViewThroughItsFrame) {
   if (!realwindow::HostWindow::haveDisplay()) GTEST_SKIP() << "no DISPLAY";

@@ -15,13 +15,8 @@ using namespace v3;
 using editortest::kHeight;
 using editortest::kWidth;
 
-#ifdef _WIN32
-const char* const kNative = kPlatformHwnd;
-const char* const kForeign = kPlatformX11;
-#else
-const char* const kNative = kPlatformX11;
-const char* const kForeign = kPlatformHwnd;
-#endif
+const char* const kNative = vst3host::kNativePlatform;
+const char* const kForeign = vst3host::kForeignPlatform;
 
 TEST_F(Vst3Test, ViewNamesItsSizeAndPlatformWithoutAWindow) {
   IPlugView* view = instance->controller->createView("editor");

@@ -24,6 +24,15 @@ std::string bundleBinary(const std::string& bundle);
 // A bundle built beside the running executable.
 std::string builtBundle(const std::string& name = "Orbivane");
 
+// The window platform of this system's views, and the other one.
+#ifdef _WIN32
+constexpr const char* kNativePlatform = v3::kPlatformHwnd;
+constexpr const char* kForeignPlatform = v3::kPlatformX11;
+#else
+constexpr const char* kNativePlatform = v3::kPlatformX11;
+constexpr const char* kForeignPlatform = v3::kPlatformHwnd;
+#endif
+
 class Module {
  public:
   // Null, with the reason in *error, when the binary cannot be loaded or lacks

@@ -25,9 +25,7 @@ CONFIG
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -v -f "$HOME/.vst/$(basename "$module")" \
   >"$work/vst-scan.log" 2>&1 || { cat "$work/vst-scan.log"; exit 1; }
 export LV2_PATH=$lv2
-mkdir -p "$HOME/.config/ardour7/scripts" "$HOME/.config/ardour7/export"
-cp "$here/../../vst3/ardour/constant_input.lua" "$HOME/.config/ardour7/scripts/"
-cp "$here/../../vst3/ardour/float_wav.preset" "$HOME/.config/ardour7/export/"
+ardour_export_setup
 
 rate=48000
 seconds=8
@@ -51,7 +49,7 @@ for meter in "${meters[@]}"; do
     for attempt in 1 2 3; do
       status=0
       timeout 300 ardour7-lua "$here/../../vst3/ardour/render.lua" "${names[$form]}" "$out" "$seconds" "$rate" \
-        "${settings[$form]}" "$form" "$meter" >"$out/lua.log" 2>&1 || status=$?
+        "${settings[$form]}" "$ardour_common/ardour_export.lua" "$form" "$meter" >"$out/lua.log" 2>&1 || status=$?
       [ $status -ne 0 ] || break
       if grep -q '^exported:' "$out/lua.log" && compgen -G "$out/ardour*.wav" >/dev/null; then
         echo "$meter $form: Ardour died (status $status) closing its session, after the export"

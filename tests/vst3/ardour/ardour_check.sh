@@ -14,9 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../common/ardour_session.sh
 source "$here/../../common/ardour_session.sh"
 ardour_home ardour-vst3-scanner .vst3 vst3 "$bundle"
-mkdir -p "$HOME/.config/ardour7/scripts" "$HOME/.config/ardour7/export"
-cp "$here/constant_input.lua" "$HOME/.config/ardour7/scripts/"
-cp "$here/float_wav.preset" "$HOME/.config/ardour7/export/"
+ardour_export_setup
 ardour_scan
 grep -E "VST3Info|Found Plugin|FactoryInfo" "$work/scan.log"
 info=$(grep -o '<VST3Info [^>]*>' "$work/scan.log")
@@ -27,7 +25,8 @@ done
 
 rate=48000
 seconds=5
-timeout 300 ardour7-lua "$here/render.lua" "$class" "$work" "$seconds" "$rate" "$settings" >"$work/lua.log" 2>&1 || {
+timeout 300 ardour7-lua "$here/render.lua" "$class" "$work" "$seconds" "$rate" "$settings" \
+  "$ardour_common/ardour_export.lua" >"$work/lua.log" 2>&1 || {
   cat "$work/lua.log"
   exit 1
 }
