@@ -80,12 +80,6 @@ KernelRamp PlusEngine::Ramp::forChunk() const {
   return {start, step, target, static_cast<double>(elapsed + 1), static_cast<double>(length)};
 }
 
-// The value at frame i of the chunk the ramp's forChunk describes.
-double rampAt(const KernelRamp& r, int i) {
-  const double e = r.elapsed + static_cast<double>(i);
-  return e < r.length ? r.start + e * r.step : r.target;
-}
-
 KernelRamp settled(double value) { return {value, 0.0, value, 1.0, 0.0}; }
 
 PlusEngine::PlusEngine() : isa_(bestPlusIsa()) {
@@ -256,10 +250,7 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
   const bool bass = bass_.target > 0.0 || bass_.moving();
   const bool delay = delayPan_.target > 0.0 || delayPan_.moving();
   const bool hold = holdFrames_ > 0 || holdLeft_ > 0 || releaseLeft_ > 0;
-  if (!bass && bassRunning_) {
-    split_[0].reset();
-    split_[1].reset();
-  }
+  if (!bass && bassRunning_) split_.reset();
   if (!delay && delayRunning_) {
     delay_[0].reset();
     delay_[1].reset();
@@ -347,24 +338,19 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
   const bool bass = bass_.target > 0.0 || bass_.moving();
   if (bass) {
     const KernelRamp amount = bass_.forChunk(), hz = crossoverHz_.forChunk(), sum = bassSum_.forChunk();
-    for (int i = 0; i < n; ++i) {
+    // Frame by frame while the frequency glides, at fixed coefficients otherwise.
+    for (int i = 0; i < n;) {
       const double f = rampAt(hz, i);
       if (f != designedHz_) {
         crossover_.design(f, sampleRate_);
         designedHz_ = f;
       }
-      const double b = rampAt(amount, i), s = rampAt(sum, i);
-      const double xL = io.inL[i], xR = io.inR[i];
-      double lowL, lowR;
-      const double highL = split_[0].split(crossover_, xL, &lowL), highR = split_[1].split(crossover_, xR, &lowR);
-      stageIn_[0][i] = static_cast<float>(b * highL + (1.0 - b) * xL);
-      stageIn_[1][i] = static_cast<float>(b * highR + (1.0 - b) * xR);
-      const double mid = (lowL + lowR) * 0.5;
-      low_[0][i] = b * (lowL + s * (mid - lowL));
-      low_[1][i] = b * (lowR + s * (mid - lowR));
+      const int count = crossoverHz_.moving() && hz.elapsed + i < hz.length ? 1 : n - i;
+      split_.run(crossover_, amount, sum, i, io.inL + i, io.inR + i, count, stageIn_[0] + i, stageIn_[1] + i,
+                 low_[0] + i, low_[1] + i);
+      i += count;
     }
-    split_[0].recover();
-    split_[1].recover();
+    split_.recover();
     chunk.io.inL = stageIn_[0];
     chunk.io.inR = stageIn_[1];
   }
@@ -404,7 +390,14 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
     centre.io.outR = centred_[1];
     runPlusChunk(isa, centre, spare_);
   }
-  if (!amplitudeOnly) {
+  // Unity gains with the input settled as it is and fully wet: the input itself.
+  const bool unityIsInput = !mono_.moving() && mono_.target == 0.0 && !dryWet_.moving() && dryWet_.target == 1.0;
+  if (!amplitudeOnly && unityIsInput) {
+    for (int i = 0; i < n; ++i) {
+      unity_[0][i] = chunk.io.inL[i];
+      unity_[1][i] = chunk.io.inR[i];
+    }
+  } else if (!amplitudeOnly) {
     centre.pan.law[0] = settled(0.0);
     centre.pan.law[1] = settled(1.0);
     centre.pan.law[2] = settled(0.0);
@@ -416,6 +409,8 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
   const bool delay = delayPan_.target > 0.0 || delayPan_.moving();
   const KernelRamp amplitude = amplitudePan_.forChunk(), delayWeight = delayPan_.forChunk(),
                    longest = maxDelay_.forChunk();
+  const bool delayFixed = !delayPan_.moving() && !maxDelay_.moving();
+  const double fixedFrames = delayPan_.target * maxDelay_.target * sampleRate_;
   for (int i = 0; i < n; ++i) {
     double l = panned_[0][i], r = panned_[1][i];
     double m = positions[i];
@@ -434,7 +429,7 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
       r = unity_[1][i] + a * (r - unity_[1][i]);
     }
     if (delay) {
-      double frames = rampAt(delayWeight, i) * rampAt(longest, i) * sampleRate_;
+      double frames = delayFixed ? fixedFrames : rampAt(delayWeight, i) * rampAt(longest, i) * sampleRate_;
       if (frames > kLongestDelay) frames = kLongestDelay;
       l = delay_[0].step(l, m > 0.0 ? frames * m : 0.0);
       r = delay_[1].step(r, m < 0.0 ? -frames * m : 0.0);

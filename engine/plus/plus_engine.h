@@ -107,7 +107,7 @@ class PlusEngine {
   bool bassRunning_ = false, delayRunning_ = false, listenMono_ = false;
   double designedHz_ = 0.0;
   CrossoverCoefficients crossover_;
-  CrossoverChannel split_[2];
+  Crossover split_;
   FractionalDelay delay_[2];
   AttackDetector detector_;
   float stageIn_[2][kKernelChunk], panned_[2][kKernelChunk], centred_[2][kKernelChunk], unity_[2][kKernelChunk];

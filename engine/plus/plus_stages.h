@@ -7,26 +7,40 @@
 
 #include <cstdint>
 
-// Fourth-order Linkwitz-Riley crossover of one channel: the low band is two
-// cascaded second-order Butterworth low-passes, the high band the
-// second-order allpass of the same poles less the low band, so that low +
-// high is that allpass (flat magnitude). Coefficients from the bilinear
-// transform prewarped at the crossover frequency.
+#include "plus_kernel_types.h"
+
+// A ramp's value at frame i of the chunk it was handed for, as the kernel takes it.
+inline double rampAt(const KernelRamp& r, int i) {
+  const double e = r.elapsed + static_cast<double>(i);
+  return e < r.length ? r.start + e * r.step : r.target;
+}
+
+// Fourth-order Linkwitz-Riley crossover: the low band is two cascaded
+// second-order Butterworth low-passes, the high band the second-order
+// allpass of the same poles less the low band, so that low + high is that
+// allpass (flat magnitude). Coefficients from the bilinear transform
+// prewarped at the crossover frequency.
 struct CrossoverCoefficients {
   double lowB0 = 0.0, lowA1 = 0.0, lowA2 = 0.0;  // low-pass: b1 = 2 b0, b2 = b0
   // The allpass is (a2 + a1 z^-1 + z^-2) / (1 + a1 z^-1 + a2 z^-2) with the same a1, a2.
   void design(double hz, double sampleRate);
 };
 
-struct CrossoverChannel {
-  // Direct form I: the last two frames' input x, first low-pass y (the second
-  // one's input), second low-pass z and allpass w.
-  double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0, z1 = 0.0, z2 = 0.0, w1 = 0.0, w2 = 0.0;
-  void reset() { *this = CrossoverChannel(); }
+// Both channels' crossover, the two side by side in one vector where the
+// processor has one (the same operations per lane, so the same bits).
+struct Crossover {
+  // Direct form II: the last two frames' states of the two sections (the
+  // allpass shares the first's), per channel.
+  double u1[2] = {}, u2[2] = {}, v1[2] = {}, v2[2] = {};
+  void reset() { *this = Crossover(); }
   // Resets a state that a non-finite input spoilt, which would ring for ever.
   void recover();
-  // The low band into *low, and the high band returned.
-  double split(const CrossoverCoefficients& c, double x, double* low);
+  // Frames 0 .. n - 1 at fixed coefficients: the kernel's input
+  // b high + (1 - b) x (as floats) and the low band that joins after the pan,
+  // b (low + s (mid - low)) with mid the channels' mean, for the ramps b
+  // (amount) and s (sum) at frames first .. first + n - 1.
+  void run(const CrossoverCoefficients& c, const KernelRamp& amount, const KernelRamp& sum, int first,
+           const float* inL, const float* inR, int n, float* kernelL, float* kernelR, double* lowL, double* lowR);
 };
 
 // tan(x) for 0 <= x <= 1.4 rad, from the waveforms' own sine polynomial.
@@ -45,7 +59,15 @@ struct FractionalDelay {
   int write = 0;
   void reset() { *this = FractionalDelay(); }
   // Stores x and answers the line's value `delay` frames ago (0 .. kLongestDelay).
-  double step(double x, double delay);
+  double step(double x, double delay) {
+    if (delay == 0.0) {  // the Lagrange weights 1, 0, 0, 0
+      ring[write] = x;
+      write = (write + 1) & (kDelayFrames - 1);
+      return x;
+    }
+    return interpolate(x, delay);
+  }
+  double interpolate(double x, double delay);
 };
 
 // Attack detector: the average of |x| over about 1 ms against that over about

@@ -252,7 +252,7 @@ TEST_F(PlusBitsTest, EveryBuildGivesTheSameBits) {
 // on at 400 Hz, summed, with delay panning of up to 0.625 ms beside the
 // amplitude pan (Both) and a 50 ms transient hold.
 TEST_F(PlusBitsTest, EveryBuildGivesTheSameBitsWithTheMixStages) {
-  EXPECT_EQ(everyProgramChecksum(kNumPlusParams), 2165309528u);
+  EXPECT_EQ(everyProgramChecksum(kNumPlusParams), 2620075811u);
 }
 
 // Any rate a host may set, from 1 Hz to the largest float, with glides under

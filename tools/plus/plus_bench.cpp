@@ -33,7 +33,7 @@ struct Buffers {
   }
 };
 
-enum class Scenario { kFresh, kMixed, kGliding };
+enum class Scenario { kFresh, kMixed, kGliding, kBassBoth, kBassDelay };
 
 // One run: kBlocks blocks through a Plus engine that lives across runs.
 class PlusRun {
@@ -42,10 +42,15 @@ class PlusRun {
     engine.setIsa(isa);
     engine.setSampleRate(kRate);
     for (int i = 0; i < kNumPlusParams; ++i) values[i] = kPlusParameters[i].defaultValue;
-    if (scenario != Scenario::kFresh) {
+    if (scenario == Scenario::kMixed || scenario == Scenario::kGliding) {
       Xorshift64 r(kSeed);
-      for (int i = 0; i < kNumPlusParams; ++i) values[i] = r.unit();
+      for (int i = 0; i < kFirstPlusParams; ++i) values[i] = r.unit();
       values[kSmoothing] = 0.02f;
+    }
+    // The fresh program with the crossover at 120 Hz and delay panning, beside the amplitude pan or instead of it.
+    if (scenario == Scenario::kBassBoth || scenario == Scenario::kBassDelay) {
+      values[kBassMono] = 0.3f;
+      values[kPanMode] = valueFromChoice(scenario == Scenario::kBassBoth ? kPanBoth : kPanDelay, kNumPanModes);
     }
     time.playing = time.hasBeats = time.hasTempo = scenario == Scenario::kMixed;
     time.tempo = 128.0;
@@ -122,7 +127,9 @@ int main() {
   };
   const Row rows[] = {{"plus fresh program, stopped", Scenario::kFresh},
                       {"plus random settings, rolling", Scenario::kMixed},
-                      {"plus depth gliding", Scenario::kGliding}};
+                      {"plus depth gliding", Scenario::kGliding},
+                      {"plus fresh, bass mono + both", Scenario::kBassBoth},
+                      {"plus fresh, bass mono + delay", Scenario::kBassDelay}};
   std::vector<std::function<void()>> classic = {ClassicRun(FastIsa::kSse2)};
   if (avx2) classic.push_back(ClassicRun(FastIsa::kAvx2));
   std::printf("%-28s %10s", "classic fresh program", "-");
