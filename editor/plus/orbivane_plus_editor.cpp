@@ -45,6 +45,7 @@ OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusEditorLink* link
       shapes(),
       curves(nullptr),
       motion(nullptr),
+      meters(nullptr),
       programLabel(nullptr),
       sizeSwitch(nullptr),
       shownProgram(-1),
@@ -86,6 +87,11 @@ bool OrbivanePlusEditor::open(void* ptr) {
 void OrbivanePlusEditor::close() {
   AEffGUIEditor::close();
   forgetControls();
+  // The listen switch lasts while it can be seen.
+  if (link) {
+    link->setMonoCheck(false);
+    link->setMetering(false);
+  }
 }
 
 void OrbivanePlusEditor::forgetControls() {
@@ -93,6 +99,7 @@ void OrbivanePlusEditor::forgetControls() {
   std::fill(std::begin(shapes), std::end(shapes), nullptr);
   curves = nullptr;
   motion = nullptr;
+  meters = nullptr;
   programLabel = nullptr;
   sizeSwitch = nullptr;
 }
@@ -208,6 +215,11 @@ void OrbivanePlusEditor::build(void* parent) {
   // From whatever the effect still holds: the last seconds show at once.
   motionCursor = 0;
   motionPolled = false;
+  if (link && link->hasMeters()) {
+    meters = new plusviews::MonoCheckMeter(rectOf(plusviews::kMetersBox, p), link, p);
+    frame->addView(meters);
+    link->setMetering(true);
+  }
   label(kCurvesLabel, 0, "LFO cycles");
   curves = new plusviews::CurveView(rectOf(kCurves, p), kNumLfos, p);
   frame->addView(curves);
@@ -287,6 +299,7 @@ void OrbivanePlusEditor::idle() {
     if (pictures) refreshPictures();
     refreshProgramName();
     pollMotion();
+    if (meters) meters->poll();
   }
   AEffGUIEditor::idle();
   if (frame && !frame->isHandlingEvent() && currentScaleIndex() != builtScaleIndex) rebuild();

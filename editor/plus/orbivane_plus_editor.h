@@ -15,6 +15,7 @@
 #include "vst2/gui_editor.h"
 #include "plus_editor_link.h"
 #include "plus_layout.h"
+#include "plus_meters.h"
 #include "plus_parameters.h"
 #include "plus_readouts.h"
 #include "plus_views.h"
@@ -41,6 +42,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   // The size the open window was built at, percent; 0 while closed.
   int builtScale() const { return frame ? pluslayout::kScalePercent[builtScaleIndex] : 0; }
   plusviews::MotionView* motionView() const { return motion; }
+  plusviews::MonoCheckMeter* meterView() const { return meters; }
   // The controls that show parameter `index` (slider or selector first).
   const std::vector<CControl*>& controlsOf(int index) const { return parameterControls[index]; }
   plusviews::CurveView* shapePicture(int lfo) const { return shapes[lfo]; }
@@ -67,6 +69,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   plusviews::CurveView* shapes[kNumLfos];
   plusviews::CurveView* curves;
   plusviews::MotionView* motion;
+  plusviews::MonoCheckMeter* meters;
   CTextLabel* programLabel;
   CHorizontalSwitch* sizeSwitch;
   int shownProgram;

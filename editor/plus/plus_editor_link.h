@@ -28,6 +28,17 @@ class PlusEditorLink {
   // UI thread: the user chose another size; the effect stores it for the chunk.
   virtual void setEditorScale(int percent) = 0;
 
+  // The mono check and the correlation meter, where the effect's audio is at
+  // hand (not in a UI apart from its DSP). UI thread; never blocks audio.
+  virtual bool hasMeters() { return false; }
+  // -1 .. +1: the output's correlation over the last 300 ms (0 in silence).
+  virtual float correlation() { return 0.0f; }
+  // While on, the output is the mono sum (L + R) / 2 on both channels.
+  virtual bool monoCheck() { return false; }
+  virtual void setMonoCheck(bool) {}
+  // While an editor shows the meter: the audio thread measures only then.
+  virtual void setMetering(bool) {}
+
  protected:
   ~PlusEditorLink() = default;
 };

@@ -190,6 +190,8 @@ void OrbivanePlus::processBlock(float** inputs, float** outputs, VstInt32 sample
     timeline.tempo = info->tempo;
     time = &timeline;
   }
+  engine.setListenMono(listenMono.load(std::memory_order_relaxed));
+  engine.setMetering(metering.load(std::memory_order_relaxed));
   engine.process(values, time, inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames, replacing);
 }
 

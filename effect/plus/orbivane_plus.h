@@ -56,6 +56,11 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   double motionRate() override { return engine.motionRate(); }
   int editorScale() override { return scale.load(std::memory_order_relaxed); }
   void setEditorScale(int percent) override;
+  bool hasMeters() override { return true; }
+  float correlation() override { return engine.correlation(); }
+  bool monoCheck() override { return listenMono.load(std::memory_order_relaxed); }
+  void setMonoCheck(bool on) override { listenMono.store(on, std::memory_order_relaxed); }
+  void setMetering(bool on) override { metering.store(on, std::memory_order_relaxed); }
 
  private:
   void processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);
@@ -64,6 +69,7 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   PlusProgram programs[kNumPrograms];
   VstInt32 currentProgram;
   std::atomic<int> scale;
+  std::atomic<bool> listenMono{false}, metering{false};  // the editor's, outside the saved state
   PlusEngine engine;
   std::vector<uint8_t> chunk;  // the last chunk handed to the host
 };

@@ -21,12 +21,22 @@
 #include "editor_fixture.h"
 #include "plus_editor_link.h"
 #include "plus_layout.h"
+#include "plus_meters.h"
 #include "real_window.h"
 
 namespace {
 
 using editortest::kHeight;
 using editortest::kWidth;
+
+// The LV2 UI has no DSP to measure: where the VST 2 editor shows the mono
+// check and the correlation meter, it shows the field's red.
+void withoutMeters(std::vector<uint32_t>& picture, int width, int percent) {
+  const pluslayout::Box m = pluslayout::scaled(plusviews::kMetersBox, percent);
+  const uint32_t field = picture[static_cast<size_t>(m.top * width + m.left - pluslayout::scaled(4, percent))];
+  for (int y = m.top; y < m.top + m.height; ++y)
+    for (int x = m.left; x < m.left + m.width; ++x) picture[static_cast<size_t>(y * width + x)] = field;
+}
 
 const std::string kUiLibrary = std::string(ORBIVANE_LV2_FOLDER) + "/orbivane.lv2/orbivane_ui.so";
 const char* const kPluginUri = "urn:harvelt:orbivane";
@@ -297,6 +307,7 @@ TEST(Lv2PlusUi, ShowsThePlusEditorAndWritesAClickInsideAGesture) {
                     [&] { plugin->idleEditor(); });
   window->pump(200, [&] { plugin->idleEditor(); });
   vst2 = window->capture(width, height);
+  withoutMeters(vst2, width, 100);
   plugin->closeEditor();
   window->pump(30, {});
 
@@ -347,6 +358,7 @@ TEST(Lv2PlusUi, TheSizeButtonsRebuildItAtThatSizeAskingTheHostWhereItCan) {
   const int belowTitle = scaled(40, 150);
   std::vector<uint32_t> reference = editortest::offscreenPicture(*plugin);
   ASSERT_EQ(reference.size(), static_cast<size_t>(width) * height);
+  withoutMeters(reference, width, 150);
   auto window = realwindow::HostWindow::open(width, height, &why);
   ASSERT_TRUE(window) << why;
   const std::vector<uint32_t> expected = window->asShown({reference.begin() + belowTitle * width, reference.end()});

@@ -274,3 +274,38 @@ TEST(PlusStages, StagesThatAreOffLeaveTheBitsAlone) {
     ASSERT_EQ(audio::bitsOf(a.right[i]), audio::bitsOf(b.right[i])) << i;
   }
 }
+
+// The correlation meter over the last 300 ms of output, and the mono check,
+// which plays (L + R) / 2 on both sides; the output is the input itself here
+// (the balance law at the centre).
+TEST(PlusStages, TheCorrelationMeterAndTheMonoCheck) {
+  Settings s;
+  s.set(kDepth, 0.0f).set(kPanLaw, 1.0f / 3);
+  const Stereo a = noise(22050, 21), b = noise(22050, 22);
+  struct Case {
+    const char* what;
+    std::vector<float> right;
+    double correlation;
+    double tolerance;
+    double monoCorrelation;  // 0: the mono sum is silence
+  };
+  std::vector<float> inverted(a.left.size());
+  for (size_t i = 0; i < inverted.size(); ++i) inverted[i] = -a.left[i];
+  const Case cases[] = {{"the same", a.left, 1.0, 1e-6, 1.0}, {"inverted", inverted, -1.0, 1e-6, 0.0},
+                        {"independent", b.right, 0.0, 0.05, 1.0}};
+  for (const Case& c : cases) {
+    PlusEngine engine;
+    engine.setMetering(true);
+    std::vector<float> outL(a.left.size()), outR(a.left.size());
+    engine.process(s.values, nullptr, a.left.data(), c.right.data(), outL.data(), outR.data(), 22050, true);
+    EXPECT_NEAR(engine.correlation(), c.correlation, c.tolerance) << c.what;
+    for (size_t i = 0; i < outL.size(); ++i) ASSERT_EQ(outR[i], c.right[i]) << c.what;
+    engine.setListenMono(true);
+    engine.process(s.values, nullptr, a.left.data(), c.right.data(), outL.data(), outR.data(), 22050, true);
+    for (size_t i = 0; i < outL.size(); ++i) {
+      ASSERT_EQ(outL[i], outR[i]) << c.what;
+      ASSERT_EQ(outL[i], static_cast<float>((static_cast<double>(a.left[i]) + c.right[i]) * 0.5)) << c.what;
+    }
+    EXPECT_NEAR(engine.correlation(), c.monoCorrelation, 1e-6) << c.what;
+  }
+}
