@@ -18,6 +18,7 @@ TEST_F(PlusTest, Identity) {
   EXPECT_EQ(e->numOutputs, 2);
   EXPECT_EQ(e->numPrograms, 16);
   EXPECT_EQ(e->numParams, 25);
+  EXPECT_EQ(e->initialDelay, 0);  // delay panning delays only the far side
   EXPECT_EQ(e->flags, 1 | 16 | 32);  // has editor, can replacing, programs are chunks
   EXPECT_EQ(plugin->effectName(), "Orbivane Plus");
   EXPECT_EQ(plugin->productString(), "Orbivane Plus");
