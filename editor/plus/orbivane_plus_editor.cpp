@@ -85,10 +85,11 @@ bool OrbivanePlusEditor::open(void* ptr) {
 }
 
 void OrbivanePlusEditor::close() {
+  const bool wasOpen = frame != nullptr;
   AEffGUIEditor::close();
   forgetControls();
   // The listen switch lasts while it can be seen.
-  if (link) {
+  if (link && wasOpen) {
     link->setMonoCheck(false);
     link->setMetering(false);
   }

@@ -40,6 +40,12 @@ OrbivanePlus::OrbivanePlus(audioMasterCallback audioMaster)
   if (!editor) outOfMemory = true;
 }
 
+// The editor goes first: closing, it still tells this effect, its link, to stop the meter and the mono check.
+OrbivanePlus::~OrbivanePlus() {
+  delete editor;
+  editor = nullptr;
+}
+
 void OrbivanePlus::setParameter(VstInt32 index, float value) {
   if (!isPlusParameter(index)) return;
   programs[currentProgram].values[index] = value;

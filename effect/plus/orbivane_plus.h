@@ -14,6 +14,7 @@
 class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
  public:
   explicit OrbivanePlus(audioMasterCallback audioMaster);
+  ~OrbivanePlus() override;
 
   // Either thread: stores the value in the current program and the current
   // values, then tells the editor.
