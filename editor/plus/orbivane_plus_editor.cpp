@@ -58,6 +58,7 @@ OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusEditorLink* link
       rateSliders(),
       curves(nullptr),
       motion(nullptr),
+      meters(nullptr),
       programLabel(nullptr),
       programMenu(nullptr),
       tips(nullptr),
@@ -107,8 +108,14 @@ bool OrbivanePlusEditor::open(void* ptr) {
 }
 
 void OrbivanePlusEditor::close() {
+  const bool wasOpen = frame != nullptr;
   AEffGUIEditor::close();
   forgetControls();
+  // The listen switch lasts while it can be seen.
+  if (link && wasOpen) {
+    link->setMonoCheck(false);
+    link->setMetering(false);
+  }
 }
 
 void OrbivanePlusEditor::forgetControls() {
@@ -117,6 +124,7 @@ void OrbivanePlusEditor::forgetControls() {
   std::fill(std::begin(rateSliders), std::end(rateSliders), nullptr);
   curves = nullptr;
   motion = nullptr;
+  meters = nullptr;
   programLabel = nullptr;
   programMenu = nullptr;
   tips = nullptr;
@@ -228,6 +236,11 @@ void OrbivanePlusEditor::build(void* parent) {
   // From whatever the effect still holds: the last seconds show at once.
   motionCursor = 0;
   motionPolled = false;
+  if (link && link->hasMeters()) {
+    meters = new plusviews::MonoCheckMeter(rectOf(plusviews::kMetersBox, p), link, p);
+    frame->addView(meters);
+    link->setMetering(true);
+  }
   label(kCurvesLabel, "LFO cycles");
   CColor accents[kNumLfos];
   for (int lfo = 0; lfo < kNumLfos; ++lfo) accents[lfo] = color(plustheme::kLfoAccent[lfo]);
@@ -465,6 +478,7 @@ void OrbivanePlusEditor::idle() {
     }
     trackMouse();
     keepOverlaysOnTop();
+    if (meters) meters->poll();
   }
   AEffGUIEditor::idle();
   if (frame && !frame->isHandlingEvent() && currentScaleIndex() != builtScaleIndex) rebuild();

@@ -17,6 +17,7 @@
 #include "plus_editor_link.h"
 #include "plus_history.h"
 #include "plus_layout.h"
+#include "plus_meters.h"
 #include "plus_parameters.h"
 #include "plus_readouts.h"
 #include "plus_views.h"
@@ -47,6 +48,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   // The size the open window was built at, percent; 0 while closed.
   int builtScale() const { return frame ? pluslayout::kScalePercent[builtScaleIndex] : 0; }
   plusviews::MotionView* motionView() const { return motion; }
+  plusviews::MonoCheckMeter* meterView() const { return meters; }
   // The controls that show parameter `index` (slider or selector first).
   const std::vector<CControl*>& controlsOf(int index) const { return parameterControls[index]; }
   plusviews::ShapePicture* shapePicture(int lfo) const { return shapes[lfo]; }
@@ -113,6 +115,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   plusviews::AccentSlider* rateSliders[kNumLfos];
   plusviews::CurveView* curves;
   plusviews::MotionView* motion;
+  plusviews::MonoCheckMeter* meters;
   plusviews::ProgramName* programLabel;
   plusviews::Menu* programMenu;
   plusviews::Overlay* tips;

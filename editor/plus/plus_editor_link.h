@@ -38,6 +38,17 @@ class PlusEditorLink {
   virtual bool canSaveUserPreset() { return false; }
   virtual bool saveUserPreset(const char* /*name*/, const float* /*values*/) { return false; }
 
+  // The mono check and the correlation meter, where the effect's audio is at
+  // hand (not in a UI apart from its DSP). UI thread; never blocks audio.
+  virtual bool hasMeters() { return false; }
+  // -1 .. +1: the output's correlation over the last 300 ms (0 in silence).
+  virtual float correlation() { return 0.0f; }
+  // While on, the output is the mono sum (L + R) / 2 on both channels.
+  virtual bool monoCheck() { return false; }
+  virtual void setMonoCheck(bool) {}
+  // While an editor shows the meter: the audio thread measures only then.
+  virtual void setMetering(bool) {}
+
  protected:
   ~PlusEditorLink() = default;
 };

@@ -84,7 +84,8 @@ constexpr int32_t kHeadingTop = 6;  // px below a panel's top edge
 
 // Motion: the summed position over the last seconds, and the three LFOs
 // over one cycle each in their colours.
-constexpr Box kMotion = {24, 68, 344, 148};
+constexpr Box kMotion = {24, 68, 344, 104};
+constexpr Box kMeters = {24, 180, 344, 36};  // the mono check and the correlation, under the motion
 constexpr Box kCurvesLabel = {376, 50, 112, 16};
 constexpr Box kCurves = {376, 68, 112, 148};
 constexpr double kMotionSeconds = 4.0;  // s of history across the display

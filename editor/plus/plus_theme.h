@@ -27,6 +27,7 @@ constexpr Rgb kLit = {213, 218, 225};       // a lit cell of the Output selector
 constexpr Rgb kHover = {96, 106, 122};      // the outline of a control under the mouse
 constexpr Rgb kFocus = {228, 231, 236};     // the outline of the control the keys move
 constexpr Rgb kMotion = {240, 242, 246};    // the summed position's trace
+constexpr Rgb kOutOfPhase = {255, 107, 107};  // the correlation meter below 0
 constexpr Rgb kKey = {255, 0, 255};         // the handles' transparent colour
 
 // One accent per LFO: its heading, its selector's lit cell, its sliders'

@@ -54,6 +54,12 @@ void OrbivanePlus::takeProgram(int program, const PlusProgram& from) {
   std::memcpy(names[program], from.name, sizeof names[program]);
 }
 
+// The editor goes first: closing, it still tells this effect, its link, to stop the meter and the mono check.
+OrbivanePlus::~OrbivanePlus() {
+  delete editor;
+  editor = nullptr;
+}
+
 void OrbivanePlus::setParameter(VstInt32 index, float value) {
   if (!isPlusParameter(index)) return;
   values[currentProgram.load(std::memory_order_relaxed)][index].store(value, std::memory_order_relaxed);
@@ -244,6 +250,8 @@ void OrbivanePlus::processBlock(float** inputs, float** outputs, VstInt32 sample
     if (timeline.hasMeter) timeline.barQuarters = 4.0 * info->timeSigNumerator / info->timeSigDenominator;
     time = &timeline;
   }
+  engine.setListenMono(listenMono.load(std::memory_order_relaxed));
+  engine.setMetering(metering.load(std::memory_order_relaxed));
   engine.process(values, time, inputs[0], inputs[1], outputs[0], outputs[1], sampleFrames, replacing);
 }
 

@@ -16,6 +16,7 @@
 class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
  public:
   explicit OrbivanePlus(audioMasterCallback audioMaster);
+  ~OrbivanePlus() override;
 
   // Either thread: stores the value in the current program and the current
   // values, then tells the editor.
@@ -60,6 +61,11 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   double motionRate() override { return engine.motionRate(); }
   int editorScale() override { return scale.load(std::memory_order_relaxed); }
   void setEditorScale(int percent) override;
+  bool hasMeters() override { return true; }
+  float correlation() override { return engine.correlation(); }
+  bool monoCheck() override { return listenMono.load(std::memory_order_relaxed); }
+  void setMonoCheck(bool on) override { listenMono.store(on, std::memory_order_relaxed); }
+  void setMetering(bool on) override { metering.store(on, std::memory_order_relaxed); }
 
  private:
   struct HandedChunk {
@@ -80,6 +86,7 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   char names[kNumPrograms][kPlusNameSize];
   std::atomic<VstInt32> currentProgram;
   std::atomic<int> scale;
+  std::atomic<bool> listenMono{false}, metering{false};  // the editor's, outside the saved state
   PlusEngine engine;
   std::mutex stateMutex;
   std::vector<HandedChunk> handed;  // the last chunk handed to each thread

@@ -7,9 +7,12 @@ namespace {
 constexpr uint8_t kMagic[4] = {'O', 'r', 'b', 'P'};
 constexpr uint16_t kBankKind = 1, kProgramKind = 2;
 constexpr size_t kHeaderSize = 16;
-constexpr size_t kRecordSize = kPlusNameSize + 4 * kNumPlusParams;  // 112
-constexpr size_t kBankPayload = 8 + kNumPrograms * kRecordSize;
-constexpr size_t kProgramPayload = 4 + kRecordSize;
+constexpr uint16_t kFirstVersion = 1;  // 20 parameters
+constexpr size_t recordSize(int parameters) { return kPlusNameSize + 4 * static_cast<size_t>(parameters); }
+constexpr size_t bankPayload(int parameters) { return 8 + kNumPrograms * recordSize(parameters); }
+constexpr size_t programPayload(int parameters) { return 4 + recordSize(parameters); }
+// Values a version carries, and so a payload's size.
+int parametersOf(uint32_t version) { return version == kFirstVersion ? kFirstPlusParams : kNumPlusParams; }
 
 class Writer {
  public:
@@ -53,15 +56,20 @@ class Reader {
     std::memcpy(&f, &v, sizeof f);
     return f;
   }
-  bool record(PlusProgram* program) {
-    if (end - p < static_cast<ptrdiff_t>(kRecordSize)) return ok = false;
+  // The values a record lacks (an older version's) are the table's defaults: off.
+  bool record(PlusProgram* program, int parameters) {
+    if (end - p < static_cast<ptrdiff_t>(recordSize(parameters))) return ok = false;
     if (std::memchr(p, 0, kPlusNameSize) == nullptr) return ok = false;  // a name must end within its field
     std::memcpy(program->name, p, kPlusNameSize);
     p += kPlusNameSize;
-    for (float& v : program->values) {
+    for (int i = 0; i < kNumPlusParams; ++i) {
+      if (i >= parameters) {
+        program->values[i] = kPlusParameters[i].defaultValue;
+        continue;
+      }
       const float stored = f32();
-      v = unitValue(stored);
-      if (!(v == stored)) held = true;
+      program->values[i] = unitValue(stored);
+      if (!(program->values[i] == stored)) held = true;
     }
     return ok;
   }
@@ -94,15 +102,18 @@ std::vector<uint8_t> withHeader(uint16_t kind, const std::vector<uint8_t>& paylo
   return w.out;
 }
 
-// The payload of a chunk of the given kind and exact payload size, or null.
-const uint8_t* payloadOf(const void* data, size_t size, uint16_t kind, size_t payloadSize) {
-  if (!data || size != kHeaderSize + payloadSize) return nullptr;
+// The payload of a chunk of the given kind and the exact payload size of its
+// version, or null; *parameters gets the values per record that it carries.
+const uint8_t* payloadOf(const void* data, size_t size, uint16_t kind, size_t (*payloadSize)(int), int* parameters) {
+  if (!data || size < kHeaderSize) return nullptr;
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   Reader header(bytes + 4, kHeaderSize - 4);
   if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0) return nullptr;
   const uint32_t version = header.u16(), chunkKind = header.u16(), length = header.u32(), crc = header.u32();
-  if (version != kPlusChunkVersion || chunkKind != kind || length != payloadSize) return nullptr;
-  if (crc32(bytes + kHeaderSize, payloadSize) != crc) return nullptr;
+  if (version < kFirstVersion || version > kPlusChunkVersion || chunkKind != kind) return nullptr;
+  *parameters = parametersOf(version);
+  if (length != payloadSize(*parameters) || size != kHeaderSize + length) return nullptr;
+  if (crc32(bytes + kHeaderSize, length) != crc) return nullptr;
   return bytes + kHeaderSize;
 }
 
@@ -142,26 +153,28 @@ std::vector<uint8_t> programChunk(const PlusProgram& program) {
 }
 
 bool readBankChunk(const void* data, size_t size, PlusBank* bank) {
-  const uint8_t* payload = payloadOf(data, size, kBankKind, kBankPayload);
+  int parameters = 0;
+  const uint8_t* payload = payloadOf(data, size, kBankKind, bankPayload, &parameters);
   if (!payload) return false;
-  Reader r(payload, kBankPayload);
+  Reader r(payload, bankPayload(parameters));
   PlusBank read;
-  if (r.u16() != kNumPlusParams || r.u16() != kNumPrograms) return false;
+  if (r.u16() != static_cast<uint32_t>(parameters) || r.u16() != kNumPrograms) return false;
   read.current = static_cast<int>(r.u16());
   read.editorScale = static_cast<int>(r.u16());
   if (read.current >= kNumPrograms || !isEditorScale(read.editorScale)) return false;
   for (PlusProgram& p : read.programs)
-    if (!r.record(&p)) return false;
+    if (!r.record(&p, parameters)) return false;
   *bank = read;
   return true;
 }
 
 bool readProgramChunk(const void* data, size_t size, PlusProgram* program, bool* valuesHeld) {
-  const uint8_t* payload = payloadOf(data, size, kProgramKind, kProgramPayload);
+  int parameters = 0;
+  const uint8_t* payload = payloadOf(data, size, kProgramKind, programPayload, &parameters);
   if (!payload) return false;
-  Reader r(payload, kProgramPayload);
+  Reader r(payload, programPayload(parameters));
   PlusProgram read;
-  if (r.u16() != kNumPlusParams || r.u16() != 0 || !r.record(&read)) return false;
+  if (r.u16() != static_cast<uint32_t>(parameters) || r.u16() != 0 || !r.record(&read, parameters)) return false;
   *program = read;
   if (valuesHeld) *valuesHeld = r.held;
   return true;

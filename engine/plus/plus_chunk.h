@@ -6,19 +6,23 @@
 //   6  2  kind: 1 bank, 2 one program
 //   8  4  payload bytes that follow the header
 //  12  4  CRC-32 of the payload (the IEEE 802.3 polynomial, as zlib computes it)
-// A bank's payload, 8 + 16 x 112 = 1800 bytes:
-//   u16 parameters per program (20), u16 programs (16),
+// N, the parameters per program: 25 in version 2, 20 in version 1 (which
+// ends at Smoothing; read, its programs have the later parameters' defaults,
+// each of them off). A program record is 32 + 4 N bytes (132 in version 2).
+// A bank's payload, 8 + 16 x (32 + 4 N) bytes (2192 in version 2):
+//   u16 parameters per program (N), u16 programs (16),
 //   u16 current program (0 .. 15), u16 editor scale in % (100, 150 or 200),
 //   then 16 program records.
-// A program's payload, 4 + 112 = 116 bytes:
-//   u16 parameters (20), u16 zero, one program record.
+// A program's payload, 4 + 32 + 4 N bytes (136 in version 2):
+//   u16 parameters (N), u16 zero, one program record.
 // A program record: the name in 32 bytes (zero-padded, at least one zero),
-// then the 20 normalised values as IEEE single floats, stored exactly.
-// A reader takes a chunk only when every field is as above; anything else
-// (short, long, foreign, a wrong CRC, a newer version) is refused whole. A
-// value that is NaN or outside 0..1 is read as the sound uses it: NaN as 0,
-// the rest held to 0..1 (the VST 2 form stores what a host sets, so its own
-// chunks may hold such values; refusing them would lose a saved project).
+// then the N normalised values as IEEE single floats, stored exactly.
+// Writers write version 2. A reader takes a chunk only when every field is as
+// above for its version; anything else (short, long, foreign, a wrong CRC, a
+// newer version) is refused whole. A value that is NaN or outside 0..1 is read
+// as the sound uses it: NaN as 0, the rest held to 0..1 (the VST 2 form stores
+// what a host sets, so its own chunks may hold such values; refusing them
+// would lose a saved project).
 #pragma once
 
 #include <cstddef>
@@ -27,7 +31,7 @@
 
 #include "plus_programs.h"
 
-constexpr uint16_t kPlusChunkVersion = 1;
+constexpr uint16_t kPlusChunkVersion = 2;
 constexpr int kEditorScales[] = {100, 150, 200};  // %
 
 struct PlusBank {

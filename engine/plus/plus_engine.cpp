@@ -55,6 +55,11 @@ struct PlusEngine::Targets {
   double mono;
   double dryWet;
   int64_t glide;  // frames
+  double crossoverHz;  // 0: Bass Mono off
+  double bassSum;
+  double amplitudePan, delayPan;
+  double maxDelay;  // s
+  int64_t hold;     // frames
 };
 
 double PlusEngine::Ramp::value() const { return elapsed < length ? start + static_cast<double>(elapsed) * step : target; }
@@ -79,9 +84,18 @@ KernelRamp PlusEngine::Ramp::forChunk() const {
   return {start, step, target, static_cast<double>(elapsed + 1), static_cast<double>(length)};
 }
 
-PlusEngine::PlusEngine() : isa_(bestPlusIsa()) {}
+KernelRamp settled(double value) { return {value, 0.0, value, 1.0, 0.0}; }
 
-void PlusEngine::setSampleRate(double hz) { sampleRate_ = hz; }
+PlusEngine::PlusEngine() : isa_(bestPlusIsa()) {
+  amplitudePan_.snap(1.0);
+  detector_.setSampleRate(sampleRate_);
+}
+
+void PlusEngine::setSampleRate(double hz) {
+  sampleRate_ = hz;
+  detector_.setSampleRate(hz);
+  designedHz_ = 0.0;
+}
 
 int64_t PlusEngine::motionStep() const {
   const int64_t frames = framesOf(1.0 / kMotionRate, sampleRate_);
@@ -105,6 +119,13 @@ PlusEngine::Targets PlusEngine::targetsFrom(const float* values) const {
   t.mono = choiceFromValue(values[kInput], kNumInputModes) == kInputMonoSum ? 1.0 : 0.0;
   t.dryWet = static_cast<double>(unitValue(values[kDryWet]));
   t.glide = framesOf(smoothingSecondsFromValue(values[kSmoothing]), sampleRate_);
+  t.crossoverHz = crossoverHzFromValue(values[kBassMono]);
+  t.bassSum = choiceFromValue(values[kBassMonoMode], kNumBassModes) == kBassSum ? 1.0 : 0.0;
+  const int panMode = choiceFromValue(values[kPanMode], kNumPanModes);
+  t.amplitudePan = panMode == kPanDelay ? 0.0 : 1.0;
+  t.delayPan = panMode == kPanAmplitude ? 0.0 : 1.0;
+  t.maxDelay = maxDelaySecondsFromValue(values[kMaxDelay]);
+  t.hold = framesOf(holdSecondsFromValue(values[kTransientHold]), sampleRate_);
   return t;
 }
 
@@ -281,6 +302,33 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
     else if (p.ramp.target != p.to)
       p.ramp.glide(p.to, p.frames);
   }
+  // A crossover turned off keeps its frequency while the split fades out.
+  const double crossoverHz = t.crossoverHz > 0.0 ? t.crossoverHz : crossoverHz_.target;
+  const Pair stagePairs[] = {{bass_, t.crossoverHz > 0.0 ? 1.0 : 0.0, switchGlide},
+                             {crossoverHz_, crossoverHz, bass_.target > 0.0 || bass_.moving() ? switchGlide : 0},
+                             {bassSum_, t.bassSum, switchGlide},
+                             {amplitudePan_, t.amplitudePan, switchGlide},
+                             {delayPan_, t.delayPan, switchGlide},
+                             {maxDelay_, t.maxDelay, switchGlide}};
+  for (const Pair& p : stagePairs) {
+    if (snap)
+      p.ramp.snap(p.to);
+    else if (p.ramp.target != p.to)
+      p.ramp.glide(p.to, p.frames);
+  }
+  holdFrames_ = t.hold;
+  const bool bass = bass_.target > 0.0 || bass_.moving();
+  const bool delay = delayPan_.target > 0.0 || delayPan_.moving();
+  const bool hold = holdFrames_ > 0 || holdLeft_ > 0 || releaseLeft_ > 0;
+  if (!bass && bassRunning_) split_.reset();
+  if (!delay && delayRunning_) {
+    delay_[0].reset();
+    delay_[1].reset();
+  }
+  if (holdFrames_ == 0) detector_.reset();
+  bassRunning_ = bass;
+  delayRunning_ = delay;
+  const bool stages = bass || delay || hold || listenMono_ || amplitudePan_.target != 1.0 || amplitudePan_.moving();
 
   KernelChunk chunk;
   for (int k = 0; k < kNumLfos; ++k) {
@@ -327,18 +375,172 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
       chunk.io.outL = outL + at;
       chunk.io.outR = outR + at;
       chunk.io.count = count;
-      runPlusChunk(part == 0 ? isa : PlusIsa::kScalar, chunk, positions + first);
-      Ramp* const all[] = {&offset_[0], &offset_[1], &offset_[2], &amplitude_[0], &amplitude_[1], &amplitude_[2],
-                           &depth_,     &law_[0],    &law_[1],    &law_[2],      &mono_,        &dryWet_};
+      if (stages)
+        runStages(part == 0 ? isa : PlusIsa::kScalar, chunk, positions + first);
+      else
+        runPlusChunk(part == 0 ? isa : PlusIsa::kScalar, chunk, positions + first);
+      Ramp* const all[] = {&offset_[0], &offset_[1],     &offset_[2],  &amplitude_[0], &amplitude_[1],
+                           &amplitude_[2], &depth_,      &law_[0],     &law_[1],       &law_[2],
+                           &mono_,      &dryWet_,        &bass_,       &crossoverHz_,  &bassSum_,
+                           &amplitudePan_, &delayPan_,   &maxDelay_};
       for (Ramp* r : all) {
         if (!r->moving()) continue;
         r->elapsed += count;
         if (!r->moving()) r->snap(r->target);
       }
     }
+    if (metering_) meter(outL + done, outR + done, n);
     int64_t next = motionCountdown_ - 1;
     for (; next < n; next += step) motion_.push(static_cast<float>(positions[next]));
     motionCountdown_ = next - n + 1;
     done += n;
+  }
+}
+
+// The chunk through the stages that are on: the crossover splits the input
+// before the kernel pans the high band; the hold eases the panned output
+// towards the kernel's output at the centre (depth 0); delay panning takes
+// the kernel's output at the centre with unity gains (the balance law) and
+// delays the far side by the pan position; the low band joins last.
+void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
+  const KernelIo io = chunk.io;
+  const int n = io.count;
+  const bool bass = bass_.target > 0.0 || bass_.moving();
+  if (bass) {
+    const KernelRamp amount = bass_.forChunk(), hz = crossoverHz_.forChunk(), sum = bassSum_.forChunk();
+    // Frame by frame while the frequency glides, at fixed coefficients otherwise.
+    for (int i = 0; i < n;) {
+      const double f = rampAt(hz, i);
+      if (f != designedHz_) {
+        crossover_.design(f, sampleRate_);
+        designedHz_ = f;
+      }
+      const int count = crossoverHz_.moving() && hz.elapsed + i < hz.length ? 1 : n - i;
+      split_.run(crossover_, amount, sum, i, io.inL + i, io.inR + i, count, stageIn_[0] + i, stageIn_[1] + i,
+                 low_[0] + i, low_[1] + i);
+      i += count;
+    }
+    split_.recover();
+    chunk.io.inL = stageIn_[0];
+    chunk.io.inR = stageIn_[1];
+  }
+
+  bool holding = false;
+  if (holdFrames_ > 0 || holdLeft_ > 0 || releaseLeft_ > 0) {
+    for (int i = 0; i < n; ++i) {
+      const double l = io.inL[i] < 0.0f ? -io.inL[i] : io.inL[i], r = io.inR[i] < 0.0f ? -io.inR[i] : io.inR[i];
+      if (holdFrames_ > 0 && detector_.attack(l > r ? l : r)) {
+        holdLeft_ = holdFrames_;
+        releaseLeft_ = releaseLength_ = holdFrames_;
+      }
+      if (holdLeft_ > 0) {
+        hold_[i] = 1.0;
+        --holdLeft_;
+      } else if (releaseLeft_ > 0) {
+        --releaseLeft_;
+        hold_[i] = static_cast<double>(releaseLeft_) / static_cast<double>(releaseLength_);
+      } else {
+        hold_[i] = 0.0;
+      }
+      holding = holding || hold_[i] > 0.0;
+    }
+    detector_.recover();
+  }
+
+  chunk.io.outL = panned_[0];
+  chunk.io.outR = panned_[1];
+  chunk.io.replacing = true;
+  runPlusChunk(isa, chunk, positions);
+  const bool amplitudeOnly = amplitudePan_.target == 1.0 && !amplitudePan_.moving();
+  const bool amplitudeNone = amplitudePan_.target == 0.0 && !amplitudePan_.moving();
+  KernelChunk centre = chunk;
+  centre.pan.depth = settled(0.0);
+  if (holding && !amplitudeNone) {
+    centre.io.outL = centred_[0];
+    centre.io.outR = centred_[1];
+    runPlusChunk(isa, centre, spare_);
+  }
+  // Unity gains with the input settled as it is and fully wet: the input itself.
+  const bool unityIsInput = !mono_.moving() && mono_.target == 0.0 && !dryWet_.moving() && dryWet_.target == 1.0;
+  if (!amplitudeOnly && unityIsInput) {
+    for (int i = 0; i < n; ++i) {
+      unity_[0][i] = chunk.io.inL[i];
+      unity_[1][i] = chunk.io.inR[i];
+    }
+  } else if (!amplitudeOnly) {
+    centre.pan.law[0] = settled(0.0);
+    centre.pan.law[1] = settled(1.0);
+    centre.pan.law[2] = settled(0.0);
+    centre.io.outL = unity_[0];
+    centre.io.outR = unity_[1];
+    runPlusChunk(isa, centre, spare_);
+  }
+
+  const bool delay = delayPan_.target > 0.0 || delayPan_.moving();
+  const KernelRamp amplitude = amplitudePan_.forChunk(), delayWeight = delayPan_.forChunk(),
+                   longest = maxDelay_.forChunk();
+  const bool delayFixed = !delayPan_.moving() && !maxDelay_.moving();
+  const double fixedFrames = delayPan_.target * maxDelay_.target * sampleRate_;
+  for (int i = 0; i < n; ++i) {
+    double l = panned_[0][i], r = panned_[1][i];
+    double m = positions[i];
+    if (holding) {
+      const double h = hold_[i];
+      if (!amplitudeNone) {
+        l += h * (centred_[0][i] - l);
+        r += h * (centred_[1][i] - r);
+      }
+      m -= h * m;
+      positions[i] = m;
+    }
+    if (!amplitudeOnly) {
+      const double a = rampAt(amplitude, i);
+      l = unity_[0][i] + a * (l - unity_[0][i]);
+      r = unity_[1][i] + a * (r - unity_[1][i]);
+    }
+    if (delay) {
+      double frames = delayFixed ? fixedFrames : rampAt(delayWeight, i) * rampAt(longest, i) * sampleRate_;
+      if (frames > kLongestDelay) frames = kLongestDelay;
+      l = delay_[0].step(l, m > 0.0 ? frames * m : 0.0);
+      r = delay_[1].step(r, m < 0.0 ? -frames * m : 0.0);
+    }
+    if (bass) {
+      l += low_[0][i];
+      r += low_[1][i];
+    }
+    if (listenMono_) l = r = (l + r) * 0.5;
+    if (!io.replacing) {
+      l += io.outL[i];
+      r += io.outR[i];
+    }
+    io.outL[i] = static_cast<float>(l);
+    io.outR[i] = static_cast<float>(r);
+  }
+  chunk.io = io;
+}
+
+void PlusEngine::meter(const float* outL, const float* outR, int32_t frames) {
+  const int64_t segment = framesOf(0.010, sampleRate_) > 0 ? framesOf(0.010, sampleRate_) : 1;
+  for (int32_t i = 0; i < frames; ++i) {
+    const double l = outL[i], r = outR[i];
+    meterNow_[0] += l * r;
+    meterNow_[1] += l * l;
+    meterNow_[2] += r * r;
+    if (--meterLeft_ > 0) continue;
+    meterLeft_ = segment;
+    for (int k = 0; k < 3; ++k) {
+      meterSums_[meterSegment_][k] = meterNow_[k];
+      meterNow_[k] = 0.0;
+    }
+    meterSegment_ = (meterSegment_ + 1) % kMeterSegments;
+    double lr = 0.0, ll = 0.0, rr = 0.0;
+    for (const auto& s : meterSums_) {
+      lr += s[0];
+      ll += s[1];
+      rr += s[2];
+    }
+    const double power = ll * rr;
+    const double c = power > 1e-30 ? lr / std::sqrt(power) : 0.0;
+    correlation_.store(static_cast<float>(c > 1.0 ? 1.0 : c < -1.0 ? -1.0 : c), std::memory_order_relaxed);
   }
 }

@@ -4,11 +4,13 @@
 // adapter hands it the parameter values and the timeline as plain numbers.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "motion_ring.h"
 #include "plus_kernel_types.h"
 #include "plus_parameters.h"
+#include "plus_stages.h"
 
 // The host's transport at a block's first frame, as any plug-in format tells it.
 struct PlusTimeline {
@@ -38,7 +40,7 @@ class PlusEngine {
   // Tests and benchmarks pick the instruction set; any supported one gives the same bits.
   void setIsa(PlusIsa isa) { isa_ = isa; }
 
-  // Audio thread. values: the 20 normalised parameter values (read, not kept);
+  // Audio thread. values: the 25 normalised parameter values (read, not kept);
   // time: null when the host tells nothing.
   void process(const float* values, const PlusTimeline* time, const float* inL, const float* inR, float* outL,
                float* outR, int32_t frames, bool replacing);
@@ -51,6 +53,14 @@ class PlusEngine {
 
   // Whether the last block followed the host's timeline.
   bool locked() const { return locked_; }
+
+  // Listening to the mono sum: both outputs carry (L + R) / 2. Not a setting;
+  // set between blocks.
+  void setListenMono(bool on) { listenMono_ = on; }
+  // While on, process measures the output's correlation (for a meter).
+  void setMetering(bool on) { metering_ = on; }
+  // -1 .. +1 over the last 300 ms of output (0 in silence), from any thread.
+  float correlation() const { return correlation_.load(std::memory_order_relaxed); }
 
  private:
   struct Ramp {
@@ -70,6 +80,8 @@ class PlusEngine {
   double noteBeats(int sync) const;
   void glideOffset(int lfo, double to, double correction, int64_t frames);
   void runChunks(KernelChunk& chunk, double positionStep, int32_t frames);
+  void runStages(PlusIsa isa, KernelChunk& chunk, double* positions);
+  void meter(const float* outL, const float* outR, int32_t frames);
 
   double sampleRate_ = 44100.0;
   PlusIsa isa_;
@@ -106,6 +118,29 @@ class PlusEngine {
   double origin_[kNumLfos] = {};
 
   Ramp offset_[kNumLfos], amplitude_[kNumLfos], depth_, law_[3], mono_, dryWet_;
+
+  // The stages around the kernel (plus_stages.h), run only while one is on.
+  Ramp bass_, crossoverHz_, bassSum_;   // amount of the split 0..1, Hz, 0 keep .. 1 sum
+  Ramp amplitudePan_, delayPan_;        // weights of the amplitude pan and of the delay
+  Ramp maxDelay_;                       // s
+  int64_t holdFrames_ = 0;              // the setting
+  int64_t holdLeft_ = 0, releaseLeft_ = 0, releaseLength_ = 1;
+  bool bassRunning_ = false, delayRunning_ = false, listenMono_ = false;
+  double designedHz_ = 0.0;
+  CrossoverCoefficients crossover_;
+  Crossover split_;
+  FractionalDelay delay_[2];
+  AttackDetector detector_;
+  float stageIn_[2][kKernelChunk], panned_[2][kKernelChunk], centred_[2][kKernelChunk], unity_[2][kKernelChunk];
+  double low_[2][kKernelChunk], hold_[kKernelChunk], spare_[kKernelChunk];
+
+  // The correlation meter: sums of L R, L L and R R per 10 ms, the last 30 of them.
+  static constexpr int kMeterSegments = 30;
+  bool metering_ = false;
+  double meterSums_[kMeterSegments][3] = {}, meterNow_[3] = {};
+  int meterSegment_ = 0;
+  int64_t meterLeft_ = 0;
+  std::atomic<float> correlation_{0.0f};
 
   MotionRing motion_;
   int64_t motionCountdown_ = 1;  // frames to the next pushed position, this one counted

@@ -14,13 +14,17 @@ double clampUnit(float value) {
 }
 
 // Our own digits rather than printf's, whose rounding differs between C runtimes.
-void writeTenths(double x, char* text) {
-  long tenths = static_cast<long>(std::floor(x * 10.0 + 0.5));
-  char digits[16];
+void writeDecimals(double x, int places, char* text) {
+  long scale = 1;
+  for (int i = 0; i < places; ++i) scale *= 10;
+  long tenths = static_cast<long>(std::floor(x * static_cast<double>(scale) + 0.5));
+  char digits[24];
   int n = 0;
-  digits[n++] = static_cast<char>('0' + tenths % 10);
+  for (int i = 0; i < places; ++i) {
+    digits[n++] = static_cast<char>('0' + tenths % 10);
+    tenths /= 10;
+  }
   digits[n++] = '.';
-  tenths /= 10;
   do {
     digits[n++] = static_cast<char>('0' + tenths % 10);
     tenths /= 10;
@@ -29,11 +33,24 @@ void writeTenths(double x, char* text) {
   text[n] = '\0';
 }
 
+void writeTenths(double x, char* text) { writeDecimals(x, 1, text); }
+
 }  // namespace
 
 double depthFromValue(float value) { return clampUnit(value); }
 
 double smoothingSecondsFromValue(float value) { return clampUnit(value) * kMaxSmoothingSeconds; }
+
+double crossoverHzFromValue(float value) {
+  const double hz = clampUnit(value) * kMaxCrossoverHz;
+  return hz < kMinCrossoverHz ? 0.0 : hz;
+}
+
+double maxDelaySecondsFromValue(float value) {
+  return kMinDelaySeconds + clampUnit(value) * (kMaxDelaySeconds - kMinDelaySeconds);
+}
+
+double holdSecondsFromValue(float value) { return clampUnit(value) * kMaxHoldSeconds; }
 
 const char* plusChoiceName(int index, int choice) {
   if (!isPlusParameter(index) || choice < 0 || choice >= kPlusParameters[index].choiceCount) return nullptr;
@@ -46,6 +63,10 @@ const char* plusChoiceName(int index, int choice) {
       return kPanLawNames[choice];
     case PlusParameterKind::kInput:
       return kInputModeNames[choice];
+    case PlusParameterKind::kBassMode:
+      return kBassModeNames[choice];
+    case PlusParameterKind::kPanMode:
+      return kPanModeNames[choice];
     default:
       return nullptr;
   }
@@ -71,10 +92,26 @@ bool plusValueFromText(int index, const char* text, double* value) {
   const char* p = text;
   double x = 0.0;
   if (!valuetext::readNumber(p, &x)) return false;
-  if (info.kind == PlusParameterKind::kSmoothing) {
-    if (!valuetext::onlyUnit(p, valuetext::kMilliseconds)) return false;
-    *value = x / (kMaxSmoothingSeconds * 1000.0);
-    return true;
+  switch (info.kind) {
+    case PlusParameterKind::kCrossover:
+      if (!valuetext::onlyUnit(p, valuetext::kHertz)) return false;
+      *value = x / kMaxCrossoverHz;
+      return true;
+    case PlusParameterKind::kSmoothing:
+    case PlusParameterKind::kMaxDelay:
+    case PlusParameterKind::kHold: {
+      if (!valuetext::onlyUnit(p, valuetext::kMilliseconds)) return false;
+      const double ms = x / 1000.0;
+      if (info.kind == PlusParameterKind::kSmoothing)
+        *value = ms / kMaxSmoothingSeconds;
+      else if (info.kind == PlusParameterKind::kHold)
+        *value = ms / kMaxHoldSeconds;
+      else
+        *value = (ms - kMinDelaySeconds) / (kMaxDelaySeconds - kMinDelaySeconds);
+      return true;
+    }
+    default:
+      break;
   }
   if (!valuetext::onlyUnit(p, valuetext::kPercent)) return false;
   *value = x / 100.0;
@@ -89,6 +126,8 @@ const char* plusShortChoiceName(int index, int choice) {
       return kWaveformShortNames[choice];
     case PlusParameterKind::kPanLaw:
       return kPanLawShortNames[choice];
+    case PlusParameterKind::kPanMode:
+      return kPanModeShortNames[choice];
     default:
       return name;
   }
@@ -132,6 +171,16 @@ void plusParameterText(int index, float value, char* text) {
     std::strcpy(text, plusChoiceName(index, choiceFromValue(value, info.choiceCount)));
   } else if (info.kind == PlusParameterKind::kDepth) {
     writeTenths(depthFromValue(value) * 100.0, text);
+  } else if (info.kind == PlusParameterKind::kCrossover) {
+    const double hz = crossoverHzFromValue(value);
+    if (hz == 0.0)
+      std::strcpy(text, "Off");
+    else
+      writeTenths(hz, text);
+  } else if (info.kind == PlusParameterKind::kMaxDelay) {
+    writeDecimals(maxDelaySecondsFromValue(value) * 1000.0, 2, text);
+  } else if (info.kind == PlusParameterKind::kHold) {
+    writeTenths(holdSecondsFromValue(value) * 1000.0, text);
   } else {
     writeTenths(smoothingSecondsFromValue(value) * 1000.0, text);
   }

@@ -15,15 +15,26 @@ enum PlusParameterIndex {
   kPanLaw,
   kInput,
   kSmoothing,
-  kNumPlusParams  // 20
+  kBassMono,  // 20: the crossover, Off below 40 Hz
+  kBassMonoMode,
+  kPanMode,
+  kMaxDelay,
+  kTransientHold,
+  kNumPlusParams  // 25
 };
+
+// The parameters of the first chunk version; later ones load as Off.
+constexpr int kFirstPlusParams = kBassMono;
 
 constexpr bool isPlusParameter(int32_t index) {
   return static_cast<uint32_t>(index) < static_cast<uint32_t>(kNumPlusParams);
 }
 
 // The classic five kinds keep their values, so a classic kind converts by a cast.
-enum class PlusParameterKind { kFrequency, kAmplitude, kWaveform, kPhase, kDryWet, kSync, kDepth, kPanLaw, kInput, kSmoothing };
+enum class PlusParameterKind {
+  kFrequency, kAmplitude, kWaveform, kPhase, kDryWet, kSync, kDepth, kPanLaw, kInput, kSmoothing,
+  kCrossover, kBassMode, kPanMode, kMaxDelay, kHold
+};
 
 struct PlusParameterInfo {
   const char* name;
@@ -70,6 +81,20 @@ inline constexpr const char* kInputModeNames[kNumInputModes] = {"Stereo", "Mono 
 
 constexpr double kMaxSmoothingSeconds = 0.5;  // s, at value 1
 
+// Bass Mono: crossover = value x 400 Hz; below 40 Hz (value < 0.1) it is off.
+constexpr double kMaxCrossoverHz = 400.0;
+constexpr double kMinCrossoverHz = 40.0;
+
+enum BassMonoMode { kBassKeep = 0, kBassSum, kNumBassModes };
+inline constexpr const char* kBassModeNames[kNumBassModes] = {"Keep", "Sum"};
+
+enum PanMode { kPanAmplitude = 0, kPanDelay, kPanBoth, kNumPanModes };
+inline constexpr const char* kPanModeNames[kNumPanModes] = {"Amplitude", "Delay", "Both"};
+inline constexpr const char* kPanModeShortNames[kNumPanModes] = {"Amp", "Delay", "Both"};
+
+constexpr double kMinDelaySeconds = 0.0001, kMaxDelaySeconds = 0.001;  // Max Delay at 0 and 1
+constexpr double kMaxHoldSeconds = 0.05;  // Transient Hold at 1
+
 // Choice parameters: a normalised value v selects round(v * (count - 1)), the
 // nearest of the evenly spaced positions 0, 1/(count-1), ... 1 (the classic
 // waveform rule). Values outside 0..1 select the nearest end; NaN selects 0.
@@ -111,6 +136,11 @@ inline constexpr PlusParameterInfo kPlusParameters[kNumPlusParams] = {
     {"Pan Law", "", PlusParameterKind::kPanLaw, 2.0f / 3.0f, kNumPanLaws},  // "Constant Power -3 dB"
     {"Input", "", PlusParameterKind::kInput, 0.0f, kNumInputModes},
     {"Smoothing", "ms", PlusParameterKind::kSmoothing, 0.04f, 0},  // 20 ms
+    {"Bass Mono", "Hz", PlusParameterKind::kCrossover, 0.0f, 0},   // Off
+    {"Bass Mono Mode", "", PlusParameterKind::kBassMode, 0.0f, kNumBassModes},
+    {"Pan Mode", "", PlusParameterKind::kPanMode, 0.0f, kNumPanModes},
+    {"Max Delay", "ms", PlusParameterKind::kMaxDelay, 5.0f / 9.0f, 0},  // 0.6 ms
+    {"Transient Hold", "ms", PlusParameterKind::kHold, 0.0f, 0},
 };
 
 // The sync parameter of LFO k (k = 0, 1, 2).
@@ -120,6 +150,9 @@ constexpr int syncParameter(int lfo) { return kSync1 + lfo; }
 // them: the stored value clamped to 0..1 first (NaN counts as 0).
 double depthFromValue(float value);             // 0..1, shown as 0..100 %
 double smoothingSecondsFromValue(float value);  // s, 0..0.5
+double crossoverHzFromValue(float value);       // 0 (off) or 40..400 Hz
+double maxDelaySecondsFromValue(float value);   // s, 0.0001..0.001
+double holdSecondsFromValue(float value);       // s, 0..0.05
 
 // The name of choice `choice` of a choice parameter, or nullptr when the
 // parameter has no such choice.
@@ -135,8 +168,9 @@ bool plusValueFromText(int index, const char* text, double* value);
 constexpr int kPlusTextSize = 24;  // room for the longest text and the zero
 constexpr int kPlusShortTextLength = 8;  // characters a VST 2 host's value buffer surely holds
 
-// The value text of a Plus-only parameter (13 .. 19) as a host shows it: the
-// choice name, or the depth in % and the smoothing time in ms with one decimal.
+// The value text of a Plus-only parameter (13 .. 24) as a host shows it: the
+// choice name, or the depth in %, the crossover in Hz ("Off" below 40 Hz) and
+// the times in ms, with one decimal (Max Delay with two).
 // Writes nothing for indices 0 .. 12, which keep the classic texts, or outside.
 void plusParameterText(int index, float value, char* text);
 

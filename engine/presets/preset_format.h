@@ -10,7 +10,8 @@
 // Orbivane's payload, 88 bytes: u16 parameters (13), u16 zero, the name in 32
 // bytes (zero-padded, at least one zero), the 13 normalised values as IEEE
 // single floats. Orbivane Plus's payload is its one-program chunk
-// (plus_chunk.h), 132 bytes. Every value lies in 0 .. 1.
+// (plus_chunk.h), 152 bytes (116 in its first version, which still loads).
+// Every value lies in 0 .. 1.
 // A reader takes a file only when every field is as above; anything else
 // (short, long, foreign, a wrong CRC, a newer version, a value out of range)
 // is refused whole, with the reason.
@@ -46,7 +47,7 @@ enum class PresetError {
 // One line for an error, e.g. "damaged (checksum mismatch)".
 const char* presetErrorText(PresetError error);
 
-int presetValueCount(PresetEdition edition);                // 13 or 20
+int presetValueCount(PresetEdition edition);                // 13 or 25
 const char* presetEditionName(PresetEdition edition);       // "Orbivane", "Orbivane Plus"
 const char* presetFileSuffix(PresetEdition edition);        // ".orbivane", ".orbivaneplus"
 // The edition of a VST 2 unique id; false for another plug-in's.

@@ -35,13 +35,16 @@ struct Lv2Edition {
   bool readsTime;
   // The UI opens at the size nearest the host's ui:scaleFactor option.
   bool scalesUi;
+  // The last controls, added after the first release: their ports follow all
+  // others, so that every earlier port keeps its index.
+  int trailingControls = 0;
 };
 
 // Port indices: the controls first (port i is parameter i), then the audio,
-// then (readsTime) the time port.
+// then (readsTime) the time port, then the trailing controls.
 enum AudioPort : uint32_t { kInputLeft, kInputRight, kOutputLeft, kOutputRight, kNumAudioPorts };
 inline uint32_t audioPortIndex(const Lv2Edition& edition, AudioPort port) {
-  return static_cast<uint32_t>(edition.numControls) + port;
+  return static_cast<uint32_t>(edition.numControls - edition.trailingControls) + port;
 }
 
 // The port value a normalised value shows as, rounded to float.
@@ -59,6 +62,21 @@ float portMaximum(const ControlPort& port);
 std::string portSymbol(const ControlPort& port);
 
 inline uint32_t timePortIndex(const Lv2Edition& edition) { return audioPortIndex(edition, kNumAudioPorts); }
+
+// The port of control i (parameter i), and the control of a port (-1: none).
+inline uint32_t controlPortIndex(const Lv2Edition& edition, int control) {
+  const int leading = edition.numControls - edition.trailingControls;
+  return control < leading ? static_cast<uint32_t>(control)
+                           : timePortIndex(edition) + (edition.readsTime ? 1u : 0u) + static_cast<uint32_t>(control - leading);
+}
+inline int controlOfPort(const Lv2Edition& edition, uint32_t port) {
+  const uint32_t leading = static_cast<uint32_t>(edition.numControls - edition.trailingControls);
+  if (port < leading) return static_cast<int>(port);
+  const uint32_t first = controlPortIndex(edition, static_cast<int>(leading));
+  if (port >= first && port - first < static_cast<uint32_t>(edition.trailingControls))
+    return static_cast<int>(leading + (port - first));
+  return -1;
+}
 
 // The classic edition, and Orbivane Plus.
 const Lv2Edition& orbivaneEdition();

@@ -187,7 +187,9 @@ std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version, c
   t += "    pg:mainInput " + groupUri(edition, "audio_in") + " ;\n";
   t += "    pg:mainOutput " + groupUri(edition, "audio_out") + " ;\n";
   t += "    lv2:port [\n";
-  for (int i = 0; i < edition.numControls; ++i) t += controlPortTtl(edition, edition.controls[i], i) + "    ] , [\n";
+  const int leading = edition.numControls - edition.trailingControls;
+  for (int i = 0; i < leading; ++i)
+    t += controlPortTtl(edition, edition.controls[i], static_cast<int>(controlPortIndex(edition, i))) + "    ] , [\n";
   for (uint32_t p = 0; p < kNumAudioPorts; ++p) {
     const AudioPortText& a = kAudioPorts[p];
     t += std::string("        a ") + a.direction + ", lv2:AudioPort ;\n";
@@ -197,7 +199,7 @@ std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version, c
     t += "        rdfs:comment " + quoted(a.comment) + " ;\n";
     t += "        pg:group " + groupUri(edition, a.group) + " ;\n";
     t += "        lv2:designation " + std::string(a.designation) + "\n";
-    t += p + 1 < kNumAudioPorts || edition.readsTime ? "    ] , [\n" : "    ] .\n";
+    t += p + 1 < kNumAudioPorts || edition.readsTime || leading < edition.numControls ? "    ] , [\n" : "    ] .\n";
   }
   if (edition.readsTime) {
     // The host's transport, as time:Position objects (LV2's time extension).
@@ -211,8 +213,11 @@ std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version, c
     t += "        lv2:name \"Control\" ;\n";
     t += "        rdfs:comment \"The host's transport: where the song is and how fast it goes.\" ;\n";
     t += "        pg:group " + groupUri(edition, "transport") + "\n";
-    t += "    ] .\n";
+    t += leading < edition.numControls ? "    ] , [\n" : "    ] .\n";
   }
+  for (int i = leading; i < edition.numControls; ++i)
+    t += controlPortTtl(edition, edition.controls[i], static_cast<int>(controlPortIndex(edition, i))) +
+         (i + 1 < edition.numControls ? "    ] , [\n" : "    ] .\n");
   return t;
 }
 

@@ -34,7 +34,8 @@ class UiEffect : public AudioEffectX {
 
   // From the host's port_event.
   void portChanged(uint32_t port, float portValue) {
-    if (port < values.size()) setParameter(static_cast<VstInt32>(port), normalisedOf(edition.controls[port], portValue));
+    const int control = controlOfPort(edition, port);
+    if (control >= 0) setParameter(control, normalisedOf(edition.controls[control], portValue));
   }
 
   void setParameter(VstInt32 index, float value) override {
@@ -48,7 +49,7 @@ class UiEffect : public AudioEffectX {
     if (!isControl(index)) return;
     setParameter(index, value);
     const float portValue = exactPortValueOf(edition.controls[index], value);
-    if (write) write(controller, static_cast<uint32_t>(index), sizeof(float), 0, &portValue);
+    if (write) write(controller, controlPortIndex(edition, index), sizeof(float), 0, &portValue);
   }
   bool beginEdit(VstInt32 index) override { return gesture(index, true); }
   bool endEdit(VstInt32 index) override { return gesture(index, false); }
@@ -66,7 +67,7 @@ class UiEffect : public AudioEffectX {
   bool isControl(VstInt32 index) const { return static_cast<uint32_t>(index) < values.size(); }
   bool gesture(VstInt32 index, bool grabbed) {
     if (!isControl(index) || !touch || !touch->touch) return false;
-    touch->touch(touch->handle, static_cast<uint32_t>(index), grabbed);
+    touch->touch(touch->handle, controlPortIndex(edition, index), grabbed);
     return true;
   }
 

@@ -53,12 +53,13 @@ class OrbivanePlusLv2 {
   }
 
   void connect(uint32_t port, void* data) {
-    if (port < static_cast<uint32_t>(kNumPlusParams)) {
-      controls[port] = static_cast<const float*>(data);
+    const int control = controlOfPort(edition, port);
+    if (control >= 0) {
+      controls[control] = static_cast<const float*>(data);
     } else if (port == timePortIndex(edition)) {
       timePort = static_cast<const LV2_Atom_Sequence*>(data);
     } else if (port < timePortIndex(edition)) {
-      const uint32_t audio = port - static_cast<uint32_t>(kNumPlusParams);
+      const uint32_t audio = port - audioPortIndex(edition, kInputLeft);
       if (audio < kOutputLeft)
         inputs[audio] = static_cast<const float*>(data);
       else

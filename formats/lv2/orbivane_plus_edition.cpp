@@ -1,5 +1,7 @@
 // Orbivane Plus's parameter table as LV2 control ports: the classic thirteen,
-// then the sync choices, depth in %, pan law, input and smoothing in ms.
+// then the sync choices, depth in %, pan law, input and smoothing in ms, and
+// after the audio and time ports Bass Mono, its mode, Pan Mode, Max Delay and
+// Transient Hold.
 #include "lv2_ports.h"
 #include "plus_parameters.h"
 
@@ -46,6 +48,30 @@ ControlPort plusPort(int index) {
       port.unit = PortUnit::kMilliseconds;
       port.scale = kMaxSmoothingSeconds * 1000.0;
       break;
+    case PlusParameterKind::kCrossover:
+      port.comment = "Below this frequency the signal is not panned; below 40 Hz: off.";
+      port.unit = PortUnit::kHz;
+      port.scale = kMaxCrossoverHz;
+      break;
+    case PlusParameterKind::kBassMode:
+      port.comment = "Keep passes the low band as it is; Sum turns it into mono.";
+      port.choiceName = choiceNameOf<kBassMonoMode>;
+      break;
+    case PlusParameterKind::kPanMode:
+      port.comment = "Amplitude sets the gains; Delay delays the far side instead; Both does both.";
+      port.choiceName = choiceNameOf<kPanMode>;
+      break;
+    case PlusParameterKind::kMaxDelay:
+      port.comment = "The far side's delay at a hard side, in the Delay and Both modes.";
+      port.unit = PortUnit::kMilliseconds;
+      port.offset = kMinDelaySeconds * 1000.0;
+      port.scale = (kMaxDelaySeconds - kMinDelaySeconds) * 1000.0;
+      break;
+    case PlusParameterKind::kHold:
+      port.comment = "How long an attack holds the pan position at the centre before it moves back.";
+      port.unit = PortUnit::kMilliseconds;
+      port.scale = kMaxHoldSeconds * 1000.0;
+      break;
     default:
       break;
   }
@@ -75,6 +101,7 @@ const Lv2Edition& orbivanePlusEdition() {
       kNumPlusParams,
       ports.port,
       true,
-      true};
+      true,
+      kNumPlusParams - kFirstPlusParams};
   return edition;
 }

@@ -31,12 +31,13 @@ struct Edition {
   const char* lv2Ui;     // the UI library in the built LV2 folder
   const char* lv2Uri;
   int lv2TitleRows;      // rows of the LV2 UI's title bar that differ by design
+  bool vst2HasMeters;    // the mono check and correlation meter, which a UI apart from its DSP lacks
 };
 
 const Edition kEditions[] = {
-    {"Orbivane", "orbivane", "Orbivane", "orbivane.lv2/orbivane_ui.so", "urn:harvelt:orbivane", 0},
+    {"Orbivane", "orbivane", "Orbivane", "orbivane.lv2/orbivane_ui.so", "urn:harvelt:orbivane", 0, false},
     {"OrbivanePlus", "orbivane-plus", "OrbivanePlus", "orbivane-plus.lv2/orbivane-plus_ui.so",
-     "urn:harvelt:orbivane-plus", 40},
+     "urn:harvelt:orbivane-plus", 40, true},
 };
 
 void PrintTo(const Edition& e, std::ostream* out) { *out << e.name; }
@@ -131,7 +132,10 @@ TEST_P(EditorPixels, EveryFormShowsTheVst2EditorsPixels) {
     ASSERT_TRUE(window->childSizeHint(ui.widget, &hintedWidth, &hintedHeight));
     EXPECT_EQ(hintedWidth, width);
     EXPECT_EQ(hintedHeight, height);
-    const std::vector<uint32_t> expected(vst2.begin() + static_cast<size_t>(e.lv2TitleRows) * width, vst2.end());
+    std::vector<uint32_t> withoutDsp = vst2;
+    if (e.vst2HasMeters) lv2uitest::withoutMeters(withoutDsp, width, 100);
+    const std::vector<uint32_t> expected(withoutDsp.begin() + static_cast<size_t>(e.lv2TitleRows) * width,
+                                         withoutDsp.end());
     const std::vector<uint32_t> shown = shownBelow(e.lv2TitleRows, expected, [&] { ui.idle(); });
     EXPECT_EQ(realwindow::describeDifference(expected, shown, width), "");
     ui.close();

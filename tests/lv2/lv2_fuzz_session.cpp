@@ -60,7 +60,7 @@ struct Buffers {
 bool runLv2Session(const LV2_Descriptor* d, const Lv2Edition& edition, const uint8_t* data, size_t size) {
   const uint32_t kControls = static_cast<uint32_t>(edition.numControls);
   const uint32_t kFirstAudio = audioPortIndex(edition, kInputLeft);  // in L, in R, out L, out R
-  const uint32_t kLastPort = edition.readsTime ? timePortIndex(edition) : kFirstAudio + 3;
+  const uint32_t kLastPort = kControls + 3 + (edition.readsTime ? 1 : 0);
   Bytes b(data, size);
   const double rate = pickRate(b);
   LV2_Handle h = d->instantiate(d, rate, "/nonexistent/", nullptr);
@@ -78,7 +78,7 @@ bool runLv2Session(const LV2_Descriptor* d, const Lv2Edition& edition, const uin
   Buffers buffers;
   float* audio[4] = {buffers.channels[0].data(), buffers.channels[1].data(), buffers.channels[2].data(),
                      buffers.channels[3].data()};
-  for (uint32_t p = 0; p < kControls; ++p) d->connect_port(h, p, &controls[p]);
+  for (uint32_t p = 0; p < kControls; ++p) d->connect_port(h, controlPortIndex(edition, static_cast<int>(p)), &controls[p]);
   for (uint32_t c = 0; c < 4; ++c) d->connect_port(h, kFirstAudio + c, audio[c]);
   bool active = false;
   if (b.u8() & 1) {
@@ -104,11 +104,13 @@ bool runLv2Session(const LV2_Descriptor* d, const Lv2Edition& edition, const uin
       }
       case 3: {
         // A port left unconnected, then connected again.
-        const uint32_t port = b.u8() % (kControls + 4);
+        const uint32_t which = b.u8() % (kControls + 4);
+        const uint32_t port =
+            which < kControls ? controlPortIndex(edition, static_cast<int>(which)) : kFirstAudio + (which - kControls);
         d->connect_port(h, port, nullptr);
         const uint32_t frames = pickFrames(b);
         if (active) d->run(h, frames);
-        d->connect_port(h, port, port < kControls ? static_cast<void*>(&controls[port]) : audio[port - kControls]);
+        d->connect_port(h, port, which < kControls ? static_cast<void*>(&controls[which]) : audio[which - kControls]);
         break;
       }
       case 4:
@@ -126,18 +128,21 @@ bool runLv2Session(const LV2_Descriptor* d, const Lv2Edition& edition, const uin
   }
 
   // Sane controls again: the sound must be finite, and within twice the
-  // input (the louder one where an edition can sum them).
+  // input (the louder one where an edition can sum them; for Plus, whose
+  // crossover and delay hear past frames, the block's loudest).
   std::copy(defaults.begin(), defaults.end(), controls.begin());  // the ports stay where they are
   buffers.fill(0);
   for (uint32_t c = 0; c < 4; ++c) d->connect_port(h, kFirstAudio + c, audio[c]);
   if (!active) d->activate(h);
   active = true;
   d->run(h, 512);
+  float peak = 0.0f;
+  for (uint32_t i = 0; i < 512; ++i) peak = std::fmax(peak, std::fmax(std::fabs(audio[0][i]), std::fabs(audio[1][i])));
   bool sane = true;
   for (uint32_t i = 0; i < 512; ++i)
     for (uint32_t c = 0; c < 2; ++c) {
       const float out = audio[2 + c][i];
-      const float in = edition.readsTime ? std::fmax(std::fabs(audio[0][i]), std::fabs(audio[1][i])) : std::fabs(audio[c][i]);
+      const float in = edition.readsTime ? peak : std::fabs(audio[c][i]);
       sane = sane && std::isfinite(out) && std::fabs(out) <= 2.0f * in;
     }
   d->deactivate(h);

@@ -123,7 +123,8 @@ const std::vector<PortListing> kPorts = {
 };
 
 // Orbivane Plus: the same thirteen, then its own seven (sync choice 13 is a
-// quarter note; depth 100 %, "Constant Power -3 dB", 20 ms when fresh).
+// quarter note; depth 100 %, "Constant Power -3 dB", 20 ms when fresh), and
+// the five of the mix stages.
 const std::vector<PortListing> kPlusPorts = [] {
   std::vector<PortListing> ports = kPorts;
   const std::vector<const char*> sync = {"0 = \"Free\"", "1 = \"1/64\"", "13 = \"1/4\"", "23 = \"8 bars\""};
@@ -137,6 +138,14 @@ const std::vector<PortListing> kPlusPorts = [] {
   ports.push_back({18, "input", "Input", "0.000000", "1.000000", "0.000000", nullptr,
                    {"0 = \"Stereo\"", "1 = \"Mono Sum\""}});
   ports.push_back({19, "smoothing", "Smoothing", "0.000000", "500.000000", "20.000000", "ms", {}});
+  // After the audio ports (20 .. 23) and the time port (24): the mix stages, off.
+  ports.push_back({25, "bass_mono", "Bass Mono", "0.000000", "400.000000", "0.000000", "hz", {}});
+  ports.push_back({26, "bass_mono_mode", "Bass Mono Mode", "0.000000", "1.000000", "0.000000", nullptr,
+                   {"0 = \"Keep\"", "1 = \"Sum\""}});
+  ports.push_back({27, "pan_mode", "Pan Mode", "0.000000", "2.000000", "0.000000", nullptr,
+                   {"0 = \"Amplitude\"", "1 = \"Delay\"", "2 = \"Both\""}});
+  ports.push_back({28, "max_delay", "Max Delay", "0.100000", "1.000000", "0.600000", "ms", {}});
+  ports.push_back({29, "transient_hold", "Transient Hold", "0.000000", "50.000000", "0.000000", "ms", {}});
   return ports;
 }();
 
@@ -187,7 +196,7 @@ TEST(Lv2Tools, InfoListsThePorts) {
       EXPECT_NE(time.find("atom#AtomPort"), std::string::npos) << time;
       EXPECT_NE(time.find("Designation: http://lv2plug.in/ns/lv2core#control"), std::string::npos) << time;
       EXPECT_NE(time.find("#connectionOptional"), std::string::npos) << time;
-      EXPECT_EQ(portBlock(text, static_cast<int>(bundle->firstAudioPort + 5)), "");
+      EXPECT_EQ(portBlock(text, static_cast<int>(portsOf(*bundle).back().index + 1)), "");
     } else {
       EXPECT_EQ(time, "");
     }

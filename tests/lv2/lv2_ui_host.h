@@ -12,7 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "plus_layout.h"
+
 namespace lv2uitest {
+
+// The Plus LV2 UI has no DSP to measure: where the VST 2 editor shows the mono
+// check and the correlation meter, it shows the panel around them.
+inline void withoutMeters(std::vector<uint32_t>& picture, int width, int percent) {
+  const pluslayout::Box m = pluslayout::scaled(pluslayout::kMeters, percent);
+  const uint32_t panel = picture[static_cast<size_t>(m.top * width + m.left - pluslayout::scaled(4, percent))];
+  for (int y = m.top; y < m.top + m.height; ++y)
+    for (int x = m.left; x < m.left + m.width; ++x) picture[static_cast<size_t>(y * width + x)] = panel;
+}
 
 inline const std::string kUiLibrary = std::string(ORBIVANE_LV2_FOLDER) + "/orbivane.lv2/orbivane_ui.so";
 constexpr const char* kPluginUri = "urn:harvelt:orbivane";

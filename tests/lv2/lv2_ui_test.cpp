@@ -168,6 +168,7 @@ TEST(Lv2PlusUi, ShowsThePlusEditorAndWritesAClickInsideAGesture) {
                     [&] { plugin->idleEditor(); });
   window->pump(200, [&] { plugin->idleEditor(); });
   vst2 = window->capture(width, height);
+  withoutMeters(vst2, width, 100);
   plugin->closeEditor();
   window->pump(30, {});
 
@@ -220,6 +221,7 @@ TEST(Lv2PlusUi, TheSizeButtonsRebuildItAtThatSizeAskingTheHostWhereItCan) {
   const int belowTitle = scaled(40, 150);
   std::vector<uint32_t> reference = editortest::offscreenPicture(*plugin);
   ASSERT_EQ(reference.size(), static_cast<size_t>(width) * height);
+  withoutMeters(reference, width, 150);
   auto window = realwindow::HostWindow::open(width, height, &why);
   ASSERT_TRUE(window) << why;
   const std::vector<uint32_t> expected = window->asShown({reference.begin() + belowTitle * width, reference.end()});

@@ -62,10 +62,13 @@ struct Lv2Plugin {
   uint32_t controls;  // control ports come first, then in L, in R, out L, out R
   bool timePort;      // then an atom port for the host's transport
   const char* description;  // the bundle's file that gives its release
+  uint32_t trailing;  // then more control ports
+  // The port of control j.
+  uint32_t controlPort(uint32_t j) const { return j < controls ? j : j + 4 + (timePort ? 1 : 0); }
 };
 const Lv2Plugin kLv2Plugins[] = {
-    {"urn:harvelt:orbivane", 13, false, "/usr/lib/lv2/orbivane.lv2/orbivane.ttl"},
-    {"urn:harvelt:orbivane-plus", 20, true, "/usr/lib/lv2/orbivane-plus.lv2/orbivane-plus.ttl"},
+    {"urn:harvelt:orbivane", 13, false, "/usr/lib/lv2/orbivane.lv2/orbivane.ttl", 0},
+    {"urn:harvelt:orbivane-plus", 20, true, "/usr/lib/lv2/orbivane-plus.lv2/orbivane-plus.ttl", 5},
 };
 
 struct Archive {
@@ -377,16 +380,17 @@ TEST_F(UnpackedPackage, Lv2PluginsAnswerExactlyAsTheTestedBuild) {
     for (int k = 0; k < 2; ++k) {
       instances[k] = lv2host::Instance::create(k ? *tested : *packaged, row.uri, 48000.0, &error, features);
       ASSERT_TRUE(instances[k]) << row.uri << ": " << error;
-      ASSERT_EQ(instances[k]->ports().size(), row.controls + 4u + row.timePort) << row.uri;
+      ASSERT_EQ(instances[k]->ports().size(), row.controls + 4u + row.timePort + row.trailing) << row.uri;
       if (row.timePort) instances[k]->connect(row.controls + 4, &silence[k]);
-      for (uint32_t p = 0; p < row.controls; ++p) controls[k].push_back(instances[k]->ports()[p].defaultValue);
-      for (uint32_t p = 0; p < row.controls; ++p) instances[k]->connect(p, &controls[k][p]);
+      for (uint32_t j = 0; j < row.controls + row.trailing; ++j)
+        controls[k].push_back(instances[k]->ports()[row.controlPort(j)].defaultValue);
+      for (uint32_t j = 0; j < row.controls + row.trailing; ++j) instances[k]->connect(row.controlPort(j), &controls[k][j]);
       instances[k]->activate();
     }
     audio::Noise noise(13);
     for (int block = 0; block < 8; ++block) {
-      const uint32_t port = noise.below(row.controls);
-      const lv2host::Port& info = instances[0]->ports()[port];
+      const uint32_t port = noise.below(row.controls + row.trailing);
+      const lv2host::Port& info = instances[0]->ports()[row.controlPort(port)];
       const float value = info.minimum + (info.maximum - info.minimum) * static_cast<float>(noise.below(1001)) / 1000.0f;
       std::vector<float> inL(kFrames), inR(kFrames), out[2][2];
       for (int i = 0; i < kFrames; ++i) inL[i] = noise.sample(), inR[i] = noise.sample();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "plus_chunk.h"
-#include "plus_chunk_fixture.h"  // generated from fixtures/bank.chunk and fixtures/program.chunk
+#include "plus_chunk_fixture.h"  // generated from the chunks in fixtures/
 #include "plus_fixture.h"
 
 namespace {
@@ -99,6 +99,41 @@ TEST_F(PlusTest, EveryBuildWritesAndReadsTheFixture) {
   EXPECT_EQ(chunkOf(*other, false), chunkOf(*plugin, false));
 }
 
+// Chunks of the 20-parameter version, saved by the build before the mix
+// stages, load with each later parameter at its default (off) and save as
+// the current version.
+TEST_F(PlusTest, VersionOneChunksLoadWithTheMixStagesOff) {
+  fixtureState(*plugin);
+  auto other = freshPlugin();
+  ASSERT_EQ(load(*other, Bytes(std::begin(kBankFixture1), std::end(kBankFixture1)), false), 1);
+  EXPECT_EQ(other->program(), 3);
+  EXPECT_EQ(other->programName(), "Fixture Three");
+  EXPECT_EQ(other->getParameter(kDepth), 0.375f);
+  EXPECT_EQ(other->getParameter(kPhase1), 1.0f);  // saved as 1.5, read as the sound used it
+  for (int i = kFirstPlusParams; i < kNumPlusParams; ++i)
+    EXPECT_EQ(other->getParameter(i), kPlusParameters[i].defaultValue) << i;
+  EXPECT_EQ(other->paramDisplay(kBassMono), "Off");
+  EXPECT_EQ(other->paramDisplay(kPanMode), "Amp");
+  plugin->setParameter(kPhase1, 1.0f);
+  // The older chunk keeps the program names of its day.
+  for (int p = 0; p < kNumPrograms; ++p) {
+    bool ok = false;
+    const std::string name = other->programNameIndexed(p, &ok);
+    plugin->setProgram(p);
+    plugin->setProgramName(name.c_str());
+  }
+  plugin->setProgram(3);
+  EXPECT_EQ(chunkOf(*other, false), chunkOf(*plugin, false));
+
+  auto one = freshPlugin();
+  for (int i = kFirstPlusParams; i < kNumPlusParams; ++i) one->setParameter(i, 1.0f);
+  ASSERT_EQ(load(*one, Bytes(std::begin(kProgramFixture1), std::end(kProgramFixture1)), true), 1);
+  EXPECT_EQ(one->programName(), "Fixture Three");
+  for (int i = kFirstPlusParams; i < kNumPlusParams; ++i)
+    EXPECT_EQ(one->getParameter(i), kPlusParameters[i].defaultValue) << i;
+  EXPECT_EQ(chunkOf(*one, true), chunkOf(*plugin, true));
+}
+
 TEST_F(PlusTest, ChunksRoundTripAcrossInstances) {
   plugin->setProgram(5);
   plugin->setProgramName("Moved");
@@ -107,8 +142,8 @@ TEST_F(PlusTest, ChunksRoundTripAcrossInstances) {
   plugin->setParameter(kDryWet, 0.25f);
   plugin->setProgram(5);
   const Bytes bank = chunkOf(*plugin, false), program = chunkOf(*plugin, true);
-  ASSERT_EQ(bank.size(), 16u + 4 + 4 + 16 * 112);
-  ASSERT_EQ(program.size(), 16u + 4 + 112);
+  ASSERT_EQ(bank.size(), 16u + 4 + 4 + 16 * 132);
+  ASSERT_EQ(program.size(), 16u + 4 + 132);
 
   auto b = freshPlugin();
   ASSERT_EQ(load(*b, bank, false), 1);
@@ -148,10 +183,12 @@ TEST_F(PlusTest, RefusedChunksChangeNothing) {
       {"a flipped payload bit", false, [](Bytes& b) { b[100] ^= 0x10; }},
       {"a flipped CRC bit", true, [](Bytes& b) { b[13] ^= 0x01; }},
       {"a payload length past the data", false, [](Bytes& b) { b[11] = 0x7f; }},
-      {"a newer version", false, [](Bytes& b) { putU16(b, 4, 2); reseal(b); }},
+      {"a newer version", false, [](Bytes& b) { putU16(b, 4, 3); reseal(b); }},
+      {"version 1 with 25 parameters", true, [](Bytes& b) { putU16(b, 4, 1); reseal(b); }},
       {"version 0", true, [](Bytes& b) { putU16(b, 4, 0); reseal(b); }},
       {"a program chunk's kind", false, [](Bytes& b) { putU16(b, 6, 2); reseal(b); }},
       {"21 parameters", false, [](Bytes& b) { putU16(b, 16, 21); reseal(b); }},
+      {"20 parameters in version 2", true, [](Bytes& b) { putU16(b, 16, 20); reseal(b); }},
       {"current program 16", false, [](Bytes& b) { putU16(b, 20, 16); reseal(b); }},
       {"editor scale 125 %", false, [](Bytes& b) { putU16(b, 22, 125); reseal(b); }},
       {"a name without its zero", false, [](Bytes& b) { std::memset(b.data() + 24, 'A', 32); reseal(b); }},
@@ -191,7 +228,7 @@ TEST_F(PlusTest, DamagedValuesAreReadAsTheSoundUsesThem) {
         p->setProgram(4);
         Bytes bytes = chunkOf(*p, programChunk);
         // The current program's record: after the header and the bank's 8 bytes or the program's 4, its 32-byte name.
-        const size_t record = 16 + (programChunk ? 4 : 8 + 4 * 112);
+        const size_t record = 16 + (programChunk ? 4 : 8 + 4 * (32 + 4 * kNumPlusParams));
         std::memcpy(bytes.data() + record + 32 + 4 * index, &v[0], 4);
         reseal(bytes);
         ASSERT_EQ(load(*p, bytes, programChunk), 1) << index << " " << v[0];

@@ -19,7 +19,8 @@ TEST_F(PlusTest, Identity) {
   EXPECT_EQ(e->numInputs, 2);
   EXPECT_EQ(e->numOutputs, 2);
   EXPECT_EQ(e->numPrograms, 16);
-  EXPECT_EQ(e->numParams, 20);
+  EXPECT_EQ(e->numParams, 25);
+  EXPECT_EQ(e->initialDelay, 0);  // delay panning delays only the far side
   EXPECT_EQ(e->flags, 1 | 16 | 32);  // has editor, can replacing, programs are chunks
   EXPECT_EQ(plugin->effectName(), "Orbivane Plus");
   EXPECT_EQ(plugin->productString(), "Orbivane Plus");
@@ -67,14 +68,15 @@ TEST_F(PlusTest, ParameterTextsOfAFreshInstance) {
       {11, "Phase 3", "Deg", "0.000000"},   {12, "Dry/Wet", "", "1.000000"},     {13, "Sync 1", "", "Free"},
       {14, "Sync 2", "", "Free"},           {15, "Sync 3", "", "Free"},          {16, "Depth", "%", "100.0"},
       {17, "Pan Law", "", "CP -3 dB"},      {18, "Input", "", "Stereo"},
-      {19, "Smoothing", "ms", "20.0"},
+      {19, "Smoothing", "ms", "20.0"},      {20, "Bass Mono", "Hz", "Off"},      {21, "Bass Mono Mode", "", "Keep"},
+      {22, "Pan Mode", "", "Amp"},          {23, "Max Delay", "ms", "0.60"},     {24, "Transient Hold", "ms", "0.0"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(plugin->paramName(r.index), r.name);
     EXPECT_EQ(plugin->paramLabel(r.index), r.label) << r.name;
     EXPECT_EQ(plugin->paramDisplay(r.index), r.display) << r.name;
   }
-  for (VstInt32 index : {20, -1}) {
+  for (VstInt32 index : {25, -1}) {
     char text[32] = "untouched";
     plugin->dispatch(effGetParamName, index, 0, text);
     plugin->dispatch(effGetParamDisplay, index, 0, text);

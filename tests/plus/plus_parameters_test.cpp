@@ -44,11 +44,15 @@ TEST(PlusParameters, PlusRows) {
       {15, "Sync 3", "", 0.0f, 24, "Free"},  {16, "Depth", "%", 1.0f, 0, "100.0"},
       {17, "Pan Law", "", 2.0f / 3.0f, 4, "Constant Power -3 dB"},
       {18, "Input", "", 0.0f, 2, "Stereo"},  {19, "Smoothing", "ms", 0.04f, 0, "20.0"},
+      {20, "Bass Mono", "Hz", 0.0f, 0, "Off"}, {21, "Bass Mono Mode", "", 0.0f, 2, "Keep"},
+      {22, "Pan Mode", "", 0.0f, 3, "Amplitude"}, {23, "Max Delay", "ms", 5.0f / 9.0f, 0, "0.60"},
+      {24, "Transient Hold", "ms", 0.0f, 0, "0.0"},
   };
-  EXPECT_EQ(kNumPlusParams, 20);
+  EXPECT_EQ(kNumPlusParams, 25);
+  EXPECT_EQ(kFirstPlusParams, 20);
   std::set<std::string> names;
   for (const PlusParameterInfo& info : kPlusParameters) names.insert(info.name);
-  EXPECT_EQ(names.size(), 20u);
+  EXPECT_EQ(names.size(), 25u);
   for (const Row& r : rows) {
     const PlusParameterInfo& info = kPlusParameters[r.index];
     EXPECT_STREQ(info.name, r.name);
@@ -113,13 +117,18 @@ TEST(PlusParameters, Texts) {
       {kDepth, 1.5f, "100.0"},        {kDepth, -1.0f, "0.0"},
       {kSmoothing, 1.0f, "500.0"},    {kSmoothing, 0.0f, "0.0"},
       {kSmoothing, 0.00025f, "0.1"},   {kSmoothing, NAN, "0.0"},
+      {kBassMono, 0.0999f, "Off"},    {kBassMono, 0.1f, "40.0"},
+      {kBassMono, 0.3f, "120.0"},     {kBassMono, 1.0f, "400.0"},
+      {kBassMonoMode, 1.0f, "Sum"},   {kPanMode, 0.5f, "Delay"},
+      {kPanMode, 1.0f, "Both"},       {kMaxDelay, 0.0f, "0.10"},
+      {kMaxDelay, 1.0f, "1.00"},      {kTransientHold, 1.0f, "50.0"},
   };
   for (const Case& c : cases) {
     char text[kPlusTextSize] = "";
     plusParameterText(c.index, c.value, text);
     EXPECT_STREQ(text, c.text) << c.index << " " << c.value;
   }
-  for (int index : {0, 12, 20, -1}) {
+  for (int index : {0, 12, 25, -1}) {
     char text[kPlusTextSize] = "keep";
     plusParameterText(index, 0.5f, text);
     EXPECT_STREQ(text, "keep") << index;

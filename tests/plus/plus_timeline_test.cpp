@@ -209,8 +209,14 @@ TEST_F(PlusTest, ConstantPowerHoldsAcrossTheField) {
 // The Linux module and both DLLs give the same output bits: every factory
 // program, rolling at 128 BPM through a loop, then stopped, with a change of
 // every kind on the way. The checksum is the Linux module's.
-TEST_F(PlusTest, EveryBuildGivesTheSameBits) {
-  constexpr uint32_t kLinuxChecksum = 3672660803u;
+// The checksum of every factory program rolling at 128 BPM through a loop,
+// then stopped, with the first `changed` parameters changed on the way.
+class PlusBitsTest : public PlusTest {
+ protected:
+  uint32_t everyProgramChecksum(int changed);
+};
+
+uint32_t PlusBitsTest::everyProgramChecksum(int changed) {
   std::vector<uint8_t> bytes;
   for (int program = 0; program < 16; ++program) {
     auto p = freshPlugin();
@@ -222,7 +228,7 @@ TEST_F(PlusTest, EveryBuildGivesTheSameBits) {
     t.playing = true;
     std::vector<plus::Render> parts;
     parts.push_back(plus::render(*p, 50000, 480));
-    for (int i = 0; i < kNumPlusParams; ++i) p->setParameter(i, 1.0f - p->getParameter(i) * 0.75f);
+    for (int i = 0; i < changed; ++i) p->setParameter(i, 1.0f - p->getParameter(i) * 0.75f);
     parts.push_back(plus::render(*p, 60000, 333));
     t.playing = false;
     parts.push_back(plus::render(*p, 20000, 1024));
@@ -231,7 +237,22 @@ TEST_F(PlusTest, EveryBuildGivesTheSameBits) {
         for (float v : {r.left[i], r.right[i]})
           for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(plus::bits(v) >> (8 * b)));
   }
-  EXPECT_EQ(crc32(bytes.data(), bytes.size()), kLinuxChecksum);
+  return crc32(bytes.data(), bytes.size());
+}
+
+// The Linux module and both DLLs give the same output bits: every factory
+// program, with a change of every kind of the first 20 parameters on the
+// way (the later ones off, so these are the bits of the 20-parameter
+// edition). The checksum is the Linux module's.
+TEST_F(PlusBitsTest, EveryBuildGivesTheSameBits) {
+  EXPECT_EQ(everyProgramChecksum(kFirstPlusParams), 3672660803u);
+}
+
+// The same with every parameter changed: in the second part Bass Mono comes
+// on at 400 Hz, summed, with delay panning of up to 0.625 ms beside the
+// amplitude pan (Both) and a 50 ms transient hold.
+TEST_F(PlusBitsTest, EveryBuildGivesTheSameBitsWithTheMixStages) {
+  EXPECT_EQ(everyProgramChecksum(kNumPlusParams), 2620075811u);
 }
 
 // Any rate a host may set, from 1 Hz to the largest float, with glides under

@@ -53,7 +53,7 @@ const std::map<std::string, Rgb>& themeColours() {
       {"kTextDisabled", kTextDisabled}, {"kTextOnLit", kTextOnLit},
       {"kLit", kLit},             {"kHover", kHover},
       {"kFocus", kFocus},         {"kMotion", kMotion},
-      {"kKey", kKey},             {"kLfoAccent[0]", kLfoAccent[0]},
+      {"kKey", kKey},             {"kOutOfPhase", kOutOfPhase}, {"kLfoAccent[0]", kLfoAccent[0]},
       {"kLfoAccent[1]", kLfoAccent[1]}, {"kLfoAccent[2]", kLfoAccent[2]},
   };
   return colours;

@@ -390,4 +390,47 @@ TEST_F(PlusInARealWindow, TheMotionDisplayMovesWhileAudioRuns) {
   EXPECT_EQ(motion(), moved) << "the trace moved without audio";
 }
 
+// The mono check plays the mono sum while it is on and the editor is open,
+// the meter beside it moves with the output's correlation, and neither
+// enters the saved state.
+TEST_F(PlusInARealWindow, TheMonoCheckPlaysTheMonoSumAndStaysOutOfTheState) {
+  openAt(100);
+  plugin->setSampleRate(44100.0f);
+  plugin->dispatch(effMainsChanged, 0, 1);
+  std::vector<float> left(512), right(512), outLeft(512), outRight(512);
+  for (int i = 0; i < 512; ++i) left[i] = 0.5f, right[i] = (i % 7) * 0.1f - 0.3f;
+  float* in[2] = {left.data(), right.data()};
+  float* out[2] = {outLeft.data(), outRight.data()};
+  auto chunk = [&] {
+    void* data = nullptr;
+    const VstIntPtr size = plugin->dispatch(effGetChunk, 0, 0, &data);
+    return std::vector<uint8_t>(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  };
+  const Box m = scaled(plusviews::kMetersBox, 100);
+  auto meter = [&] {
+    std::vector<uint32_t> all = host->capture(m.left + m.width, m.top + m.height);
+    return std::vector<uint32_t>(all.begin() + (m.top + m.height - 8) * (m.left + m.width),
+                                 all.begin() + (m.top + m.height - 7) * (m.left + m.width));
+  };
+  const std::vector<uint8_t> state = chunk();
+  plugin->processReplacing(in, out, 512);
+  EXPECT_NE(outLeft, outRight);
+  const std::vector<uint32_t> before = meter();
+
+  host->click(m.left + 10, m.top + 8);
+  host->pump(50, idle);
+  for (int block = 0; block < 40; ++block) {
+    plugin->processReplacing(in, out, 512);
+    ASSERT_EQ(outLeft, outRight) << block;
+    host->pump(5, idle);
+  }
+  host->pump(100, idle);
+  EXPECT_NE(meter(), before) << "the meter did not show the mono output's correlation";
+  EXPECT_EQ(chunk(), state);
+
+  plugin->closeEditor();
+  plugin->processReplacing(in, out, 512);
+  EXPECT_NE(outLeft, outRight) << "the mono check outlived the editor";
+}
+
 }  // namespace

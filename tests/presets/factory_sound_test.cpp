@@ -95,7 +95,7 @@ class FactoryPresets : public ::testing::Test {
     std::unique_ptr<lv2host::Instance> instance;
     std::vector<float> controls;
     std::vector<uint32_t> renderBits() {
-      const uint32_t audio = static_cast<uint32_t>(controls.size());
+      const uint32_t audio = instance->portIndex("in_l");
       return render([&](float** in, float** out, int n) {
         instance->connect(audio, in[0]);
         instance->connect(audio + 1, in[1]);
@@ -111,17 +111,22 @@ class FactoryPresets : public ::testing::Test {
     }
   };
   static Lv2 lv2(const Edition& e, lv2host::UridMap& map) {
-    const int count = presetValueCount(e.edition);
     const LV2_Feature* features[] = {map.feature(), nullptr};
     std::string error;
-    Lv2 plugin{lv2host::Instance::create(world(), e.lv2Uri, kRate, &error, features),
-               std::vector<float>(static_cast<size_t>(count))};
+    Lv2 plugin{lv2host::Instance::create(world(), e.lv2Uri, kRate, &error, features), {}};
     EXPECT_TRUE(plugin.instance) << error;
     if (!plugin.instance) return plugin;
-    for (int p = 0; p < count; ++p) {
-      plugin.controls[static_cast<size_t>(p)] = plugin.instance->ports()[static_cast<size_t>(p)].defaultValue;
-      plugin.instance->connect(static_cast<uint32_t>(p), &plugin.controls[static_cast<size_t>(p)]);
+    // Indexed by port; the controls may also follow the audio and time ports.
+    const std::vector<lv2host::Port>& ports = plugin.instance->ports();
+    plugin.controls.resize(ports.size());
+    int count = 0;
+    for (const lv2host::Port& port : ports) {
+      if (!port.control || !port.input) continue;
+      plugin.controls[port.index] = port.defaultValue;
+      plugin.instance->connect(port.index, &plugin.controls[port.index]);
+      ++count;
     }
+    EXPECT_EQ(count, presetValueCount(e.edition));
     return plugin;
   }
 };

@@ -54,7 +54,7 @@ TEST(PresetFormat, EveryFactoryProgramRoundTrips) {
       SCOPED_TRACE(std::string(presetEditionName(edition)) + " program " + std::to_string(p));
       const Preset preset = factoryPreset(edition, p);
       const std::vector<uint8_t> bytes = encodePreset(preset);
-      ASSERT_EQ(bytes.size(), edition == PresetEdition::kOrbivane ? 24u + 88u : 24u + 132u);
+      ASSERT_EQ(bytes.size(), edition == PresetEdition::kOrbivane ? 24u + 88u : 24u + 152u);
       Preset back;
       ASSERT_EQ(decodePreset(bytes.data(), bytes.size(), &back), PresetError::kNone);
       EXPECT_TRUE(samePreset(back, preset));
@@ -81,11 +81,36 @@ TEST(PresetFormat, HeaderAndPayloadSitWhereTheLayoutSays) {
   const Preset plus = factoryPreset(PresetEdition::kOrbivanePlus, 4);
   const std::vector<uint8_t> p = encodePreset(plus);
   EXPECT_EQ(std::string(p.begin(), p.begin() + 12), "OrbvPsetOrbP");
-  EXPECT_EQ(le(p, 16, 4), 132u);
+  EXPECT_EQ(le(p, 16, 4), 152u);
   const std::vector<uint8_t> chunk(p.begin() + 24, p.end());
   PlusProgram program;
   ASSERT_TRUE(readProgramChunk(chunk.data(), chunk.size(), &program));
   EXPECT_STREQ(program.name, plus.name);
+}
+
+// A Plus preset file of the 20-parameter chunk version, laid out by hand,
+// loads with the later parameters at their defaults.
+TEST(PresetFormat, PlusFilesOfTheFirstChunkVersionLoad) {
+  std::vector<uint8_t> chunk = {'O', 'r', 'b', 'P', 1, 0, 2, 0, 116, 0, 0, 0, 0, 0, 0, 0, 20, 0, 0, 0};
+  const char name[32] = "Old One";
+  chunk.insert(chunk.end(), name, name + 32);
+  for (int i = 0; i < 20; ++i) {
+    const float v = 0.5f;
+    uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    for (int k = 0; k < 4; ++k) chunk.push_back(static_cast<uint8_t>(bits >> (8 * k)));
+  }
+  const uint32_t crc = crc32(chunk.data() + 16, chunk.size() - 16);
+  for (int k = 0; k < 4; ++k) chunk[12 + k] = static_cast<uint8_t>(crc >> (8 * k));
+  std::vector<uint8_t> file = {'O', 'r', 'b', 'v', 'P', 's', 'e', 't', 'O', 'r', 'b', 'P', 1, 0, 0, 0, 132, 0, 0, 0};
+  const uint32_t fileCrc = crc32(chunk.data(), chunk.size());
+  for (int k = 0; k < 4; ++k) file.push_back(static_cast<uint8_t>(fileCrc >> (8 * k)));
+  file.insert(file.end(), chunk.begin(), chunk.end());
+  Preset read;
+  ASSERT_EQ(decodePreset(file.data(), file.size(), &read), PresetError::kNone);
+  EXPECT_STREQ(read.name, "Old One");
+  for (int i = 0; i < kNumPlusParams; ++i)
+    EXPECT_EQ(read.values[i], i < kFirstPlusParams ? 0.5f : kPlusParameters[i].defaultValue) << i;
 }
 
 TEST(PresetFormat, DamagedForeignAndNewerFilesAreRefused) {

@@ -103,17 +103,23 @@ TEST(RenderList, ValuesInTheirUnitsOrByName) {
       {"", "Amplitude 3=40 %", "Amplitude 3  0.400000  0.400000"},
       {"", "LFO 1=Triangle", "LFO 1        0.666667  Triangle"},
       {"", "LFO 2=exponential", "LFO 2        1.000000  Exponential"},
-      {"orbivane-plus.so", "Sync 1=1/8 T", "Sync 1       0.347826  1/8 T"},  // choice 8 of 0 .. 23
-      {"orbivane-plus.so", "Sync 2=8 bars", "Sync 2       1.000000  8 bars"},
-      {"orbivane-plus.so", "Input=Mono Sum", "Input        1.000000  Mono Sum"},
+      {"orbivane-plus.so", "Sync 1=1/8 T", "Sync 1          0.347826  1/8 T"},  // choice 8 of 0 .. 23
+      {"orbivane-plus.so", "Sync 2=8 bars", "Sync 2          1.000000  8 bars"},
+      {"orbivane-plus.so", "Input=Mono Sum", "Input           1.000000  Mono Sum"},
       // The VST 2 form's own texts are its short ones; both are taken.
-      {"orbivane-plus.so", "Pan Law=Constant Power -3 dB", "Pan Law      0.666667  CP -3 dB"},
-      {"orbivane-plus.so", "Pan Law=linear +6 db", "Pan Law      0.000000  Lin +6dB"},
-      {"orbivane-plus.so", "Pan Law=CP 0 dB", "Pan Law      1.000000  CP 0 dB"},
-      {"orbivane-plus.so", "LFO 2=Expo", "LFO 2        1.000000  Expo"},
-      {"orbivane-plus.so", "Smoothing=20 ms", "Smoothing    0.040000  20.0 ms"},
-      {"orbivane-plus.so", "Depth=40%", "Depth        0.400000  40.0 %"},
-      {"orbivane-plus.so", "Amplitude 1=0.4", "Amplitude 1  0.400000"},  // a bare number is normalised
+      {"orbivane-plus.so", "Pan Law=Constant Power -3 dB", "Pan Law         0.666667  CP -3 dB"},
+      {"orbivane-plus.so", "Pan Law=linear +6 db", "Pan Law         0.000000  Lin +6dB"},
+      {"orbivane-plus.so", "Pan Law=CP 0 dB", "Pan Law         1.000000  CP 0 dB"},
+      {"orbivane-plus.so", "LFO 2=Expo", "LFO 2           1.000000  Expo"},
+      {"orbivane-plus.so", "Smoothing=20 ms", "Smoothing       0.040000  20.0 ms"},
+      {"orbivane-plus.so", "Depth=40%", "Depth           0.400000  40.0 %"},
+      {"orbivane-plus.so", "Amplitude 1=0.4", "Amplitude 1     0.400000"},  // a bare number is normalised
+      {"orbivane-plus.so", "Bass Mono=120 Hz", "Bass Mono       0.300000  120.0 Hz"},
+      {"orbivane-plus.so", "Bass Mono Mode=sum", "Bass Mono Mode  1.000000  Sum"},
+      {"orbivane-plus.so", "Pan Mode=Both", "Pan Mode        1.000000  Both"},
+      {"orbivane-plus.so", "Pan Mode=Amplitude", "Pan Mode        0.000000  Amp"},
+      {"orbivane-plus.so", "Max Delay=0.55 ms", "Max Delay       0.500000  0.55 ms"},
+      {"orbivane-plus.so", "Transient Hold=25 ms", "Transient Hold  0.500000  25.0 ms"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);

@@ -36,7 +36,7 @@ class Vst3PlusTest : public PlusTest {
   std::unique_ptr<vst3host::Instance> instance;
 };
 
-TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
+TEST_F(Vst3PlusTest, ItsOwnClassWithItsParametersAndTheirLists) {
   PClassInfo2 info;
   ASSERT_EQ(bundleModule("OrbivanePlus").factory2()->getClassInfo2(0, &info), kResultOk);
   EXPECT_STREQ(info.name, "Orbivane Plus");
@@ -44,10 +44,11 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   EXPECT_STREQ(info.category, "Audio Module Class");
   EXPECT_EQ(uidText(info.cid), "4F7262502853DF9B765F4972E933308E");
 
-  ASSERT_EQ(instance->controller->getParameterCount(), 22);
-  // Waveforms 4 choices, syncs "Free" and 23 note values, 4 pan laws, 2 inputs.
-  const int32_t steps[20] = {0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 23, 23, 23, 0, 3, 1, 0};
-  for (int32_t i = 0; i < 20; ++i) {
+  ASSERT_EQ(instance->controller->getParameterCount(), 27);
+  // Waveforms 4 choices, syncs "Free" and 23 note values, 4 pan laws, 2 inputs,
+  // then Bass Mono, its 2 modes, 3 pan modes, Max Delay, Transient Hold.
+  const int32_t steps[25] = {0, 0, 3, 0, 0, 0, 3, 0, 0, 0, 3, 0, 0, 23, 23, 23, 0, 3, 1, 0, 0, 1, 2, 0, 0};
+  for (int32_t i = 0; i < 25; ++i) {
     const v3::ParameterInfo p = instance->info(i);
     EXPECT_EQ(vst3host::utf8(p.title), plugin->paramName(i)) << i;
     EXPECT_EQ(vst3host::utf8(p.units), plugin->paramLabel(i)) << i;
@@ -56,10 +57,12 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
   }
   EXPECT_EQ(instance->title(13), "Sync 1");
   EXPECT_EQ(instance->title(19), "Smoothing");
-  EXPECT_EQ(instance->info(20).flags & kIsProgramChange, kIsProgramChange);
-  EXPECT_EQ(instance->info(20).stepCount, plugin->effect()->numPrograms - 1);
-  EXPECT_EQ(instance->info(21).id, kBypassParameter);
-  EXPECT_EQ(instance->info(21).flags & kIsBypass, kIsBypass);
+  EXPECT_EQ(instance->title(20), "Bass Mono");
+  EXPECT_EQ(instance->title(24), "Transient Hold");
+  EXPECT_EQ(instance->info(25).flags & kIsProgramChange, kIsProgramChange);
+  EXPECT_EQ(instance->info(25).stepCount, plugin->effect()->numPrograms - 1);
+  EXPECT_EQ(instance->info(26).id, kBypassParameter);
+  EXPECT_EQ(instance->info(26).flags & kIsBypass, kIsBypass);
 
   // The effect keeps what a VST 2 host stored outside 0..1, and a state holding
   // its chunk brings that in; a VST3 host is given the nearest end.
@@ -84,7 +87,7 @@ TEST_F(Vst3PlusTest, ItsOwnClassWithTwentyParametersAndTheirLists) {
 // form has only the 8 characters a host may allow.
 TEST_F(Vst3PlusTest, ValueTextsAreTheVst2FormsOrTheFullNamesAtAnyValue) {
   const float values[] = {0.0f, 0.1f, 1.0f / 3.0f, 0.5f, 0.6666667f, 0.9f, 1.0f};
-  for (int32_t i = 0; i < 20; ++i) {
+  for (int32_t i = 0; i < 25; ++i) {
     const float held = plugin->getParameter(i);
     const int choices = kPlusParameters[i].choiceCount;
     for (float v : values) {
@@ -105,6 +108,8 @@ TEST_F(Vst3PlusTest, ValueTextsAreTheVst2FormsOrTheFullNamesAtAnyValue) {
   EXPECT_EQ(instance->text(13, 0.0), "Free");
   EXPECT_EQ(instance->text(17, 1.0), "Constant Power 0 dB");
   EXPECT_EQ(instance->text(18, 1.0), "Mono Sum");
+  EXPECT_EQ(instance->text(20, 0.0), "Off");
+  EXPECT_EQ(instance->text(22, 1.0), "Both");
 }
 
 struct Change {
@@ -196,7 +201,7 @@ TEST_F(Vst3PlusTest, StateIsThePlusChunkBehindTheHeader) {
   auto fresh = createInstance("OrbivanePlus");
   ASSERT_TRUE(fresh);
   ASSERT_EQ(fresh->loadState(saved), kResultOk);
-  for (ParamID id = 0; id < 20; ++id)
+  for (ParamID id = 0; id < 25; ++id)
     EXPECT_EQ(fresh->controller->getParamNormalized(id), instance->controller->getParamNormalized(id)) << id;
   EXPECT_EQ(fresh->controller->getParamNormalized(kProgramParameter),
             instance->controller->getParamNormalized(kProgramParameter));
@@ -225,14 +230,14 @@ TEST_F(Vst3PlusTest, AProgramSwitchFromTheControllerTellsTheHostEachChangedValue
     const int32_t to = (from * 7 + 5) % (last + 1);
     ASSERT_EQ(instance->controller->setParamNormalized(kProgramParameter, static_cast<double>(from) / last), kResultOk);
     plugin->setProgram(from);
-    std::vector<float> before(20);
-    for (int32_t i = 0; i < 20; ++i) before[i] = plugin->getParameter(i);
+    std::vector<float> before(25);
+    for (int32_t i = 0; i < 25; ++i) before[i] = plugin->getParameter(i);
     plugin->setProgram(to);
     instance->handler.edits.clear();
     ASSERT_EQ(instance->controller->setParamNormalized(kProgramParameter, static_cast<double>(to) / last), kResultOk);
     size_t e = 0;
     const std::vector<vst3host::Edit>& edits = instance->handler.edits;
-    for (int32_t i = 0; i < 20; ++i) {
+    for (int32_t i = 0; i < 25; ++i) {
       const float now = plugin->getParameter(i);
       if (now == before[i]) continue;
       ASSERT_LE(e + 3, edits.size()) << from << " to " << to << ": parameter " << i;

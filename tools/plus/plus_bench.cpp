@@ -55,14 +55,25 @@ Setting programSetting(int program, bool rolling) {
   return s;
 }
 
-// Every parameter drawn at random, 20 ms of smoothing; draw n of the sequence.
+// Every parameter of the first edition drawn at random (the mix-safety stages
+// stay off), 20 ms of smoothing; draw n of the sequence.
 Setting randomSetting(int n, bool rolling) {
   Setting s;
+  for (int i = 0; i < kNumPlusParams; ++i) s.values[i] = kPlusParameters[i].defaultValue;
   Xorshift64 r(kSeed);
   for (int d = 0; d <= n; ++d)
-    for (int i = 0; i < kNumPlusParams; ++i) s.values[i] = r.unit();
+    for (int i = 0; i < kFirstPlusParams; ++i) s.values[i] = r.unit();
   s.values[kSmoothing] = 0.02f;
   s.rolling = rolling;
+  return s;
+}
+
+// The fresh program with the crossover at 120 Hz and delay panning, beside the
+// amplitude pan (both) or instead of it.
+Setting bassMonoSetting(int panMode) {
+  Setting s = programSetting(0, false);
+  s.values[kBassMono] = 0.3f;
+  s.values[kPanMode] = valueFromChoice(panMode, kNumPanModes);
   return s;
 }
 
@@ -197,6 +208,8 @@ int main(int argc, char** argv) {
   Setting gliding = randomSetting(0, false);
   gliding.gliding = true;
   runRow("plus depth gliding, random settings 1", gliding, avx2);
+  runRow("plus fresh, bass mono + both", bassMonoSetting(kPanBoth), avx2);
+  runRow("plus fresh, bass mono + delay", bassMonoSetting(kPanDelay), avx2);
   for (int p = 0; p < kNumPrograms; ++p)
     runRow("program " + std::to_string(p) + " " + factoryProgram(p).name + ", rolling", programSetting(p, true), avx2);
   return 0;

@@ -50,6 +50,9 @@ std::string unitRange(Edition edition, int index) {
     case PlusParameterKind::kFrequency: return "0.01 to 5 Hz";
     case PlusParameterKind::kPhase: return "0 to 360 deg";
     case PlusParameterKind::kSmoothing: return "0 to 500 ms";
+    case PlusParameterKind::kCrossover: return "40 to 400 Hz, below 40 Hz off";
+    case PlusParameterKind::kMaxDelay: return "0.1 to 1 ms";
+    case PlusParameterKind::kHold: return "0 to 50 ms";
     case PlusParameterKind::kAmplitude:
     case PlusParameterKind::kDepth:
     case PlusParameterKind::kDryWet: return "0 to 100 %";

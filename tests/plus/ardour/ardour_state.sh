@@ -24,6 +24,6 @@ for phase in save load; do
   }
 done
 grep -E '^(plugin|reloaded)' "$work/save.log" "$work/load.log"
-grep -qE '^plugin: Orbivane Plus \| maker: harvelt \| parameters: 20$' "$work/save.log"
+grep -qE '^plugin: Orbivane Plus \| maker: harvelt \| parameters: 25$' "$work/save.log"
 grep -qE '^reloaded: depth 0.375 \| sync 2 0.5$' "$work/load.log" || { echo "the values did not come back"; exit 1; }
 python3 "$here/check_chunk.py" "$work/session/session.ardour" "$work/session/reloaded.ardour"

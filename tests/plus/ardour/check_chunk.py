@@ -26,18 +26,18 @@ def check(path, chunk):
     magic, version, kind, length, crc = struct.unpack_from("<4sHHII", chunk, 0)
     payload = chunk[16:]
     problems = []
-    if magic != b"OrbP" or version != 1 or kind != 1:
+    if magic != b"OrbP" or version != 2 or kind != 1:
         problems.append(f"header {magic!r} version {version} kind {kind}")
-    if length != len(payload) or length != 8 + 16 * 112:
+    if length != len(payload) or length != 8 + 16 * 132:
         problems.append(f"payload length {length}, {len(payload)} bytes follow")
     if zlib.crc32(payload) != crc:
         problems.append("CRC-32 does not match")
     params, programs, current, scale = struct.unpack_from("<HHHH", payload, 0)
-    if (params, programs, current, scale) != (20, 16, 3, 100):
+    if (params, programs, current, scale) != (25, 16, 3, 100):
         problems.append(f"counts {params} {programs}, current {current}, scale {scale}")
     names = []
     for p in range(16):
-        record = payload[8 + 112 * p: 8 + 112 * (p + 1)]
+        record = payload[8 + 132 * p: 8 + 132 * (p + 1)]
         names.append(record[:32].split(b"\0")[0].decode())
         if p == 3:
             depth, sync2 = struct.unpack_from("<f", record, 32 + 4 * 16)[0], struct.unpack_from("<f", record, 32 + 4 * 14)[0]

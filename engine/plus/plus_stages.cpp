@@ -1,0 +1,144 @@
+#include "plus_stages.h"
+
+#include <cmath>
+
+#include "plus_vector.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+#include "shapes.h"
+
+namespace {
+
+constexpr double kSqrt2 = 1.41421356237309504880;
+constexpr double kAttackRatio = 4.0;      // +12 dB over the average
+constexpr double kAttackFloor = 0.0001;   // -80 dBFS
+constexpr double kFastTime = 0.001;       // s
+constexpr double kSlowTime = 0.050;       // s
+
+}  // namespace
+
+double ownTan(double x) {
+  return sinePolynomial<ScalarOps>(x) / sinePolynomial<ScalarOps>((shape::kHalfPi - x));
+}
+
+// Bilinear transform s = (1 - z^-1) / (K (1 + z^-1)), K = tan(pi f / fs), of
+// the prototypes 1 / (s^2 + sqrt2 s + 1) and (s^2 - sqrt2 s + 1) / (s^2 + sqrt2 s + 1):
+// with n = 1 / (1 + sqrt2 K + K^2), b0 = K^2 n, a1 = 2 (K^2 - 1) n and
+// a2 = (1 - sqrt2 K + K^2) n.
+void CrossoverCoefficients::design(double hz, double sampleRate) {
+  double angle = shape::kHalfPi * 2.0 * hz / sampleRate;
+  if (angle > 1.25) angle = 1.25;  // 0.4 of the rate at most
+  const double k = ownTan(angle), kk = k * k;
+  const double n = 1.0 / ((1.0 + kSqrt2 * k) + kk);
+  lowB0 = kk * n;
+  lowA1 = 2.0 * (kk - 1.0) * n;
+  lowA2 = ((1.0 - kSqrt2 * k) + kk) * n;
+}
+
+namespace {
+
+#if defined(__SSE2__)
+using Pd = __m128d;
+inline Pd pd(double l, double r) { return _mm_set_pd(r, l); }
+inline Pd load(const double* p) { return _mm_loadu_pd(p); }
+inline void store(double* p, Pd a) { _mm_storeu_pd(p, a); }
+inline Pd splat(double x) { return _mm_set1_pd(x); }
+inline Pd add(Pd a, Pd b) { return _mm_add_pd(a, b); }
+inline Pd sub(Pd a, Pd b) { return _mm_sub_pd(a, b); }
+inline Pd mul(Pd a, Pd b) { return _mm_mul_pd(a, b); }
+inline double lane(Pd a, int k) {
+  double v[2];
+  _mm_storeu_pd(v, a);
+  return v[k];
+}
+#else
+struct Pd {
+  double v[2];
+};
+inline Pd pd(double l, double r) { return {{l, r}}; }
+inline Pd load(const double* p) { return {{p[0], p[1]}}; }
+inline void store(double* p, Pd a) { p[0] = a.v[0], p[1] = a.v[1]; }
+inline Pd splat(double x) { return {{x, x}}; }
+inline Pd add(Pd a, Pd b) { return {{a.v[0] + b.v[0], a.v[1] + b.v[1]}}; }
+inline Pd sub(Pd a, Pd b) { return {{a.v[0] - b.v[0], a.v[1] - b.v[1]}}; }
+inline Pd mul(Pd a, Pd b) { return {{a.v[0] * b.v[0], a.v[1] * b.v[1]}}; }
+inline double lane(Pd a, int k) { return a.v[k]; }
+#endif
+
+}  // namespace
+
+void Crossover::run(const CrossoverCoefficients& c, const KernelRamp& amount, const KernelRamp& sum, int first,
+                    const float* inL, const float* inR, int n, float* kernelL, float* kernelR, double* lowL,
+                    double* lowR) {
+  const Pd b0 = splat(c.lowB0), a1 = splat(c.lowA1), a2 = splat(c.lowA2), one = splat(1.0), half = splat(0.5);
+  // The low-pass and the allpass share their poles: with u = x / D(z) (D the
+  // denominator 1 + a1 z^-1 + a2 z^-2), the first low-pass is
+  // b0 (u + 2 u1 + u2) and the allpass a2 u + a1 u1 + u2; the second
+  // low-pass is b0 (v + 2 v1 + v2) of v = y / D(z).
+  Pd pu1 = load(u1), pu2 = load(u2), pv1 = load(v1), pv2 = load(v2);
+  const bool fixed = amount.elapsed + first >= amount.length && sum.elapsed + first >= sum.length;
+  Pd b = splat(amount.target), s = splat(sum.target);
+  for (int i = 0; i < n; ++i) {
+    if (!fixed) {
+      b = splat(rampAt(amount, first + i));
+      s = splat(rampAt(sum, first + i));
+    }
+    const Pd x = pd(inL[i], inR[i]);
+    const Pd u = sub(sub(x, mul(a2, pu2)), mul(a1, pu1));
+    const Pd y = mul(b0, add(add(u, add(pu1, pu1)), pu2));
+    const Pd w = add(add(mul(a2, u), mul(a1, pu1)), pu2);
+    const Pd v = sub(sub(y, mul(a2, pv2)), mul(a1, pv1));
+    const Pd z = mul(b0, add(add(v, add(pv1, pv1)), pv2));
+    pu2 = pu1, pu1 = u, pv2 = pv1, pv1 = v;
+    // The high band w - z, faded in by b; the low band z, towards the mid by s.
+    const Pd kernel = add(mul(b, sub(w, z)), mul(sub(one, b), x));
+    const Pd mid = mul(add(z, pd(lane(z, 1), lane(z, 0))), half);
+    const Pd low = mul(b, add(z, mul(s, sub(mid, z))));
+    kernelL[i] = static_cast<float>(lane(kernel, 0));
+    kernelR[i] = static_cast<float>(lane(kernel, 1));
+    lowL[i] = lane(low, 0);
+    lowR[i] = lane(low, 1);
+  }
+  store(u1, pu1), store(u2, pu2), store(v1, pv1), store(v2, pv2);
+}
+
+void Crossover::recover() {
+  double total = 0.0;
+  for (int k = 0; k < 2; ++k) total += (u1[k] + u2[k]) + (v1[k] + v2[k]);
+  if (!std::isfinite(total)) reset();
+}
+
+double FractionalDelay::interpolate(double x, double delay) {
+  ring[write] = x;
+  const int mask = kDelayFrames - 1;
+  const int whole = static_cast<int>(delay);
+  const int first = whole > 0 ? whole - 1 : 0;  // nodes first .. first + 3 frames ago
+  const double t = delay - first;
+  const double p0 = ring[(write - first) & mask], p1 = ring[(write - first - 1) & mask];
+  const double p2 = ring[(write - first - 2) & mask], p3 = ring[(write - first - 3) & mask];
+  write = (write + 1) & mask;
+  const double a = t - 1.0, b = t - 2.0, c = t - 3.0;
+  // Lagrange weights for nodes at 0, 1, 2, 3: -abc / 6, tbc / 2, -tac / 2, tab / 6.
+  const double ab = a * b, tc = t * c, sixth = 1.0 / 6.0;
+  const double w0 = (ab * c) * -sixth, w1 = (tc * b) * 0.5, w2 = (tc * a) * -0.5, w3 = (t * ab) * sixth;
+  return ((w0 * p0 + w1 * p1) + w2 * p2) + w3 * p3;
+}
+
+// One-pole coefficients 1 / (1 + tau fs), close to 1 - e^(-1 / (tau fs)) and free of exp.
+void AttackDetector::setSampleRate(double hz) {
+  fastCoefficient = 1.0 / (1.0 + kFastTime * hz);
+  slowCoefficient = 1.0 / (1.0 + kSlowTime * hz);
+}
+
+void AttackDetector::recover() {
+  if (!std::isfinite(fast + slow)) reset();
+}
+
+bool AttackDetector::attack(double magnitude) {
+  fast += (magnitude - fast) * fastCoefficient;
+  const bool hit = fast > kAttackRatio * slow + kAttackFloor;
+  slow += (magnitude - slow) * slowCoefficient;
+  return hit;
+}

@@ -1,0 +1,22 @@
+# Runs orbivane-law-table on the built module and fails when the README's law
+# table (between its two marker lines) is not exactly what it printed.
+# cmake -DTOOL=orbivane-law-table -DMODULE=orbivane-plus.so -DREADME=README.md -P law_table_check.cmake
+execute_process(COMMAND ${TOOL} --plugin ${MODULE} OUTPUT_VARIABLE table RESULT_VARIABLE status ERROR_VARIABLE error)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "orbivane-law-table failed (${status}): ${error}")
+endif()
+file(READ ${README} readme)
+set(begin "<!-- the law table, as orbivane-law-table prints it -->\n")
+set(end "<!-- end of the law table -->")
+string(FIND "${readme}" "${begin}" from)
+string(FIND "${readme}" "${end}" to)
+if(from LESS 0 OR to LESS from)
+  message(FATAL_ERROR "${README} has no law table between its marker lines")
+endif()
+string(LENGTH "${begin}" skip)
+math(EXPR from "${from} + ${skip}")
+math(EXPR length "${to} - ${from}")
+string(SUBSTRING "${readme}" ${from} ${length} written)
+if(NOT written STREQUAL table)
+  message(FATAL_ERROR "the README's law table differs from what the module measures; the tool prints:\n${table}")
+endif()
