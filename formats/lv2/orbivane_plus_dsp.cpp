@@ -17,7 +17,6 @@
 #include "lv2_plugin.h"
 #include "lv2_ports.h"
 #include "lv2_state.h"
-#include "own_pages.h"
 #include "plus_engine.h"
 
 namespace {
@@ -67,11 +66,9 @@ class OrbivanePlusLv2 {
     }
   }
 
-  // A re-activated instance starts afresh, as a new one would (allowed to
-  // allocate here). The engine (5 KB) is kept off the host's heap, as the
-  // VST 2 instance is (OrbivanePlus).
+  // A re-activated instance starts afresh, as a new one would (allowed to allocate here).
   void activate() {
-    engine = makeInOwnPages<PlusEngine>();
+    engine.reset(new PlusEngine());
     engine->setSampleRate(sampleRate);
     known = false;
   }
@@ -281,7 +278,7 @@ class OrbivanePlusLv2 {
   const LV2_Atom_Sequence* timePort = nullptr;
   float values[kNumPlusParams];
   double sampleRate;  // Hz
-  OwnPagesPtr<PlusEngine> engine;
+  std::unique_ptr<PlusEngine> engine;
   TimeUrids urids;
   bool readsTime = false;  // the host gave a URID map
   bool known = false;      // the host has told a position

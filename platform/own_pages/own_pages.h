@@ -6,9 +6,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <new>
-#include <utility>
 
 // Throws std::bad_alloc when no memory is left.
 void* allocateOwnPages(std::size_t size);
@@ -20,26 +18,3 @@ struct InOwnPages {
   static void* operator new(std::size_t size) { return allocateOwnPages(size); }
   static void operator delete(void* p, std::size_t size) noexcept { freeOwnPages(p, size); }
 };
-
-// For a class that cannot take the base: an object made by makeInOwnPages.
-template <class T>
-struct OwnPagesDelete {
-  void operator()(T* p) const noexcept {
-    p->~T();
-    freeOwnPages(p, sizeof(T));
-  }
-};
-
-template <class T>
-using OwnPagesPtr = std::unique_ptr<T, OwnPagesDelete<T>>;
-
-template <class T, class... Args>
-OwnPagesPtr<T> makeInOwnPages(Args&&... args) {
-  void* memory = allocateOwnPages(sizeof(T));
-  try {
-    return OwnPagesPtr<T>(new (memory) T(std::forward<Args>(args)...));
-  } catch (...) {
-    freeOwnPages(memory, sizeof(T));
-    throw;
-  }
-}
