@@ -26,5 +26,5 @@ void freeOwnPages(void* p, std::size_t size) noexcept {
 #else
 void* allocateOwnPages(std::size_t size) { return ::operator new(size); }
 
-void freeOwnPages(void* p, std::size_t size) noexcept { ::operator delete(p, size); }
+void freeOwnPages(void* p, std::size_t) noexcept { ::operator delete(p); }
 #endif
