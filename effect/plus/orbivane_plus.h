@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "own_pages.h"
 #include "plus_chunk.h"
 #include "plus_editor_link.h"
-#include "own_pages.h"
 #include "plus_engine.h"
 #include "vst2/audioeffect.h"
 
