@@ -8,12 +8,16 @@
 #include <thread>
 #include <vector>
 
+#include "own_pages.h"
 #include "plus_chunk.h"
 #include "plus_editor_link.h"
 #include "plus_engine.h"
 #include "vst2/audioeffect.h"
 
-class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
+// In pages of its own (7 KB): Ardour 7.3 aborted half its closes after an
+// export with the instance on its heap, and as often as with the classic
+// without it (README, Hosts).
+class OrbivanePlus : public AudioEffectX, public PlusEditorLink, public InOwnPages {
  public:
   explicit OrbivanePlus(audioMasterCallback audioMaster);
   ~OrbivanePlus() override;

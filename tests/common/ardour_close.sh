@@ -3,8 +3,8 @@
 # (ardour_close.lua), RUNS times, each in a fresh session: prints how many of
 # the runs aborted, and fails when more than MAX did. Ardour 7.3 aborts
 # there of its own, in freeing its export settings at the end of the export
-# or in the close (README, Hosts): rarely with the classic, about every other
-# time with Orbivane Plus.
+# or in the close (README, Hosts): rarely, and about every other time with an
+# Orbivane Plus whose instance lay on Ardour's heap.
 # usage: ardour_close.sh FORMAT PLUGIN NAME RUNS MAX   (FORMAT: lxvst, vst3 or lv2)
 set -euo pipefail
 format=$1 plugin=$2 name=$3 runs=$4 max=$5
