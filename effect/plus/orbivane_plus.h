@@ -11,6 +11,7 @@
 #include "plus_chunk.h"
 #include "plus_editor_link.h"
 #include "plus_engine.h"
+#include "user_presets.h"
 #include "vst2/audioeffect.h"
 
 class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
@@ -61,6 +62,13 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   int editorScale() override { return scale.load(std::memory_order_relaxed); }
   void setEditorScale(int percent) override;
 
+  // For the editor's thread: the preset files in the user's folder.
+  int userPresetCount() override;
+  bool userPresetName(int preset, char* name, int size) override;
+  bool loadUserPreset(int preset, float* values, char* message, int size) override;
+  bool canSaveUserPreset() override { return true; }
+  PresetSave saveUserPreset(const char* name, const float* values, bool replace, char* message, int size) override;
+
  private:
   struct HandedChunk {
     std::thread::id thread;
@@ -84,4 +92,6 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink {
   std::mutex stateMutex;
   std::vector<HandedChunk> handed;  // the last chunk handed to each thread
   uint64_t chunksHanded = 0;
+  presets::UserPresets userPresets{PresetEdition::kOrbivanePlus};
+  std::mutex presetsMutex;  // a host may open editors on more than one thread
 };
