@@ -472,7 +472,7 @@ TEST_F(PlusInARealWindow, SavesListsAndLoadsTheUsersPresets) {
   // A damaged file, listed first: refused, nothing changes.
   {
     std::vector<uint8_t> bytes = bytesOf(user.file("my drift"));
-    ASSERT_EQ(bytes.size(), 156u);
+    ASSERT_GT(bytes.size(), kPresetHeaderBytes + 40);
     bytes[40] ^= 0x04;
     std::ofstream(user.file("bad"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

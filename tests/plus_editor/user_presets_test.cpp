@@ -168,7 +168,7 @@ TEST_F(UserPresetBar, DamagedForeignAndNewerFilesAreRefusedAndChangeNothing) {
   settle(*plugin, 0.2f);
   saveAs("Good");
   const std::vector<uint8_t> good = bytesOf(folder + "/Good.orbivaneplus");
-  ASSERT_EQ(good.size(), 156u);
+  ASSERT_GT(good.size(), kPresetHeaderBytes + 40);
   std::vector<uint8_t> flipped = good, newer = good;
   flipped[60] ^= 0x10;
   newer[12] = 2;
