@@ -61,6 +61,7 @@ OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusEditorLink* link
       meters(nullptr),
       programLabel(nullptr),
       programMenu(nullptr),
+      presetPrompt(nullptr),
       tips(nullptr),
       sizeSwitch(nullptr),
       shownProgram(-1),
@@ -76,7 +77,9 @@ OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusEditorLink* link
       editorProgram(0),
       compareValues(),
       compareFilled(),
-      compareActive(0) {
+      compareActive(0),
+      savingName(),
+      promptFadesAt(0) {
   updateRect();
 }
 
@@ -127,6 +130,7 @@ void OrbivanePlusEditor::forgetControls() {
   meters = nullptr;
   programLabel = nullptr;
   programMenu = nullptr;
+  presetPrompt = nullptr;
   tips = nullptr;
   buttons.clear();
   sizeSwitch = nullptr;
@@ -304,8 +308,12 @@ void OrbivanePlusEditor::build(void* parent) {
   }
 
   // Over everything: the menu, then the tooltip and outlines.
-  programMenu = new plusviews::Menu(rectOf(Box{kMenu.left, kMenu.top, kMenu.width, kMenuRow}, p), this, kMenuTag,
-                                    scaled(kMenuRow, p), labelEm);
+  presetPrompt = new plusviews::PresetPrompt(rectOf(kPrompt, p), this, kPromptTag, labelEm, p);
+  presetPrompt->setReportsGestures(false);
+  frame->addView(presetPrompt);
+  promptFadesAt = 0;
+  programMenu = new plusviews::Menu(rectOf(Box{kMenu.left, kMenu.top, kMenu.width, kMenuRow}, p), whole, this,
+                                    kMenuTag, scaled(kMenuRow, p), labelEm);
   programMenu->setReportsGestures(false);
   frame->addView(programMenu);
   tips = new plusviews::Overlay(whole, p, labelEm);
@@ -407,6 +415,7 @@ void OrbivanePlusEditor::trackMouse() {
     hoverSince = now;
   }
   if (programMenu->isOpen()) programMenu->track(mouse);
+  if (presetPrompt->mode() != plusviews::PresetPrompt::Mode::kHidden) presetPrompt->track(mouse);
   // A parameter's control: its outline, and after a rest (at once while it
   // is dragged) its name and value.
   const int tag = over ? over->getTag() : -1;
@@ -443,7 +452,8 @@ void OrbivanePlusEditor::trackMouse() {
 
 // Views drawn over others redraw after any view under them did.
 void OrbivanePlusEditor::keepOverlaysOnTop() {
-  for (CControl* overlay : {static_cast<CControl*>(programMenu), static_cast<CControl*>(tips)}) {
+  for (CControl* overlay :
+       {static_cast<CControl*>(presetPrompt), static_cast<CControl*>(programMenu), static_cast<CControl*>(tips)}) {
     if (!overlay || overlay->getViewSize().isEmpty() || overlay->isDirty()) continue;
     for (int32_t i = 0; i < frame->getNbViews(); ++i) {
       CControl* v = frame->getView(i);
@@ -476,6 +486,7 @@ void OrbivanePlusEditor::idle() {
       frame->invalidRect(programMenu->coveredRect());
       programMenu->close();
     }
+    if (promptFadesAt && frame->milliseconds() >= promptFadesAt) hidePrompt();
     trackMouse();
     keepOverlaysOnTop();
     if (meters) meters->poll();
@@ -606,7 +617,9 @@ void OrbivanePlusEditor::openMenu() {
     std::snprintf(text, sizeof text, "%d  %s", program + 1, name);
     add(text, program, true, false);
   }
-  const int presets = link ? std::max(0, link->userPresetCount()) : 0;
+  // The presets that fit beside the programs and the save line.
+  const int room = programMenu->capacity() - kNumPrograms - 1;
+  const int presets = link ? std::min(std::max(0, link->userPresetCount()), std::max(room, 0)) : 0;
   for (int preset = 0; preset < presets; ++preset) {
     char name[40] = {};
     if (!link->userPresetName(preset, name, sizeof name)) continue;
@@ -622,13 +635,72 @@ void OrbivanePlusEditor::menuChosen(int item) {
   if (item < 0 || item >= static_cast<int>(menuActions.size())) return;
   const int action = menuActions[static_cast<size_t>(item)];
   if (action >= 0 && action < kNumPrograms) return chooseProgram(action);
+  if (action < 0) return askPresetName();
   float values[kNumPlusParams];
-  if (action >= kNumPrograms) {
-    if (link && link->loadUserPreset(action - kNumPrograms, values)) applyValues(values, true);
-    return;
-  }
+  char name[40] = {}, message[160] = {};
+  if (!link || !link->userPresetName(action - kNumPrograms, name, sizeof name)) return;
+  if (!link->loadUserPreset(action - kNumPrograms, values, message, sizeof message)) return tell(message, false);
+  hidePrompt();
+  applyValues(values, true);
+  renameProgram(name);
+}
+
+void OrbivanePlusEditor::askPresetName() {
+  if (!link || !link->canSaveUserPreset()) return;
+  promptFadesAt = 0;
+  presetPrompt->show(plusviews::PresetPrompt::Mode::kNaming, shownProgramName);
+  frame->setFocusView(presetPrompt);
+}
+
+void OrbivanePlusEditor::savePreset(const char* name, bool replace) {
+  float values[kNumPlusParams];
   for (int index = 0; index < kNumPlusParams; ++index) values[index] = effect->getParameter(index);
-  if (link) link->saveUserPreset(shownProgramName, values);
+  char message[160] = {};
+  if (name != savingName) std::snprintf(savingName, sizeof savingName, "%s", name);
+  switch (link->saveUserPreset(savingName, values, replace, message, sizeof message)) {
+    case PlusEditorLink::PresetSave::kSaved: {
+      char saved[64];
+      std::snprintf(saved, sizeof saved, "Saved '%s'", savingName);
+      renameProgram(savingName);
+      return tell(saved, true);
+    }
+    case PlusEditorLink::PresetSave::kExists: {
+      char ask[64];
+      std::snprintf(ask, sizeof ask, "'%s' exists", savingName);
+      frame->invalidRect(presetPrompt->coveredRect());
+      presetPrompt->show(plusviews::PresetPrompt::Mode::kConfirm, ask);
+      frame->setFocusView(presetPrompt);
+      return;
+    }
+    case PlusEditorLink::PresetSave::kRefused: return tell(message, false);
+  }
+}
+
+void OrbivanePlusEditor::tell(const char* message, bool fades) {
+  frame->invalidRect(presetPrompt->coveredRect());
+  presetPrompt->show(plusviews::PresetPrompt::Mode::kMessage, message);
+  frame->setFocusView(presetPrompt);
+  promptFadesAt = fades ? std::max<uint64_t>(frame->milliseconds() + kSavedShownMs, 1) : 0;
+}
+
+void OrbivanePlusEditor::hidePrompt() {
+  promptFadesAt = 0;
+  if (presetPrompt->mode() == plusviews::PresetPrompt::Mode::kHidden) return;
+  frame->invalidRect(presetPrompt->coveredRect());
+  presetPrompt->hide();
+  if (frame->getFocusView() == presetPrompt) frame->setFocusView(nullptr);
+}
+
+void OrbivanePlusEditor::promptAnswered() {
+  using Mode = plusviews::PresetPrompt::Mode;
+  const Mode mode = presetPrompt->mode();
+  const bool accepted = presetPrompt->answer() == plusviews::PresetPrompt::kAccept;
+  char name[sizeof savingName];
+  std::snprintf(name, sizeof name, "%.*s", plusviews::PresetPrompt::kMaxName, presetPrompt->text());
+  hidePrompt();
+  if (!accepted || !link) return;
+  if (mode == Mode::kNaming) return savePreset(name, false);
+  if (mode == Mode::kConfirm) return savePreset(savingName, true);
 }
 
 void OrbivanePlusEditor::renameProgram(const char* name) {
@@ -657,6 +729,7 @@ void OrbivanePlusEditor::valueChanged(CDrawContext* context, CControl* control) 
       }
       return;
     case kMenuTag: return menuChosen(programMenu->chosen());
+    case kPromptTag: return promptAnswered();
     case kCompareATag: return compare(0);
     case kCompareBTag: return compare(1);
     case kUndoTag: return applyStep(edits.undo(), true);

@@ -54,6 +54,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   plusviews::ShapePicture* shapePicture(int lfo) const { return shapes[lfo]; }
   plusviews::ProgramName* programName() const { return programLabel; }
   plusviews::Menu* menu() const { return programMenu; }
+  plusviews::PresetPrompt* prompt() const { return presetPrompt; }
   plusviews::Overlay* overlay() const { return tips; }
   // The preset bar's button with this tag, null while closed.
   plusviews::Button* button(int32_t tag) const;
@@ -64,6 +65,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   static constexpr uint64_t kMotionFrameMs = 33;  // at most 30 frames a second
   static constexpr uint64_t kTipDelayMs = 400;    // the mouse rests this long before a tooltip shows
   static constexpr uint64_t kTipHideMs = 5000;    // and it goes after this long without a move
+  static constexpr uint64_t kSavedShownMs = 3000;  // "Saved ..." shows this long; refusals until dismissed
   // The controls that are no parameter.
   enum Tag : int32_t {
     kSizeTag = 1000,
@@ -75,6 +77,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
     kCompareBTag,
     kUndoTag,
     kRedoTag,
+    kPromptTag,
   };
 
  private:
@@ -101,6 +104,12 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   void openMenu();
   void menuChosen(int item);
   void renameProgram(const char* name);
+  // The user's presets: a name asked for, saved (asking before a replace), a line told.
+  void askPresetName();
+  void savePreset(const char* name, bool replace);
+  void tell(const char* message, bool fades);
+  void hidePrompt();
+  void promptAnswered();
   // Applies values (kNumPlusParams) where they differ, each as the host's
   // gesture; recorded as one undo step when `record`.
   void applyValues(const float* values, bool record);
@@ -118,6 +127,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   plusviews::MonoCheckMeter* meters;
   plusviews::ProgramName* programLabel;
   plusviews::Menu* programMenu;
+  plusviews::PresetPrompt* presetPrompt;
   plusviews::Overlay* tips;
   std::vector<plusviews::Button*> buttons;
   CHorizontalSwitch* sizeSwitch;
@@ -141,4 +151,6 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   bool compareFilled[2];
   int compareActive;
   std::vector<int> menuActions;  // per menu item: a program, kNumPrograms + a user preset, or -1 to save
+  char savingName[plusviews::PresetPrompt::kMaxName + 1];  // the name a replace waits on
+  uint64_t promptFadesAt;  // ms of the frame's clock; 0: the prompt stays
 };

@@ -28,15 +28,22 @@ class PlusEditorLink {
   // UI thread: the user chose another size; the effect stores it for the chunk.
   virtual void setEditorScale(int percent) = 0;
 
+  enum class PresetSave { kSaved, kExists, kRefused };
   // UI thread: the user's presets, for an effect that keeps preset files
-  // (none by default). The editor lists them after the programs, applies a
+  // (none by default). The editor lists them after the programs, each time
+  // the menu opens (userPresetCount reads the folder again), applies a
   // loaded one's kNumPlusParams values as its own edits, and saves the
-  // current values under the program's name.
+  // current values under a name the user types. A refusal puts one line for
+  // the preset bar into `message` (of `size` bytes) and changes nothing.
   virtual int userPresetCount() { return 0; }
   virtual bool userPresetName(int /*preset*/, char* /*name*/, int /*size*/) { return false; }
-  virtual bool loadUserPreset(int /*preset*/, float* /*values*/) { return false; }
+  virtual bool loadUserPreset(int /*preset*/, float* /*values*/, char* /*message*/, int /*size*/) { return false; }
   virtual bool canSaveUserPreset() { return false; }
-  virtual bool saveUserPreset(const char* /*name*/, const float* /*values*/) { return false; }
+  // An existing preset of that name is replaced only with `replace`; without, kExists.
+  virtual PresetSave saveUserPreset(const char* /*name*/, const float* /*values*/, bool /*replace*/,
+                                    char* /*message*/, int /*size*/) {
+    return PresetSave::kRefused;
+  }
 
   // The mono check and the correlation meter, where the effect's audio is at
   // hand (not in a UI apart from its DSP). UI thread; never blocks audio.

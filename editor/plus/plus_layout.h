@@ -73,6 +73,9 @@ constexpr Box kUndoButton = {636, 8, 54, 24};
 constexpr Box kRedoButton = {694, 8, 54, 24};
 constexpr int32_t kMenuRow = 18;  // px, one line of the program menu
 constexpr Box kMenu = {312, 34, 212, 0};  // its height follows its lines
+// Over the program's controls while a save asks for a name or whether to
+// replace, or a message about a preset shows.
+constexpr Box kPrompt = {272, 8, 476, 24};
 
 // The panels: Motion and Output above, the three LFOs below in a row.
 constexpr Box kMotionPanel = {12, 44, 488, 184};

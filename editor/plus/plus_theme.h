@@ -66,6 +66,8 @@ constexpr TextPair kTextPairs[] = {
     {"tooltip", kText, kCellPressed},
     {"menu item", kText, kCell},
     {"menu item under the mouse", kTextOnLit, kLit},
+    {"preset bar's question or message", kText, kWindow},
+    {"preset name's label", kTextDim, kWindow},
 };
 
 }  // namespace plustheme

@@ -239,20 +239,28 @@ void Button::onMouseUp(CDrawContext* context, const CPoint& where, unsigned, uns
   if (clicked && listener) listener->valueChanged(context, this);
 }
 
-void Button::draw(CDrawContext* context) {
+namespace {
+
+// A preset bar button's face: dim text when disabled, else lit, held or hovered.
+void drawButtonFace(CDrawContext* context, const CRect& r, const char* text, float emPx, bool enabled, bool lit,
+                    bool held, bool hovered) {
   plustheme::Rgb face = plustheme::kCell, ink = plustheme::kText;
   if (!enabled) {
     ink = plustheme::kTextDisabled;
   } else if (lit) {
     face = plustheme::kLit, ink = plustheme::kTextOnLit;
-  } else if (held && over) {
+  } else if (held) {
     face = plustheme::kCellPressed;
   } else if (hovered) {
     face = plustheme::kCellHover;
   }
-  context->fillRect(size, color(face));
-  context->drawText(text, size, color(ink), emPx);
+  context->fillRect(r, color(face));
+  context->drawText(text, r, color(ink), emPx);
 }
+
+}  // namespace
+
+void Button::draw(CDrawContext* context) { drawButtonFace(context, size, text, emPx, enabled, lit, held && over, hovered); }
 
 ProgramName::ProgramName(const CRect& size, CControlListener* listener, int32_t tag, float emPx, int scale)
     : CControl(size, listener, tag), name(), text(), typed(), emPx(emPx), scale(scale), typing(false),
@@ -328,17 +336,29 @@ void ProgramName::draw(CDrawContext* context) {
   context->strokePolyline(xs, ys, 3, 0.6f * scale / 100.0f, color(plustheme::kTextDim));
 }
 
-Menu::Menu(const CRect& anchor, CControlListener* listener, int32_t tag, int32_t rowHeight, float emPx)
-    : CControl(CRect(), listener, tag), anchor(anchor), rowHeight(rowHeight), emPx(emPx), current(-1), lit(-1),
-      choice(-1) {}
+Menu::Menu(const CRect& anchor, const CRect& window, CControlListener* listener, int32_t tag, int32_t rowHeight,
+           float emPx)
+    : CControl(CRect(), listener, tag), anchor(anchor), window(window), rowHeight(rowHeight), rows(1), emPx(emPx),
+      current(-1), lit(-1), choice(-1) {}
+
+int32_t Menu::rowsFit() const { return std::max<int32_t>(1, (window.bottom - anchor.top - 2) / rowHeight); }
+
+int Menu::capacity() const {
+  return static_cast<int>(rowsFit() * std::max<int32_t>(1, (window.width() - 2) / anchor.width()));
+}
 
 void Menu::open(const std::vector<Item>& newItems, int currentItem) {
   items = newItems;
+  if (static_cast<int>(items.size()) > capacity()) items.resize(static_cast<size_t>(capacity()));
   current = currentItem;
   lit = -1;
   choice = -1;
-  covered = CRect(anchor.left, anchor.top, anchor.right,
-                  anchor.top + rowHeight * static_cast<int32_t>(items.size()) + 2);
+  const int32_t n = static_cast<int32_t>(items.size());
+  rows = std::min(n, rowsFit());
+  const int32_t columns = (n + rows - 1) / std::max<int32_t>(rows, 1);
+  const int32_t width = anchor.width() * columns;
+  const int32_t left = std::max(window.left + 1, std::min(anchor.left, window.right - 1 - width));
+  covered = CRect(left, anchor.top, left + width, anchor.top + rowHeight * rows + 2);
   size = covered;
   setDirty();
 }
@@ -349,9 +369,18 @@ void Menu::close() {
   setDirty(false);
 }
 
+CRect Menu::itemRect(int i) const {
+  const int32_t column = i / rows, row = i % rows;
+  const int32_t left = covered.left + column * anchor.width();
+  return CRect(left + 1, covered.top + 1 + rowHeight * row, left + anchor.width() - 1,
+               covered.top + 1 + rowHeight * (row + 1));
+}
+
 int Menu::itemAt(const CPoint& where) const {
   if (!isOpen() || !covered.pointInside(where)) return -1;
-  const int i = (where.y - covered.top - 1) / rowHeight;
+  const int32_t row = (where.y - covered.top - 1) / rowHeight, column = (where.x - covered.left) / anchor.width();
+  if (row < 0 || row >= rows) return -1;
+  const int i = static_cast<int>(column * rows + row);
   return i >= 0 && i < static_cast<int>(items.size()) ? i : -1;
 }
 
@@ -373,9 +402,10 @@ void Menu::draw(CDrawContext* context) {
   if (!isOpen()) return;
   context->fillRect(covered, color(plustheme::kCell));
   context->frameRect(covered, color(plustheme::kHover));
+  for (int32_t x = covered.left + anchor.width(); x < covered.right - 1; x += anchor.width())
+    context->fillRect(CRect(x, covered.top, x + 1, covered.bottom), color(plustheme::kHover));
   for (size_t i = 0; i < items.size(); ++i) {
-    const CRect row(covered.left + 1, covered.top + 1 + rowHeight * static_cast<int32_t>(i), covered.right - 1,
-                    covered.top + 1 + rowHeight * static_cast<int32_t>(i + 1));
+    const CRect row = itemRect(static_cast<int>(i));
     const bool on = static_cast<int>(i) == lit;
     if (on) context->fillRect(row, color(plustheme::kLit));
     if (items[i].separatorAbove) context->fillRect(CRect(row.left, row.top, row.right, row.top + 1), color(plustheme::kHover));
@@ -388,6 +418,116 @@ void Menu::draw(CDrawContext* context) {
       context->fillRect(CRect(row.left, row.top, row.left + rowHeight / 6, row.bottom), color(plustheme::kLit));
     context->drawText(items[i].text, inside, color(ink), emPx, CTextAlign::kLeft);
   }
+}
+
+PresetPrompt::PresetPrompt(const CRect& box, CControlListener* listener, int32_t tag, float emPx, int scale)
+    : CControl(CRect(), listener, tag), box(box), emPx(emPx), scale(scale), shown(Mode::kHidden), line(),
+      given(kNoAnswer), lit(-1), held(-1) {}
+
+void PresetPrompt::show(Mode mode, const char* text) {
+  shown = mode;
+  if (mode == Mode::kNaming)
+    std::snprintf(line, sizeof line, "%.*s", kMaxName, text);
+  else
+    std::snprintf(line, sizeof line, "%s", text);
+  given = kNoAnswer;
+  lit = held = -1;
+  size = mode == Mode::kHidden ? CRect() : box;
+  setDirty(mode != Mode::kHidden);
+}
+
+void PresetPrompt::hide() { show(Mode::kHidden, ""); }
+
+CRect PresetPrompt::buttonRect(int which) const {
+  if (shown == Mode::kHidden || (shown == Mode::kMessage && which != 0)) return CRect();
+  // From the right: Cancel, then the accepting button; a message's OK at the right.
+  const int32_t width = px(64, scale), gap = px(4, scale);
+  const int slot = shown == Mode::kMessage ? 0 : 1 - which;
+  const int32_t right = box.right - slot * (width + gap);
+  return CRect(right - width, box.top, right, box.bottom);
+}
+
+int PresetPrompt::buttonAt(const CPoint& where) const {
+  for (int which = 0; which < 2; ++which)
+    if (buttonRect(which).pointInside(where)) return which;
+  return -1;
+}
+
+void PresetPrompt::track(const CPoint& where) {
+  const int at = buttonAt(where);
+  if (at != lit) lit = at, setDirty();
+}
+
+void PresetPrompt::tell(int answer) {
+  given = answer;
+  if (listener) listener->valueChanged(nullptr, this);
+}
+
+void PresetPrompt::onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned) {
+  if (!(buttons & gui::kLeftButton)) return;
+  held = buttonAt(where);
+  setDirty();
+  update(context);
+}
+
+void PresetPrompt::onMouseUp(CDrawContext* context, const CPoint& where, unsigned, unsigned) {
+  const int pressed = held;
+  held = -1;
+  setDirty();
+  update(context);
+  if (pressed >= 0 && buttonAt(where) == pressed) tell(pressed == 0 ? kAccept : kCancel);
+  // A message goes with a click anywhere on it.
+  else if (shown == Mode::kMessage && box.pointInside(where)) tell(kAccept);
+}
+
+bool PresetPrompt::onKeyDown(gui::Key key, unsigned) {
+  if (shown == Mode::kHidden) return false;
+  if (key == gui::Key::kEscape) {
+    tell(shown == Mode::kMessage ? kAccept : kCancel);
+  } else if (key == gui::Key::kReturn) {
+    // A replace is only ever clicked.
+    if (shown != Mode::kConfirm) tell(kAccept);
+  } else if (key == gui::Key::kBackspace && shown == Mode::kNaming) {
+    gui::eraseLastCharacter(line);
+    setDirty();
+  }
+  return true;
+}
+
+bool PresetPrompt::onCharacter(uint32_t c) {
+  if (shown == Mode::kHidden) return false;
+  if (shown == Mode::kNaming && gui::typeCharacter(line, kMaxName, c)) setDirty();
+  return true;
+}
+
+void PresetPrompt::onFocusLost() {
+  if (shown != Mode::kHidden) tell(kCancel);
+}
+
+void PresetPrompt::draw(CDrawContext* context) {
+  if (shown == Mode::kHidden) return;
+  context->fillRect(box, color(plustheme::kWindow));
+  const int32_t pad = px(8, scale);
+  const CRect accept = buttonRect(0), cancel = buttonRect(1);
+  const int32_t textRight = accept.left - pad;
+  if (shown == Mode::kNaming) {
+    const char* label = "Save as";
+    const int32_t labelWidth = CDrawContext::getTextWidth(label, emPx);
+    context->drawText(label, CRect(box.left, box.top, box.left + labelWidth, box.bottom), color(plustheme::kTextDim),
+                      emPx, CTextAlign::kLeft);
+    const CRect field(box.left + labelWidth + pad, box.top, textRight, box.bottom);
+    context->fillRect(field, color(plustheme::kLit));
+    char typed[sizeof line + 2];
+    std::snprintf(typed, sizeof typed, "%s|", line);
+    context->drawText(typed, CRect(field.left + pad, field.top, field.right - pad, field.bottom),
+                      color(plustheme::kTextOnLit), emPx, CTextAlign::kLeft);
+  } else {
+    context->drawText(line, CRect(box.left, box.top, textRight, box.bottom), color(plustheme::kText), emPx,
+                      CTextAlign::kLeft);
+  }
+  const char* acceptText = shown == Mode::kNaming ? "Save" : shown == Mode::kConfirm ? "Replace" : "OK";
+  drawButtonFace(context, accept, acceptText, emPx, true, false, held == 0, lit == 0);
+  if (!cancel.isEmpty()) drawButtonFace(context, cancel, "Cancel", emPx, true, false, held == 1, lit == 1);
 }
 
 Overlay::Overlay(const CRect& window, int scale, float emPx)

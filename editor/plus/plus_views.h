@@ -203,22 +203,29 @@ class ProgramName : public CControl {
 };
 
 // The program menu, drawn over the window while open: one line per item,
-// the one under the mouse lit, disabled ones dim. A click on an item tells
-// the listener (chosen()).
+// the one under the mouse lit, disabled ones dim; items that would pass the
+// window's bottom go on in columns to the right (the menu moving left to
+// stay inside). A click on an item tells the listener (chosen()).
 class Menu : public CControl {
  public:
-  Menu(const CRect& anchor, CControlListener* listener, int32_t tag, int32_t rowHeight, float emPx);
+  Menu(const CRect& anchor, const CRect& window, CControlListener* listener, int32_t tag, int32_t rowHeight,
+       float emPx);
   struct Item {
     char text[48];
     bool enabled;
     bool separatorAbove;
   };
-  void open(const std::vector<Item>& items, int current);
+  // How many items fit in the window.
+  int capacity() const;
+  void open(const std::vector<Item>& items, int current);  // at most capacity() of them
   void close();  // the caller repaints what it covered: coveredRect()
   bool isOpen() const { return !items.empty(); }
+  int itemCount() const { return static_cast<int>(items.size()); }
+  const char* itemText(int item) const { return items[static_cast<size_t>(item)].text; }
   const CRect& coveredRect() const { return covered; }
   int chosen() const { return choice; }
   int itemAt(const CPoint& where) const;
+  CRect itemRect(int item) const;
   // The mouse moved (over the menu or not): lights the item under it.
   void track(const CPoint& where);
   bool wantsMouse() const override { return isOpen(); }
@@ -228,12 +235,58 @@ class Menu : public CControl {
   void draw(CDrawContext* context) override;
 
  private:
-  CRect anchor;
+  int32_t rowsFit() const;
+  CRect anchor, window;
   CRect covered;
   int32_t rowHeight;
+  int32_t rows;  // per column
   float emPx;
   std::vector<Item> items;
   int current, lit, choice;
+};
+
+// Over the preset bar while it asks or tells: a preset's name being typed
+// (Save, Cancel; Return saves, Escape cancels), whether to replace a preset
+// (Replace, Cancel), or a one-line message (OK, or a click anywhere on it).
+// A button's release, those keys, or the keys going elsewhere tell the
+// listener (answer()).
+class PresetPrompt : public CControl {
+ public:
+  enum class Mode { kHidden, kNaming, kConfirm, kMessage };
+  enum Answer { kNoAnswer, kAccept, kCancel };
+  static constexpr int kMaxName = 24;  // characters, as a program name
+  PresetPrompt(const CRect& box, CControlListener* listener, int32_t tag, float emPx, int scale);
+  // kNaming: `text` is the name to start from; otherwise the line shown.
+  void show(Mode mode, const char* text);
+  void hide();  // the caller repaints what it covered: coveredRect()
+  Mode mode() const { return shown; }
+  const char* text() const { return line; }
+  int answer() const { return given; }
+  const CRect& coveredRect() const { return box; }
+  // The accept (0) or cancel (1) button; empty when not shown.
+  CRect buttonRect(int which) const;
+  // The mouse moved: lights the button under it.
+  void track(const CPoint& where);
+  bool wantsMouse() const override { return shown != Mode::kHidden; }
+  void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+  void onMouseMove(CDrawContext*, const CPoint& where, unsigned, unsigned) override { track(where); }
+  void onMouseUp(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
+  bool onKeyDown(gui::Key key, unsigned modifiers) override;
+  bool onKeyUp(gui::Key, unsigned) override { return shown != Mode::kHidden; }
+  bool onCharacter(uint32_t character) override;
+  void onFocusLost() override;
+  void draw(CDrawContext* context) override;
+
+ private:
+  int buttonAt(const CPoint& where) const;
+  void tell(int answer);
+  CRect box;
+  float emPx;
+  int scale;
+  Mode shown;
+  char line[128];
+  int given;
+  int lit, held;  // buttons, -1 for none
 };
 
 // Drawn over everything: a box with a control's name and value beside it

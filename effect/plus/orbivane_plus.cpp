@@ -1,6 +1,7 @@
 #include "orbivane_plus.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -192,6 +193,44 @@ void OrbivanePlus::setEditorScale(int percent) {
 
 int OrbivanePlus::readMotion(uint64_t* cursor, float* out, int capacity) {
   return engine.motion().readSince(cursor, out, capacity);
+}
+
+int OrbivanePlus::userPresetCount() {
+  std::lock_guard<std::mutex> lock(presetsMutex);
+  return userPresets.rescan();
+}
+
+bool OrbivanePlus::userPresetName(int preset, char* name, int size) {
+  std::lock_guard<std::mutex> lock(presetsMutex);
+  if (preset < 0 || preset >= userPresets.count() || size <= 0) return false;
+  std::snprintf(name, static_cast<size_t>(size), "%s", userPresets.name(preset).c_str());
+  return true;
+}
+
+bool OrbivanePlus::loadUserPreset(int preset, float* out, char* message, int size) {
+  std::lock_guard<std::mutex> lock(presetsMutex);
+  Preset read;
+  std::string reason;
+  if (!userPresets.load(preset, &read, &reason)) {
+    std::snprintf(message, static_cast<size_t>(size), "'%.24s' not loaded: %s", userPresets.name(preset).c_str(),
+                  reason.c_str());
+    return false;
+  }
+  std::memcpy(out, read.values, sizeof(float) * kNumPlusParams);
+  return true;
+}
+
+PlusEditorLink::PresetSave OrbivanePlus::saveUserPreset(const char* name, const float* in, bool replace,
+                                                        char* message, int size) {
+  std::lock_guard<std::mutex> lock(presetsMutex);
+  std::string reason;
+  switch (userPresets.save(name, in, replace, &reason)) {
+    case presets::SaveOutcome::kSaved: return PresetSave::kSaved;
+    case presets::SaveOutcome::kExists: return PresetSave::kExists;
+    case presets::SaveOutcome::kRefused: break;
+  }
+  std::snprintf(message, static_cast<size_t>(size), "Not saved: %s", reason.c_str());
+  return PresetSave::kRefused;
 }
 
 VstIntPtr OrbivanePlus::vendorSpecific(VstInt32 index, VstIntPtr value, void*, float opt) {

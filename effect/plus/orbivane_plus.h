@@ -12,6 +12,7 @@
 #include "plus_chunk.h"
 #include "plus_editor_link.h"
 #include "plus_engine.h"
+#include "user_presets.h"
 #include "vst2/audioeffect.h"
 
 // In pages of its own (7 KB): Ardour 7.3 aborted half its closes after an
@@ -71,6 +72,13 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink, public InOwnPag
   void setMonoCheck(bool on) override { listenMono.store(on, std::memory_order_relaxed); }
   void setMetering(bool on) override { metering.store(on, std::memory_order_relaxed); }
 
+  // For the editor's thread: the preset files in the user's folder.
+  int userPresetCount() override;
+  bool userPresetName(int preset, char* name, int size) override;
+  bool loadUserPreset(int preset, float* values, char* message, int size) override;
+  bool canSaveUserPreset() override { return true; }
+  PresetSave saveUserPreset(const char* name, const float* values, bool replace, char* message, int size) override;
+
  private:
   struct HandedChunk {
     std::thread::id thread;
@@ -95,4 +103,6 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink, public InOwnPag
   std::mutex stateMutex;
   std::vector<HandedChunk> handed;  // the last chunk handed to each thread
   uint64_t chunksHanded = 0;
+  presets::UserPresets userPresets{PresetEdition::kOrbivanePlus};
+  std::mutex presetsMutex;  // a host may open editors on more than one thread
 };

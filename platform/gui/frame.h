@@ -69,6 +69,8 @@ class CFrame : public gui::WindowEvents {
   // Milliseconds of the window's clock (0 without a window).
   uint64_t milliseconds() const;
   CControl* getFocusView() const { return focus; }
+  // Gives the keys to a control the user did not click (one that asks for typing).
+  void setFocusView(CControl* control) { moveFocus(control); }
   // The control under the mouse that takes it, the captured one during a
   // drag; null over none.
   CControl* getHoverView() const { return hover; }

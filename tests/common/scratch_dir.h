@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 #include <filesystem>
 #include <set>
@@ -11,8 +14,18 @@
 class ScratchDir {
  public:
   ScratchDir() {
+#ifdef _WIN32
+    // No mkdtemp: a new name until one is made.
+    for (int attempt = 0; attempt < 1000 && path_.empty(); ++attempt) {
+      const std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                      ("orbivane-test-" + std::to_string(_getpid()) + "-" + std::to_string(attempt));
+      std::error_code error;
+      if (std::filesystem::create_directory(p, error)) path_ = p.string();
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "orbivane-test-XXXXXX").string();
     path_ = mkdtemp(&pattern[0]) ? pattern : std::string();
+#endif
     EXPECT_FALSE(path_.empty());
   }
   ~ScratchDir() {

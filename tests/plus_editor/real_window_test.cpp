@@ -5,15 +5,22 @@
 // the window system reaches the host inside its gesture; a double-click opens
 // a read-out for typing; the size selector makes the host resize its window;
 // and the motion display moves while audio runs and rests when it stops.
+// The preset bar saves, lists and loads the user's presets in a scratch
+// user folder.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "orbivane_plus_editor.h"
 #include "plus_editor_link.h"
+#include "preset_files.h"
 #include "real_window.h"
+#include "scratch_dir.h"
 #include "vst2_module.h"
 #include "vst_host.h"
 
@@ -42,6 +49,51 @@ std::vector<uint32_t> offscreenPicture(int percent) {
   std::vector<uint32_t> picture(view.pixels, view.pixels + view.width * view.height);
   plugin->closeEditor();
   return picture;
+}
+
+// The user's preset folder moved into a scratch folder while it lives.
+class ScratchUserFolder {
+ public:
+#ifdef _WIN32
+  ScratchUserFolder() : names{"APPDATA"} {
+    keep();
+    _putenv_s("APPDATA", (dir / "appdata").c_str());
+    folder = dir / "appdata" + "\\harvelt\\Orbivane\\Presets";
+  }
+  ~ScratchUserFolder() {
+    for (size_t i = 0; i < names.size(); ++i) _putenv_s(names[i], had[i] ? values[i].c_str() : "");
+  }
+#else
+  ScratchUserFolder() : names{"HOME", "XDG_DATA_HOME"} {
+    keep();
+    setenv("HOME", (dir / "home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    folder = dir / "data/orbivane/presets";
+  }
+  ~ScratchUserFolder() {
+    for (size_t i = 0; i < names.size(); ++i) had[i] ? setenv(names[i], values[i].c_str(), 1) : unsetenv(names[i]);
+  }
+#endif
+  std::string file(const std::string& name) const { return folder + "/" + name + ".orbivaneplus"; }
+  std::string folder;
+
+ private:
+  void keep() {
+    for (const char* name : names) {
+      const char* v = std::getenv(name);
+      had.push_back(v != nullptr);
+      values.push_back(v ? v : "");
+    }
+  }
+  ScratchDir dir;
+  std::vector<const char*> names;
+  std::vector<bool> had;
+  std::vector<std::string> values;
+};
+
+std::vector<uint8_t> bytesOf(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class PlusInARealWindow : public ::testing::Test {
@@ -87,6 +139,23 @@ class PlusInARealWindow : public ::testing::Test {
       if (c.opcode == audioMasterBeginEdit || c.opcode == audioMasterAutomate || c.opcode == audioMasterEndEdit)
         calls.push_back(c);
     return calls;
+  }
+
+  // Every automation lies inside a begin and end of its parameter.
+  void expectBracketed(const char* what) {
+    int open = -1;
+    for (const vsthost::HostCall& c : gesture()) {
+      if (c.opcode == audioMasterBeginEdit) {
+        EXPECT_EQ(open, -1) << what;
+        open = c.index;
+      } else if (c.opcode == audioMasterAutomate) {
+        EXPECT_EQ(c.index, open) << what << ": an automation outside its gesture";
+      } else {
+        EXPECT_EQ(c.index, open) << what;
+        open = -1;
+      }
+    }
+    EXPECT_EQ(open, -1) << what << ": a gesture left open";
   }
 
   std::unique_ptr<vsthost::Module> module;
@@ -187,22 +256,6 @@ TEST_F(PlusInARealWindow, EachGestureMakesItsHostCalls) {
   openAt(100);
   const int p = 100;
   auto settle = [&] { host->pump(40, idle); };
-  // Every automation lies inside a begin and end of its parameter.
-  auto expectBracketed = [&](const char* what) {
-    int open = -1;
-    for (const vsthost::HostCall& c : gesture()) {
-      if (c.opcode == audioMasterBeginEdit) {
-        EXPECT_EQ(open, -1) << what;
-        open = c.index;
-      } else if (c.opcode == audioMasterAutomate) {
-        EXPECT_EQ(c.index, open) << what << ": an automation outside its gesture";
-      } else {
-        EXPECT_EQ(c.index, open) << what;
-        open = -1;
-      }
-    }
-    EXPECT_EQ(open, -1) << what << ": a gesture left open";
-  };
   auto handleCentre = [&](const Box& track, int index) {
     const Box t = scaled(track, p), h = scaled(kHandle, p);
     const float v = plugin->getParameter(index);
@@ -337,6 +390,114 @@ TEST_F(PlusInARealWindow, EachGestureMakesItsHostCalls) {
     host->click(previous.x, previous.y);
     ASSERT_TRUE(host->pumpUntil([&] { return plugin->program() == 0; }, idle));
   }
+}
+
+// "Save as a preset" from the menu, its name typed into the window: the file
+// in the user folder, listed after the programs and loaded back bit for bit
+// as the host's gestures; a damaged file changes nothing; an existing preset
+// is replaced only after Replace is clicked.
+TEST_F(PlusInARealWindow, SavesListsAndLoadsTheUsersPresets) {
+#ifdef _WIN32
+  {  // Where Windows keeps them: under the user's roaming application data.
+    const char* appData = std::getenv("APPDATA");
+    ASSERT_TRUE(appData && *appData);
+    std::string reason;
+    EXPECT_EQ(presets::userPresetFolder(&reason), std::string(appData) + "\\harvelt\\Orbivane\\Presets");
+  }
+#endif
+  ScratchUserFolder user;
+  openAt(100);
+  const int p = 100;
+  auto settle = [&] { host->pump(40, idle); };
+  auto clickAt = [&](const CPoint& at) {
+    host->click(at.x, at.y);
+    settle();
+  };
+  const int row = scaled(kMenuRow, p);
+  auto menuRow = [&](int i) {
+    return CPoint(scaled(kMenu.left + kMenu.width / 2, p), scaled(kMenu.top, p) + 1 + row * i + row / 2);
+  };
+  const CPoint programName = centre(kProgramName, p);
+  // The prompt's buttons from the right: OK or Cancel, then Save or Replace.
+  const Box prompt = scaled(kPrompt, p);
+  const CPoint rightButton(prompt.left + prompt.width - scaled(32, p), prompt.top + prompt.height / 2);
+  const CPoint leftButton(rightButton.x - scaled(68, p), rightButton.y);
+  auto openMenu = [&] {
+    host->pump(600, idle);  // no double-click with the last click: that would rename
+    clickAt(programName);
+  };
+  auto saveAs = [&](const char* name, int presetsListed) {
+    openMenu();
+    clickAt(menuRow(kNumPrograms + presetsListed));
+    for (int i = 0; i < 30; ++i) plugin->dispatch(effEditKeyDown, 0, VKEY_BACK, nullptr, 0.0f);
+    host->typeLine(name);
+    settle();
+  };
+  auto setAll = [&](float base) {
+    std::vector<float> v;
+    for (int i = 0; i < kNumPlusParams; ++i) {
+      v.push_back(base + 0.0173f * static_cast<float>(i % 5));
+      plugin->setParameter(i, v.back());
+    }
+    settle();
+    return v;
+  };
+  auto current = [&] {
+    std::vector<float> v;
+    for (int i = 0; i < kNumPlusParams; ++i) v.push_back(plugin->getParameter(i));
+    return v;
+  };
+  auto fileValues = [&](const std::string& path) {
+    Preset preset;
+    std::string reason;
+    if (!presets::readPresetFile(path, &preset, &reason)) return std::vector<float>();
+    return std::vector<float>(preset.values, preset.values + kNumPlusParams);
+  };
+
+  const std::vector<float> a = setAll(0.11f);
+  saveAs("my drift", 0);
+  ASSERT_TRUE(host->pumpUntil([&] { return fileValues(user.file("my drift")) == a; }, idle))
+      << "no preset in " << user.folder;
+  clickAt(rightButton);  // OK: "Saved 'my drift'" goes
+
+  // Listed after the programs; loaded back bit for bit, each value inside its gesture.
+  setAll(0.43f);
+  openMenu();
+  plugin->clearCalls();
+  clickAt(menuRow(kNumPrograms));
+  ASSERT_TRUE(host->pumpUntil([&] { return current() == a; }, idle));
+  expectBracketed("load");
+  EXPECT_EQ(plugin->callsOf(audioMasterAutomate).size(), static_cast<size_t>(kNumPlusParams));
+
+  // A damaged file, listed first: refused, nothing changes.
+  {
+    std::vector<uint8_t> bytes = bytesOf(user.file("my drift"));
+    ASSERT_GT(bytes.size(), kPresetHeaderBytes + 40);
+    bytes[40] ^= 0x04;
+    std::ofstream(user.file("bad"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::vector<float> b = setAll(0.57f);
+  openMenu();
+  plugin->clearCalls();
+  clickAt(menuRow(kNumPrograms));
+  host->pump(200, idle);
+  EXPECT_TRUE(plugin->callsOf(audioMasterAutomate).empty());
+  EXPECT_EQ(current(), b);
+  clickAt(rightButton);  // OK
+
+  // The same name again: asked first; Cancel keeps the file, Replace replaces it.
+  const std::vector<uint8_t> kept = bytesOf(user.file("my drift"));
+  saveAs("my drift", 2);
+  host->pump(200, idle);
+  EXPECT_EQ(bytesOf(user.file("my drift")), kept);
+  clickAt(rightButton);  // Cancel
+  host->pump(200, idle);
+  EXPECT_EQ(bytesOf(user.file("my drift")), kept);
+  saveAs("my drift", 2);
+  clickAt(leftButton);  // Replace
+  EXPECT_TRUE(host->pumpUntil([&] { return fileValues(user.file("my drift")) == b; }, idle));
+  EXPECT_EQ(presets::presetFilesIn(user.folder, PresetEdition::kOrbivanePlus).size(), 2u);
 }
 
 TEST_F(PlusInARealWindow, TheSizeSelectorResizesTheWindowThroughTheHost) {

@@ -19,6 +19,7 @@
 #include "preset_files.h"
 #include "preset_format.h"
 #include "scratch_dir.h"
+#include "user_presets.h"
 
 namespace {
 
@@ -328,6 +329,46 @@ TEST(PresetFiles, TheUserFolderFollowsXdgAndIsMadeOnDemand) {
 
   std::ofstream(dir / "file") << "x";
   EXPECT_FALSE(presets::createFolders(dir / "file/below", &reason));
+}
+
+// What an editor saves under a typed (Latin-1) name: a file name every OS
+// takes, in UTF-8 here, listed again under the name as typed.
+TEST(UserPresets, TypedNamesMakeFileNamesOnEveryOSAndComeBackAsTyped) {
+  const struct {
+    const char* name;
+    bool takes;
+  } names[] = {
+      {"Drift", true},         {"Con Brio", true},   {"Console", true},    {"A-B test 2", true},
+      {"", false},             {"a/b", false},       {"a\\b", false},      {"x:y", false},
+      {"what?", false},        {"say \"hi\"", false}, {"a*", false},        {"<b>", false},
+      {"a|b", false},          {"tab\there", false}, {"c\x85", false},     {".hidden", false},
+      {"end.", false},         {"CON", false},       {"con.txt", false},   {"Lpt9", false},
+      {"com1 ", false},        {"NUL", false},       {"aux", false},       {"prn", false},
+  };
+  for (const auto& n : names) EXPECT_EQ(presets::presetNameFault(n.name).empty(), n.takes) << n.name;
+
+  Environment home("HOME"), data("XDG_DATA_HOME");
+  ScratchDir dir;
+  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  presets::UserPresets user(PresetEdition::kOrbivanePlus);
+  EXPECT_EQ(user.rescan(), 0);
+  float values[kMaxPresetValues] = {};
+  std::string reason;
+  ASSERT_EQ(user.save("  Caf\xe9 \xbd  ", values, false, &reason), presets::SaveOutcome::kSaved) << reason;
+  std::ifstream made(dir / "data/orbivane/presets/Caf\xc3\xa9 \xc2\xbd.orbivaneplus", std::ios::binary);
+  EXPECT_TRUE(made.good()) << "UTF-8 on disc, the spaces at the ends dropped";
+  std::ofstream(dir / "data/orbivane/presets/\xe2\x82\xac \xff.orbivaneplus") << "x";  // the euro sign; no UTF-8
+  ASSERT_EQ(user.rescan(), 2);
+  EXPECT_EQ(user.name(0), "Caf\xe9 \xbd");
+  EXPECT_EQ(user.name(1), "? ?");
+  EXPECT_EQ(user.save("Caf\xe9 \xbd", values, false, &reason), presets::SaveOutcome::kExists);
+  values[3] = 1.5f;
+  EXPECT_EQ(user.save("Other", values, true, &reason), presets::SaveOutcome::kRefused);
+  EXPECT_EQ(reason, "a value is out of range");
+  Preset preset;
+  EXPECT_FALSE(user.load(1, &preset, &reason));
+  EXPECT_EQ(reason, "not an Orbivane preset");
+  EXPECT_FALSE(user.load(2, &preset, &reason));
 }
 
 }  // namespace
