@@ -17,6 +17,8 @@ constexpr double kTwoPi = 6.28318530717958647692;
 constexpr float kPictureFrequency = 1.0f;  // Hz
 
 float strokeHalfWidth(int scale) { return 0.75f * static_cast<float>(scale) / 100.0f; }
+// The LFOs' traces behind the summed position: thinner.
+float lfoTraceHalfWidth(int scale) { return 0.5f * static_cast<float>(scale) / 100.0f; }
 
 int32_t px(int32_t at100, int scale) { return (at100 * scale + 50) / 100; }
 
@@ -109,22 +111,22 @@ float ShapePicture::valueFromMouse(const CPoint& where, unsigned modifiers, bool
 }
 
 MotionView::MotionView(const CRect& size, int positionsShown, int scale)
-    : CControl(size), history(static_cast<size_t>(std::max(positionsShown, 2)) + 1, 0.0f), next(0), held(0),
+    : CControl(size), history(static_cast<size_t>(std::max(positionsShown, 2)) + 1, MotionPoint{}), next(0), held(0),
       scale(scale) {}
 
-void MotionView::push(const float* positions, int count) {
+void MotionView::push(const MotionPoint* points, int count) {
   if (count <= 0) return;
   const int capacity = static_cast<int>(history.size());
   for (int i = std::max(0, count - capacity); i < count; ++i) {
-    history[static_cast<size_t>(next)] = positions[i];
+    history[static_cast<size_t>(next)] = points[i];
     next = (next + 1) % capacity;
   }
   held = std::min(capacity, held + count);
   setDirty();
 }
 
-float MotionView::newest() const {
-  if (held == 0) return 0.0f;
+MotionPoint MotionView::newestPoint() const {
+  if (held == 0) return MotionPoint{};
   const int capacity = static_cast<int>(history.size());
   return history[static_cast<size_t>((next + capacity - 1) % capacity)];
 }
@@ -157,12 +159,24 @@ void MotionView::draw(CDrawContext* context) {
   const int drawn = (held - 1) / stride + 1;
   xs.resize(static_cast<size_t>(drawn));
   ys.resize(static_cast<size_t>(drawn));
-  for (int i = 0; i < drawn; ++i) {
+  auto pointAt = [&](int i) -> const MotionPoint& {
     const int age = (drawn - 1 - i) * stride;  // 0 for the newest
-    const float p = clampPosition(history[static_cast<size_t>((next + capacity - 1 - age) % capacity)]);
-    xs[static_cast<size_t>(i)] = static_cast<float>(right - age * step);
-    ys[static_cast<size_t>(i)] = static_cast<float>(middle + p * reach);
+    return history[static_cast<size_t>((next + capacity - 1 - age) % capacity)];
+  };
+  for (int i = 0; i < drawn; ++i) xs[static_cast<size_t>(i)] = static_cast<float>(right - (drawn - 1 - i) * stride * step);
+  // The LFOs' terms, the last first, so that the first lies on top of them.
+  for (int k = kNumLfos; k-- > 0;) {
+    bool moves = false;
+    for (int i = 0; i < drawn; ++i) {
+      const float t = pointAt(i).lfo[k];
+      moves = moves || t != 0.0f;
+      ys[static_cast<size_t>(i)] = static_cast<float>(middle + clampPosition(t) * reach);
+    }
+    if (moves)
+      context->strokePolyline(xs.data(), ys.data(), drawn, lfoTraceHalfWidth(scale), color(plustheme::kLfoTrace[k]));
   }
+  for (int i = 0; i < drawn; ++i)
+    ys[static_cast<size_t>(i)] = static_cast<float>(middle + clampPosition(pointAt(i).position) * reach);
   context->strokePolyline(xs.data(), ys.data(), drawn, strokeHalfWidth(scale), color(plustheme::kMotion));
   // The current position: a ring in the trace colour round a dot of the
   // panels' colour, which nothing else in the well has.

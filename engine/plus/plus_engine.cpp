@@ -304,6 +304,7 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
   for (int32_t done = 0; done < frames;) {
     const int n = frames - done < kKernelChunk ? frames - done : kKernelChunk;
     const int vectorPart = n - n % lanes;
+    int64_t next = motionCountdown_ - 1;  // the chunk's frame of the next point
     for (int part = 0; part < 2; ++part) {
       const int first = part == 0 ? 0 : vectorPart;
       const int count = part == 0 ? vectorPart : n - vectorPart;
@@ -328,6 +329,13 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
       chunk.io.outR = outR + at;
       chunk.io.count = count;
       runPlusChunk(part == 0 ? isa : PlusIsa::kScalar, chunk, positions + first);
+      // The display's points of this part, while its ramps are as the kernel had them.
+      for (; next < first + count; next += step) {
+        MotionPoint point;
+        point.position = static_cast<float>(positions[next]);
+        plusLfoTerms(chunk, static_cast<int>(next - first), point.lfo);
+        motion_.push(point);
+      }
       Ramp* const all[] = {&offset_[0], &offset_[1], &offset_[2], &amplitude_[0], &amplitude_[1], &amplitude_[2],
                            &depth_,     &law_[0],    &law_[1],    &law_[2],      &mono_,        &dryWet_};
       for (Ramp* r : all) {
@@ -336,8 +344,6 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
         if (!r->moving()) r->snap(r->target);
       }
     }
-    int64_t next = motionCountdown_ - 1;
-    for (; next < n; next += step) motion_.push(static_cast<float>(positions[next]));
     motionCountdown_ = next - n + 1;
     done += n;
   }

@@ -57,3 +57,9 @@ PlusIsa bestPlusIsa();
 
 // Runs the chunk and writes each frame's pan position to positions.
 void runPlusChunk(PlusIsa isa, const KernelChunk& chunk, double* positions);
+
+// Each LFO's term of the pan position at `frame` of the chunk (the kernel's
+// value and ramps there, scaled as the sum is, before the sum's clamp; 0 for
+// an LFO resting at amplitude 0 or at depth 0), one frame in scalar
+// arithmetic: for the motion display's points, not per frame.
+void plusLfoTerms(const KernelChunk& chunk, int frame, float* terms);

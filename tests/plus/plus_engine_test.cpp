@@ -287,11 +287,12 @@ TEST(PlusEngine, MotionRingCarriesEveryStepsPanPosition) {
     engine.process(s.values, nullptr, &ones.left[at], &ones.right[at], &out.left[at], &out.right[at], n, true);
   }
   uint64_t cursor = 0;
-  float positions[64];
+  MotionPoint positions[64];
   const int n = engine.motion().readSince(&cursor, positions, 64);
   ASSERT_EQ(n, 23);  // frames 0, 221, ... 4862
   EXPECT_EQ(cursor, 23u);
-  for (int i = 0; i < n; ++i) EXPECT_NEAR(positions[i], out.right[static_cast<size_t>(221 * i)] - 1.0f, 1e-6) << i;
+  for (int i = 0; i < n; ++i)
+    EXPECT_NEAR(positions[i].position, out.right[static_cast<size_t>(221 * i)] - 1.0f, 1e-6) << i;
   EXPECT_EQ(engine.motion().readSince(&cursor, positions, 64), 0);
 
   // Past the ring's capacity a reader gets the newest positions, in order.
@@ -300,11 +301,12 @@ TEST(PlusEngine, MotionRingCarriesEveryStepsPanPosition) {
   Stereo longOut(long_.left.size());
   engine.process(s.values, nullptr, long_.left.data(), long_.right.data(), longOut.left.data(), longOut.right.data(),
                  static_cast<int32_t>(long_.left.size()), true);
-  std::vector<float> all(2000);
+  std::vector<MotionPoint> all(2000);
   const int got = engine.motion().readSince(&cursor, all.data(), 2000);
   EXPECT_EQ(got, static_cast<int>(MotionRing::kCapacity));
-  std::vector<float> newest(10);
+  std::vector<MotionPoint> newest(10);
   uint64_t fresh = 0;
   EXPECT_EQ(engine.motion().readSince(&fresh, newest.data(), 10), 10);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(newest[static_cast<size_t>(i)], all[static_cast<size_t>(got - 10 + i)]);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(newest[static_cast<size_t>(i)].position, all[static_cast<size_t>(got - 10 + i)].position);
 }
