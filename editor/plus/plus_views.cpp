@@ -153,31 +153,38 @@ void MotionView::draw(CDrawContext* context) {
   // The marker's whole travel lies between the two letters.
   const double reach = size.height() / 2.0 - pad - line - radius - 1.0;
   auto clampPosition = [](float p) { return !(p > -1.0f) ? -1.0f : (p > 1.0f ? 1.0f : p); };
-  // The points drawn at least a pixel of the 100 % size apart: positions
-  // closer than that add nothing to a trace as smooth as the LFOs' but its cost.
-  const int stride = std::max(1, static_cast<int>(std::ceil(scale / 100.0 / step - 1e-9)));
-  const int drawn = (held - 1) / stride + 1;
-  xs.resize(static_cast<size_t>(drawn));
-  ys.resize(static_cast<size_t>(drawn));
-  auto pointAt = [&](int i) -> const MotionPoint& {
-    const int age = (drawn - 1 - i) * stride;  // 0 for the newest
-    return history[static_cast<size_t>((next + capacity - 1 - age) % capacity)];
+  // The points of the summed trace drawn at least a pixel of the 100 % size
+  // apart, the LFOs' thinner ones two: points closer than that add nothing
+  // to a trace as smooth as the LFOs' but its cost.
+  const auto strideOf = [&](double px100) {
+    return std::max(1, static_cast<int>(std::ceil(px100 * scale / 100.0 / step - 1e-9)));
   };
-  for (int i = 0; i < drawn; ++i) xs[static_cast<size_t>(i)] = static_cast<float>(right - (drawn - 1 - i) * stride * step);
-  // The LFOs' terms, the last first, so that the first lies on top of them.
-  for (int k = kNumLfos; k-- > 0;) {
+  // The points of `valueOf` `stride` apart, the newest last, into xs and ys;
+  // whether any is not 0.
+  const auto trace = [&](int stride, auto valueOf) {
+    const int drawn = (held - 1) / stride + 1;
+    xs.resize(static_cast<size_t>(drawn));
+    ys.resize(static_cast<size_t>(drawn));
     bool moves = false;
     for (int i = 0; i < drawn; ++i) {
-      const float t = pointAt(i).lfo[k];
-      moves = moves || t != 0.0f;
-      ys[static_cast<size_t>(i)] = static_cast<float>(middle + clampPosition(t) * reach);
+      const int age = (drawn - 1 - i) * stride;  // 0 for the newest
+      const float v = valueOf(history[static_cast<size_t>((next + capacity - 1 - age) % capacity)]);
+      moves = moves || v != 0.0f;
+      xs[static_cast<size_t>(i)] = static_cast<float>(right - age * step);
+      ys[static_cast<size_t>(i)] = static_cast<float>(middle + clampPosition(v) * reach);
     }
-    if (moves)
-      context->strokePolyline(xs.data(), ys.data(), drawn, lfoTraceHalfWidth(scale), color(plustheme::kLfoTrace[k]));
+    return moves;
+  };
+  // The LFOs' terms, the last first, so that the first lies on top of them;
+  // one whose terms are all 0 draws nothing.
+  for (int k = kNumLfos; k-- > 0;) {
+    const CColor c = color(plustheme::kLfoTrace[k]);
+    if (trace(strideOf(2.0), [k](const MotionPoint& p) { return p.lfo[k]; }))
+      context->strokePolyline(xs.data(), ys.data(), static_cast<int32_t>(xs.size()), lfoTraceHalfWidth(scale), c);
   }
-  for (int i = 0; i < drawn; ++i)
-    ys[static_cast<size_t>(i)] = static_cast<float>(middle + clampPosition(pointAt(i).position) * reach);
-  context->strokePolyline(xs.data(), ys.data(), drawn, strokeHalfWidth(scale), color(plustheme::kMotion));
+  trace(strideOf(1.0), [](const MotionPoint& p) { return p.position; });
+  context->strokePolyline(xs.data(), ys.data(), static_cast<int32_t>(xs.size()), strokeHalfWidth(scale),
+                          color(plustheme::kMotion));
   // The current position: a ring in the trace colour round a dot of the
   // panels' colour, which nothing else in the well has.
   const float cx = xs.back(), cy = ys.back();
