@@ -301,6 +301,7 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
   const int64_t step = motionStep();
 
   double positions[kKernelChunk];
+  double pointValues[kKernelChunk * kNumLfos];  // the LFOs at the display's points of a part
   for (int32_t done = 0; done < frames;) {
     const int n = frames - done < kKernelChunk ? frames - done : kKernelChunk;
     const int vectorPart = n - n % lanes;
@@ -328,12 +329,14 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
       chunk.io.outL = outL + at;
       chunk.io.outR = outR + at;
       chunk.io.count = count;
+      chunk.points = {static_cast<int>(next - first < count ? next - first : count),
+                      static_cast<int>(step < kKernelChunk ? step : kKernelChunk), pointValues};
       runPlusChunk(part == 0 ? isa : PlusIsa::kScalar, chunk, positions + first);
       // The display's points of this part, while its ramps are as the kernel had them.
-      for (; next < first + count; next += step) {
+      for (const double* values = pointValues; next < first + count; next += step, values += kNumLfos) {
         MotionPoint point;
         point.position = static_cast<float>(positions[next]);
-        plusLfoTerms(chunk, static_cast<int>(next - first), point.lfo);
+        plusLfoTerms(chunk, static_cast<int>(next - first), values, point.lfo);
         motion_.push(point);
       }
       Ramp* const all[] = {&offset_[0], &offset_[1], &offset_[2], &amplitude_[0], &amplitude_[1], &amplitude_[2],

@@ -80,7 +80,7 @@ void runPlusChunk(PlusIsa isa, const KernelChunk& chunk, double* positions) {
   }
 }
 
-void plusLfoTerms(const KernelChunk& chunk, int frame, float* terms) {
+void plusLfoTerms(const KernelChunk& chunk, int frame, const double* values, float* terms) {
   const KernelPan& pan = chunk.pan;
   const double f = static_cast<double>(frame);
   double a[kNumLfos], magnitudes = 0.0;
@@ -89,9 +89,5 @@ void plusLfoTerms(const KernelChunk& chunk, int frame, float* terms) {
     magnitudes = k == 0 ? ScalarOps::abs(a[0]) : magnitudes + ScalarOps::abs(a[k]);
   }
   const double scale = ramped<ScalarOps, true>(pan.depth, f) / ScalarOps::max(magnitudes, 1.0);
-  for (int k = 0; k < kNumLfos; ++k) {
-    double value = 0.0;
-    if (a[k] != 0.0 && scale != 0.0) lfoValuesOf<ScalarOps, true, false>(chunk.lfo[k], frame, 1, &value);
-    terms[k] = static_cast<float>(a[k] * value * scale);
-  }
+  for (int k = 0; k < kNumLfos; ++k) terms[k] = static_cast<float>(a[k] * values[k] * scale);
 }
