@@ -1,7 +1,8 @@
 // The Plus editor's drawing costs on the offscreen toolkit, through the linked
 // Plus plug-in: a full paint at each size, one frame of the motion display
-// (the positions of 33 ms at 200 a second arrive and the display redraws), and
-// the host's idle call when nothing changed, which must stay under 50 us.
+// (the points of 33 ms at 200 a second arrive and the display redraws its four
+// traces), and the host's idle call when nothing changed, which must stay
+// under 50 us.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -44,13 +45,20 @@ void BM_MotionFrame(benchmark::State& state) {
   OpenEditor open(static_cast<int>(state.range(0)));
   CFrame* frame = open.editor->getFrame();
   plusviews::MotionView* motion = open.editor->motionView();
-  std::vector<float> history(1000);
-  for (size_t i = 0; i < history.size(); ++i) history[i] = static_cast<float>(((i * 37) % 200) / 100.0 - 1.0);
+  // Positions and all three LFOs' terms that jump across the display from
+  // point to point: the most a trace can cost.
+  auto jumping = [](size_t i, size_t by) { return static_cast<float>(((i * by) % 200) / 100.0 - 1.0); };
+  std::vector<MotionPoint> history(1000);
+  for (size_t i = 0; i < history.size(); ++i)
+    history[i] = MotionPoint{jumping(i, 37), {jumping(i, 41), jumping(i, 53), jumping(i, 67)}};
   motion->push(history.data(), static_cast<int>(history.size()));  // a full display
   frame->redrawChanged();
   const float frameOfPositions[7] = {0.1f, 0.2f, 0.3f, 0.2f, 0.1f, 0.0f, -0.1f};
+  MotionPoint frameOfPoints[7];
+  for (int i = 0; i < 7; ++i)
+    frameOfPoints[i] = MotionPoint{frameOfPositions[i], {-frameOfPositions[i], 0.5f * frameOfPositions[i], 0.2f}};
   for (auto _ : state) {
-    motion->push(frameOfPositions, 7);
+    motion->push(frameOfPoints, 7);
     frame->redrawChanged();
   }
 }

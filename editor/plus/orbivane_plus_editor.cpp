@@ -236,7 +236,7 @@ void OrbivanePlusEditor::build(void* parent) {
   const int shown = static_cast<int>(std::lround(link ? link->motionRate() * kMotionSeconds : 0.0));
   motion = new plusviews::MotionView(rectOf(kMotion, p), std::min(std::max(shown, 2), kMaxMotionPositions), p);
   frame->addView(motion);
-  motionScratch.assign(static_cast<size_t>(std::min(std::max(shown, 2), kMaxMotionPositions)) + 1, 0.0f);
+  motionScratch.assign(static_cast<size_t>(std::min(std::max(shown, 2), kMaxMotionPositions)) + 1, MotionPoint{});
   // From whatever the effect still holds: the last seconds show at once.
   motionCursor = 0;
   motionPolled = false;

@@ -136,7 +136,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   uint64_t motionCursor;
   uint64_t lastMotionFrame;  // ms of the frame's clock
   bool motionPolled;         // lastMotionFrame holds a time
-  std::vector<float> motionScratch;
+  std::vector<MotionPoint> motionScratch;
   // The mouse: the control under it, since when, where it was last seen moving.
   CControl* hovered;
   uint64_t hoverSince, lastMove;

@@ -1,11 +1,13 @@
 // What the Plus editor needs of its effect beyond AudioEffect's own calls:
-// the pan positions the audio thread publishes, and the editor's size, which
-// the effect keeps in its chunk. The effect implements it.
+// the pan positions and LFO terms the audio thread publishes, and the
+// editor's size, which the effect keeps in its chunk. The effect implements it.
 #pragma once
 
 #include <cstdint>
 
 #include "vst2/aeffect.h"
+
+struct MotionPoint;  // motion_ring.h
 
 // effVendorSpecific as Carla and JUCE hosts send it with their UI scale in opt:
 // index 'PreS', value 'AeCs', each packed like the descriptor's magic.
@@ -14,13 +16,13 @@ constexpr VstIntPtr kHostScaleValue = ('A' << 24) | ('e' << 16) | ('C' << 8) | '
 
 class PlusEditorLink {
  public:
-  // UI thread. Copies the pan positions (-1 hard left .. +1 hard right)
-  // published since *cursor into `out`, oldest first, at most `capacity` of
-  // them (the newest, if more came), and moves *cursor past them. Returns how
-  // many it copied. A cursor of 0 starts from whatever the effect still holds.
-  // Never blocks the audio thread.
-  virtual int readMotion(uint64_t* cursor, float* out, int capacity) = 0;
-  // Positions published per second of audio (the decimated rate, Hz).
+  // UI thread. Copies the points (the pan position, -1 hard left .. +1 hard
+  // right, and each LFO's term of it) published since *cursor into `out`,
+  // oldest first, at most `capacity` of them (the newest, if more came), and
+  // moves *cursor past them. Returns how many it copied. A cursor of 0 starts
+  // from whatever the effect still holds. Never blocks the audio thread.
+  virtual int readMotion(uint64_t* cursor, MotionPoint* out, int capacity) = 0;
+  // Points published per second of audio (the decimated rate, Hz).
   virtual double motionRate() = 0;
 
   // Any thread: the editor's size in percent (100, 150 or 200).

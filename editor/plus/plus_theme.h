@@ -33,6 +33,8 @@ constexpr Rgb kKey = {255, 0, 255};         // the handles' transparent colour
 // One accent per LFO: its heading, its selector's lit cell, its sliders'
 // fill, its shape picture and its curve in the cycles display.
 constexpr Rgb kLfoAccent[3] = {{92, 200, 255}, {255, 180, 84}, {199, 146, 234}};
+// Each LFO's trace behind the summed position: its accent, 70 % over the well.
+constexpr Rgb kLfoTrace[3] = {{69, 145, 185}, {183, 131, 65}, {144, 107, 170}};
 // The accent of the Motion and Output groups.
 constexpr Rgb kOutputAccent = kLit;
 

@@ -17,6 +17,8 @@ constexpr double kTwoPi = 6.28318530717958647692;
 constexpr float kPictureFrequency = 1.0f;  // Hz
 
 float strokeHalfWidth(int scale) { return 0.75f * static_cast<float>(scale) / 100.0f; }
+// The LFOs' traces behind the summed position: thinner.
+float lfoTraceHalfWidth(int scale) { return 0.5f * static_cast<float>(scale) / 100.0f; }
 
 int32_t px(int32_t at100, int scale) { return (at100 * scale + 50) / 100; }
 
@@ -109,22 +111,22 @@ float ShapePicture::valueFromMouse(const CPoint& where, unsigned modifiers, bool
 }
 
 MotionView::MotionView(const CRect& size, int positionsShown, int scale)
-    : CControl(size), history(static_cast<size_t>(std::max(positionsShown, 2)) + 1, 0.0f), next(0), held(0),
+    : CControl(size), history(static_cast<size_t>(std::max(positionsShown, 2)) + 1, MotionPoint{}), next(0), held(0),
       scale(scale) {}
 
-void MotionView::push(const float* positions, int count) {
+void MotionView::push(const MotionPoint* points, int count) {
   if (count <= 0) return;
   const int capacity = static_cast<int>(history.size());
   for (int i = std::max(0, count - capacity); i < count; ++i) {
-    history[static_cast<size_t>(next)] = positions[i];
+    history[static_cast<size_t>(next)] = points[i];
     next = (next + 1) % capacity;
   }
   held = std::min(capacity, held + count);
   setDirty();
 }
 
-float MotionView::newest() const {
-  if (held == 0) return 0.0f;
+MotionPoint MotionView::newestPoint() const {
+  if (held == 0) return MotionPoint{};
   const int capacity = static_cast<int>(history.size());
   return history[static_cast<size_t>((next + capacity - 1) % capacity)];
 }
@@ -151,19 +153,38 @@ void MotionView::draw(CDrawContext* context) {
   // The marker's whole travel lies between the two letters.
   const double reach = size.height() / 2.0 - pad - line - radius - 1.0;
   auto clampPosition = [](float p) { return !(p > -1.0f) ? -1.0f : (p > 1.0f ? 1.0f : p); };
-  // The points drawn at least a pixel of the 100 % size apart: positions
-  // closer than that add nothing to a trace as smooth as the LFOs' but its cost.
-  const int stride = std::max(1, static_cast<int>(std::ceil(scale / 100.0 / step - 1e-9)));
-  const int drawn = (held - 1) / stride + 1;
-  xs.resize(static_cast<size_t>(drawn));
-  ys.resize(static_cast<size_t>(drawn));
-  for (int i = 0; i < drawn; ++i) {
-    const int age = (drawn - 1 - i) * stride;  // 0 for the newest
-    const float p = clampPosition(history[static_cast<size_t>((next + capacity - 1 - age) % capacity)]);
-    xs[static_cast<size_t>(i)] = static_cast<float>(right - age * step);
-    ys[static_cast<size_t>(i)] = static_cast<float>(middle + p * reach);
+  // The points of the summed trace drawn at least a pixel of the 100 % size
+  // apart, the LFOs' thinner ones two: points closer than that add nothing
+  // to a trace as smooth as the LFOs' but its cost.
+  const auto strideOf = [&](double px100) {
+    return std::max(1, static_cast<int>(std::ceil(px100 * scale / 100.0 / step - 1e-9)));
+  };
+  // The points of `valueOf` `stride` apart, the newest last, into xs and ys;
+  // whether any is not 0.
+  const auto trace = [&](int stride, auto valueOf) {
+    const int drawn = (held - 1) / stride + 1;
+    xs.resize(static_cast<size_t>(drawn));
+    ys.resize(static_cast<size_t>(drawn));
+    bool moves = false;
+    for (int i = 0; i < drawn; ++i) {
+      const int age = (drawn - 1 - i) * stride;  // 0 for the newest
+      const float v = valueOf(history[static_cast<size_t>((next + capacity - 1 - age) % capacity)]);
+      moves = moves || v != 0.0f;
+      xs[static_cast<size_t>(i)] = static_cast<float>(right - age * step);
+      ys[static_cast<size_t>(i)] = static_cast<float>(middle + clampPosition(v) * reach);
+    }
+    return moves;
+  };
+  // The LFOs' terms, the last first, so that the first lies on top of them;
+  // one whose terms are all 0 draws nothing.
+  for (int k = kNumLfos; k-- > 0;) {
+    const CColor c = color(plustheme::kLfoTrace[k]);
+    if (trace(strideOf(2.0), [k](const MotionPoint& p) { return p.lfo[k]; }))
+      context->strokePolyline(xs.data(), ys.data(), static_cast<int32_t>(xs.size()), lfoTraceHalfWidth(scale), c);
   }
-  context->strokePolyline(xs.data(), ys.data(), drawn, strokeHalfWidth(scale), color(plustheme::kMotion));
+  trace(strideOf(1.0), [](const MotionPoint& p) { return p.position; });
+  context->strokePolyline(xs.data(), ys.data(), static_cast<int32_t>(xs.size()), strokeHalfWidth(scale),
+                          color(plustheme::kMotion));
   // The current position: a ring in the trace colour round a dot of the
   // panels' colour, which nothing else in the well has.
   const float cx = xs.back(), cy = ys.back();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/toolkit.h"
+#include "motion_ring.h"
 #include "plus_readouts.h"
 #include "plus_theme.h"
 
@@ -80,20 +81,23 @@ class ShapePicture : public CurveView {
 };
 
 // The pan position over the last few seconds, newest at the right, with the
-// current position marked; left at the top.
+// current position marked; left at the top. Behind it, each LFO's term of the
+// sum in the LFO's colour, thinner and dimmer; an LFO whose terms are all 0
+// draws none.
 class MotionView : public CControl {
  public:
-  // `positionsShown`: how many positions span the width.
+  // `positionsShown`: how many points span the width.
   MotionView(const CRect& size, int positionsShown, int scale);
-  // Appends positions (-1 .. +1), oldest first, and marks the view.
-  void push(const float* positions, int count);
+  // Appends points (positions and terms -1 .. +1), oldest first, and marks the view.
+  void push(const MotionPoint* points, int count);
   int positionsHeld() const { return held; }
-  float newest() const;
+  float newest() const { return newestPoint().position; }
+  MotionPoint newestPoint() const;
   void draw(CDrawContext* context) override;
   bool wantsMouse() const override { return false; }
 
  private:
-  std::vector<float> history;  // a ring of positionsShown + 1
+  std::vector<MotionPoint> history;  // a ring of positionsShown + 1
   int next;
   int held;
   int scale;

@@ -191,7 +191,7 @@ void OrbivanePlus::setEditorScale(int percent) {
   if (isEditorScale(percent)) scale.store(percent, std::memory_order_relaxed);
 }
 
-int OrbivanePlus::readMotion(uint64_t* cursor, float* out, int capacity) {
+int OrbivanePlus::readMotion(uint64_t* cursor, MotionPoint* out, int capacity) {
   return engine.motion().readSince(cursor, out, capacity);
 }
 

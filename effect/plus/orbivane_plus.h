@@ -62,7 +62,7 @@ class OrbivanePlus : public AudioEffectX, public PlusEditorLink, public InOwnPag
   VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
 
   // For the editor: the recent pan positions and the editor's size (%), kept in the bank chunk.
-  int readMotion(uint64_t* cursor, float* out, int capacity) override;
+  int readMotion(uint64_t* cursor, MotionPoint* out, int capacity) override;
   double motionRate() override { return engine.motionRate(); }
   int editorScale() override { return scale.load(std::memory_order_relaxed); }
   void setEditorScale(int percent) override;

@@ -349,9 +349,11 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
   const int64_t step = motionStep();
 
   double positions[kKernelChunk];
+  double pointValues[kKernelChunk * kNumLfos];  // the LFOs at the display's points of a part
   for (int32_t done = 0; done < frames;) {
     const int n = frames - done < kKernelChunk ? frames - done : kKernelChunk;
     const int vectorPart = n - n % lanes;
+    int64_t next = motionCountdown_ - 1;  // the chunk's frame of the next point
     for (int part = 0; part < 2; ++part) {
       const int first = part == 0 ? 0 : vectorPart;
       const int count = part == 0 ? vectorPart : n - vectorPart;
@@ -375,10 +377,19 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
       chunk.io.outL = outL + at;
       chunk.io.outR = outR + at;
       chunk.io.count = count;
+      chunk.points = {static_cast<int>(next - first < count ? next - first : count),
+                      static_cast<int>(step < kKernelChunk ? step : kKernelChunk), pointValues};
       if (stages)
         runStages(part == 0 ? isa : PlusIsa::kScalar, chunk, positions + first);
       else
         runPlusChunk(part == 0 ? isa : PlusIsa::kScalar, chunk, positions + first);
+      // The display's points of this part, while its ramps are as the kernel had them.
+      for (const double* values = pointValues; next < first + count; next += step, values += kNumLfos) {
+        MotionPoint point;
+        point.position = static_cast<float>(positions[next]);
+        plusLfoTerms(chunk, static_cast<int>(next - first), values, point.lfo);
+        motion_.push(point);
+      }
       Ramp* const all[] = {&offset_[0], &offset_[1],     &offset_[2],  &amplitude_[0], &amplitude_[1],
                            &amplitude_[2], &depth_,      &law_[0],     &law_[1],       &law_[2],
                            &mono_,      &dryWet_,        &bass_,       &crossoverHz_,  &bassSum_,
@@ -390,8 +401,6 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
       }
     }
     if (metering_) meter(outL + done, outR + done, n);
-    int64_t next = motionCountdown_ - 1;
-    for (; next < n; next += step) motion_.push(static_cast<float>(positions[next]));
     motionCountdown_ = next - n + 1;
     done += n;
   }
@@ -455,6 +464,7 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
   const bool amplitudeNone = amplitudePan_.target == 0.0 && !amplitudePan_.moving();
   KernelChunk centre = chunk;
   centre.pan.depth = settled(0.0);
+  centre.points.values = nullptr;  // the display's LFO values are the first pass's
   if (holding && !amplitudeNone) {
     centre.io.outL = centred_[0];
     centre.io.outR = centred_[1];

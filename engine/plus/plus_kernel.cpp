@@ -79,3 +79,15 @@ void runPlusChunk(PlusIsa isa, const KernelChunk& chunk, double* positions) {
       return;
   }
 }
+
+void plusLfoTerms(const KernelChunk& chunk, int frame, const double* values, float* terms) {
+  const KernelPan& pan = chunk.pan;
+  const double f = static_cast<double>(frame);
+  double a[kNumLfos], magnitudes = 0.0;
+  for (int k = 0; k < kNumLfos; ++k) {
+    a[k] = ramped<ScalarOps, true>(pan.amplitude[k], f);
+    magnitudes = k == 0 ? ScalarOps::abs(a[0]) : magnitudes + ScalarOps::abs(a[k]);
+  }
+  const double scale = ramped<ScalarOps, true>(pan.depth, f) / ScalarOps::max(magnitudes, 1.0);
+  for (int k = 0; k < kNumLfos; ++k) terms[k] = static_cast<float>(a[k] * values[k] * scale);
+}

@@ -351,6 +351,12 @@ __attribute__((flatten, noinline)) bool runChunkAny(const KernelChunk& chunk, do
     lfoPasses<V, true>(chunk, active, true, lfo, wide, count - wide);
     panFrames<V, kNumLfos, KernelLaw::kMixed, true>(chunk, kAllLfos, lfo, wide, count - wide, positions + wide);
   }
+  if (double* out = chunk.points.values) {
+    bool taking[kNumLfos] = {};
+    for (int i = 0; i < active.count; ++i) taking[active.index[i]] = true;
+    for (int j = chunk.points.first; j < count; j += chunk.points.step)
+      for (int k = 0; k < kNumLfos; ++k) *out++ = taking[k] ? lfo[k][j] : 0.0;
+  }
   return true;
 }
 

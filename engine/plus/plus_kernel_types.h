@@ -41,11 +41,21 @@ struct KernelIo {
   bool replacing;
 };
 
+// The frames first, first + step, ... below io.count whose LFO values the
+// kernel copies out for the motion display, kNumLfos a frame into values
+// (0 for an LFO it left out); none while values is null.
+struct KernelPoints {
+  int first;
+  int step;  // at least 1
+  double* values;
+};
+
 struct KernelChunk {
   KernelLfo lfo[kNumLfos];
   KernelPan pan;
   KernelIo io;
   bool ramping;  // some ramp still moves in this chunk
+  KernelPoints points;
 };
 
 enum class PlusIsa { kScalar, kSse2, kAvx2 };
@@ -57,3 +67,9 @@ PlusIsa bestPlusIsa();
 
 // Runs the chunk and writes each frame's pan position to positions.
 void runPlusChunk(PlusIsa isa, const KernelChunk& chunk, double* positions);
+
+// Each LFO's term of the pan position at `frame` of the chunk, from the
+// values the kernel copied out there: amplitude x value, scaled as the sum
+// is, before the sum's clamp, with the ramps at that frame. For the motion
+// display's points, not per frame.
+void plusLfoTerms(const KernelChunk& chunk, int frame, const double* values, float* terms);

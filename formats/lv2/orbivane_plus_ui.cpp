@@ -13,7 +13,7 @@ namespace {
 class SizeOnlyLink : public PlusEditorLink {
  public:
   explicit SizeOnlyLink(int percent) : percent(percent) {}
-  int readMotion(uint64_t*, float*, int) override { return 0; }
+  int readMotion(uint64_t*, MotionPoint*, int) override { return 0; }
   double motionRate() override { return 0.0; }
   int editorScale() override { return percent; }
   void setEditorScale(int p) override {

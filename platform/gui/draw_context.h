@@ -17,6 +17,13 @@ class Typeface;
 
 enum class CTextAlign { kLeft, kCenter, kRight };
 
+// What strokePolyline works in, kept by whoever paints often so that a line
+// allocates nothing: the cells are all 0 between lines.
+struct CStrokeScratch {
+  std::vector<uint8_t> cells;
+  std::vector<int32_t> spans;
+};
+
 // Font numbers for setFont / drawString.
 enum CFontId {
   kNormalFont = 3,  // Arial-metric sans serif, 12 px em, regular
@@ -24,8 +31,9 @@ enum CFontId {
 
 class CDrawContext {
  public:
-  // width x height px, row after row, top row first; the buffer stays the caller's.
-  CDrawContext(uint32_t* pixels, int32_t width, int32_t height);
+  // width x height px, row after row, top row first; the buffer stays the
+  // caller's, and so does `scratch` if given (else the context keeps its own).
+  CDrawContext(uint32_t* pixels, int32_t width, int32_t height, CStrokeScratch* scratch = nullptr);
 
   int32_t getWidth() const { return width; }
   int32_t getHeight() const { return height; }
@@ -70,4 +78,6 @@ class CDrawContext {
   int32_t height;  // px
   CRect clip;
   std::vector<CRect> damage;
+  CStrokeScratch* sharedScratch;
+  CStrokeScratch ownScratch;
 };

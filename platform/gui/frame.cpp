@@ -82,7 +82,7 @@ CControl* CFrame::getView(int32_t index) const {
 
 uint64_t CFrame::milliseconds() const { return window ? window->milliseconds() : 0; }
 
-CDrawContext CFrame::context() { return CDrawContext(buffer.data(), size.width(), size.height()); }
+CDrawContext CFrame::context() { return CDrawContext(buffer.data(), size.width(), size.height(), &strokeScratch); }
 
 void CFrame::drawBackground(CDrawContext* context, const CRect& rect) {
   context->fillRect(rect, kBlackCColor);

@@ -112,6 +112,7 @@ class CFrame : public gui::WindowEvents {
   CRect size;
   gui::FrameOwner* editor;
   std::vector<uint32_t> buffer;
+  CStrokeScratch strokeScratch;
   std::vector<CControl*> views;
   CBitmap* background;
   CControl* capture;

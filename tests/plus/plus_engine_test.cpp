@@ -238,11 +238,12 @@ TEST(PlusEngine, MotionRingCarriesEveryStepsPanPosition) {
     engine.process(s.values, nullptr, &ones.left[at], &ones.right[at], &out.left[at], &out.right[at], n, true);
   }
   uint64_t cursor = 0;
-  float positions[64];
+  MotionPoint positions[64];
   const int n = engine.motion().readSince(&cursor, positions, 64);
   ASSERT_EQ(n, 23);  // frames 0, 221, ... 4862
   EXPECT_EQ(cursor, 23u);
-  for (int i = 0; i < n; ++i) EXPECT_NEAR(positions[i], out.right[static_cast<size_t>(221 * i)] - 1.0f, 1e-6) << i;
+  for (int i = 0; i < n; ++i)
+    EXPECT_NEAR(positions[i].position, out.right[static_cast<size_t>(221 * i)] - 1.0f, 1e-6) << i;
   EXPECT_EQ(engine.motion().readSince(&cursor, positions, 64), 0);
 
   // Past the ring's capacity a reader gets the newest positions, in order.
@@ -251,11 +252,103 @@ TEST(PlusEngine, MotionRingCarriesEveryStepsPanPosition) {
   Stereo longOut(long_.left.size());
   engine.process(s.values, nullptr, long_.left.data(), long_.right.data(), longOut.left.data(), longOut.right.data(),
                  static_cast<int32_t>(long_.left.size()), true);
-  std::vector<float> all(2000);
+  std::vector<MotionPoint> all(2000);
   const int got = engine.motion().readSince(&cursor, all.data(), 2000);
   EXPECT_EQ(got, static_cast<int>(MotionRing::kCapacity));
-  std::vector<float> newest(10);
+  std::vector<MotionPoint> newest(10);
   uint64_t fresh = 0;
   EXPECT_EQ(engine.motion().readSince(&fresh, newest.data(), 10), 10);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(newest[static_cast<size_t>(i)], all[static_cast<size_t>(got - 10 + i)]);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(newest[static_cast<size_t>(i)].position, all[static_cast<size_t>(got - 10 + i)].position);
+}
+
+// Each point's LFO terms are what the LFOs did at that frame: the definition's
+// amplitude x value, scaled by Depth over the amplitudes' total as the sum is,
+// to the bit for settings held from the start; exact zeros for an LFO at
+// amplitude 0 or at depth 0; and while glides run, with the transport rolling,
+// on every instruction set and block split, terms that add up to the point's
+// own position.
+TEST(PlusEngine, MotionPointsCarryEachLfosTerm) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, float>> set;
+  };
+  const Case cases[] = {
+      {"fresh", {}},
+      {"second LFO at amplitude 0", {{kAmplitude2, 0.0f}, {kWaveform1, 1.0f / 3}, {kWaveform3, 1.0f}, {kAmplitude1, 1.0f}}},
+      {"shapes, half depth", {{kWaveform1, 2.0f / 3}, {kWaveform2, 1.0f}, {kDepth, 0.5f}, {kFrequency3, 0.8f}}},
+      {"depth 0", {{kDepth, 0.0f}}},
+  };
+  const int frames = 30000;
+  const Stereo in = noise(frames, 5);
+  for (const Case& c : cases) {
+    Settings s;
+    for (const auto& v : c.set) s.set(v.first, v.second);
+    const Definition definition(s.values);
+    PlusEngine engine;
+    Stereo out(frames);
+    for (int at = 0; at < frames; at += 512) {
+      const int32_t n = std::min(512, frames - at);
+      engine.process(s.values, nullptr, &in.left[at], &in.right[at], &out.left[at], &out.right[at], n, true);
+    }
+    uint64_t cursor = 0;
+    std::vector<MotionPoint> points(200);
+    const int got = engine.motion().readSince(&cursor, points.data(), 200);
+    ASSERT_EQ(got, 136) << c.what;  // frames 0, 221, ... 29835
+    for (int i = 0; i < got; ++i) {
+      const int64_t n = 221 * i;
+      const double total =
+          (std::fabs(definition.amplitude[0]) + std::fabs(definition.amplitude[1])) + std::fabs(definition.amplitude[2]);
+      const double scale = definition.depth / (total > 1.0 ? total : 1.0);
+      for (int k = 0; k < 3; ++k) {
+        const float expected = static_cast<float>(definition.amplitude[k] * definition.lfo(k, n) * scale);
+        ASSERT_EQ(points[i].lfo[k], expected) << c.what << " LFO " << k + 1 << " point " << i;
+        if (definition.amplitude[k] == 0.0 || definition.depth == 0.0) {
+          ASSERT_EQ(audio::bitsOf(points[i].lfo[k]), 0u) << c.what << " LFO " << k + 1 << " point " << i;
+        }
+      }
+    }
+  }
+
+  // Glides of amplitude, phase and depth under way, rolling at 133 BPM with a
+  // synced LFO: the terms' sum is the position the kernel made at that frame.
+  Settings a, b;
+  a.set(kAmplitude1, 0.9f).set(kSync3, 5.0f / 23).set(kWaveform2, 1.0f).set(kSmoothing, 0.3f);
+  b = a;
+  b.set(kAmplitude1, 0.1f).set(kAmplitude2, 1.0f).set(kPhase3, 0.6f).set(kDepth, 0.4f).set(kWaveform1, 1.0f / 3);
+  PlusTimeline rolling;
+  rolling.playing = rolling.hasBeats = rolling.hasTempo = true;
+  rolling.tempo = 133.0;
+  rolling.samplePosition = 123456.0;
+  rolling.beats = 123456.0 * 133.0 / 60.0 / 44100.0;
+  for (PlusIsa isa : {PlusIsa::kScalar, PlusIsa::kSse2, PlusIsa::kAvx2}) {
+    if (!plusIsaSupported(isa)) continue;
+    for (const std::vector<int>& blocks : {std::vector<int>{512}, {1, 63, 64, 65, 7, 300}}) {
+      PlusEngine engine;
+      engine.setIsa(isa);
+      Stereo out(frames);
+      size_t done = 0;
+      for (size_t block = 0; done < static_cast<size_t>(frames); ++block) {
+        const size_t n = std::min<size_t>(static_cast<size_t>(blocks[block % blocks.size()]), frames - done);
+        PlusTimeline t = rolling;
+        t.samplePosition += static_cast<double>(done);
+        t.beats += static_cast<double>(done) * t.tempo / 60.0 / 44100.0;
+        engine.process(done < 4000 ? a.values : b.values, &t, &in.left[done], &in.right[done], &out.left[done],
+                       &out.right[done], static_cast<int32_t>(n), true);
+        done += n;
+      }
+      uint64_t cursor = 0;
+      std::vector<MotionPoint> points(200);
+      const int got = engine.motion().readSince(&cursor, points.data(), 200);
+      ASSERT_EQ(got, 136);
+      bool moved[3] = {};
+      for (int i = 0; i < got; ++i) {
+        const MotionPoint& p = points[i];
+        const double sum = static_cast<double>(p.lfo[0]) + p.lfo[1] + p.lfo[2];
+        ASSERT_NEAR(sum, p.position, 1e-6) << "isa " << int(isa) << " point " << i;
+        for (int k = 0; k < 3; ++k) moved[k] = moved[k] || std::fabs(p.lfo[k]) > 0.05f;
+      }
+      EXPECT_TRUE(moved[0] && moved[1] && moved[2]);
+    }
+  }
 }

@@ -55,6 +55,8 @@ const std::map<std::string, Rgb>& themeColours() {
       {"kFocus", kFocus},         {"kMotion", kMotion},
       {"kKey", kKey},             {"kOutOfPhase", kOutOfPhase}, {"kLfoAccent[0]", kLfoAccent[0]},
       {"kLfoAccent[1]", kLfoAccent[1]}, {"kLfoAccent[2]", kLfoAccent[2]},
+      {"kLfoTrace[0]", kLfoTrace[0]},   {"kLfoTrace[1]", kLfoTrace[1]},
+      {"kLfoTrace[2]", kLfoTrace[2]},
   };
   return colours;
 }

@@ -21,8 +21,8 @@ namespace pluseditortest {
 
 class StandInPlus : public AudioEffectX, public PlusEditorLink {
  public:
-  static constexpr int kRing = 1024;        // positions held
-  static constexpr double kRate = 100.0;    // positions per second
+  static constexpr int kRing = 1024;        // points held
+  static constexpr double kRate = 100.0;    // points per second
 
   explicit StandInPlus(audioMasterCallback master) : AudioEffectX(master, kNumPrograms, kNumPlusParams) {
     for (int i = 0; i < kNumPlusParams; ++i) values[i].store(kPlusParameters[i].defaultValue);
@@ -44,14 +44,14 @@ class StandInPlus : public AudioEffectX, public PlusEditorLink {
   void getProgramName(char* name) override { std::strcpy(name, names[curProgram]); }
   void setProgramName(char* name) override { std::snprintf(names[curProgram], sizeof names[curProgram], "%s", name); }
 
-  // The audio thread's side: one decimated position.
-  void publish(float position) {
+  // The audio thread's side: one decimated position and the LFOs' terms.
+  void publish(float position, float lfo1 = 0.0f, float lfo2 = 0.0f, float lfo3 = 0.0f) {
     const uint64_t n = written.load(std::memory_order_relaxed);
-    ring[n % kRing] = position;
+    ring[n % kRing] = MotionPoint{position, {lfo1, lfo2, lfo3}};
     written.store(n + 1, std::memory_order_release);
   }
 
-  int readMotion(uint64_t* cursor, float* out, int capacity) override {
+  int readMotion(uint64_t* cursor, MotionPoint* out, int capacity) override {
     const uint64_t end = written.load(std::memory_order_acquire);
     uint64_t from = *cursor;
     if (end - from > static_cast<uint64_t>(kRing)) from = end - kRing;
@@ -72,7 +72,7 @@ class StandInPlus : public AudioEffectX, public PlusEditorLink {
  private:
   std::atomic<float> values[kNumPlusParams];
   char names[kNumPrograms][32];
-  float ring[kRing] = {};
+  MotionPoint ring[kRing] = {};
   std::atomic<uint64_t> written{0};
 };
 
