@@ -41,3 +41,29 @@ ardour_export_setup() {
   cp "$ardour_common/ardour_constant_input.lua" "$HOME/.config/ardour7/scripts/"
   cp "$ardour_common/ardour_float_wav.preset" "$HOME/.config/ardour7/export/"
 }
+
+# Runs an export session, COMMAND..., its output in LOG and its export in
+# FOLDER. Ardour 7.3 now and then corrupts its own heap and dies in such a
+# session (README, Hosts), mostly as it tears the session down: a death after
+# the export (LOG says "exported:" and FOLDER holds the file) is reported and
+# the export kept; a death before it runs the session again, up to three
+# times. Any other failure prints LOG and fails.
+ardour_export_session() {  # LABEL FOLDER LOG COMMAND...
+  local label=$1 folder=$2 log=$3 attempt status
+  shift 3
+  for attempt in 1 2 3; do
+    status=0
+    "$@" >"$log" 2>&1 || status=$?
+    [ "$status" -ne 0 ] || return 0
+    if grep -q '^exported:' "$log" && compgen -G "$folder/ardour*.wav" >/dev/null; then
+      echo "$label: Ardour died (status $status) closing its session, after the export"
+      return 0
+    fi
+    if [ "$status" -le 128 ] || [ "$attempt" -eq 3 ]; then
+      cat "$log"
+      return 1
+    fi
+    echo "$label: Ardour died (status $status) in the session; again"
+    rm -rf "$folder/session" "$folder"/ardour*.wav
+  done
+}

@@ -42,27 +42,9 @@ for meter in "${meters[@]}"; do
   for form in "${forms[@]}"; do
     out=$work/$form-${meter/\//-}
     mkdir -p "$out"
-    # Ardour 7.3 now and then corrupts its heap and dies in an export session
-    # with these modules (with the ones before these checks too), mostly as it
-    # tears the session down: such a death is reported and the session run
-    # again, up to three times; the export itself is what is checked here.
-    for attempt in 1 2 3; do
-      status=0
-      timeout 300 ardour7-lua "$here/../../vst3/ardour/render.lua" "${names[$form]}" "$out" "$seconds" "$rate" \
-        "${settings[$form]}" "$ardour_common/ardour_export.lua" "$form" "$meter" >"$out/lua.log" 2>&1 || status=$?
-      [ $status -ne 0 ] || break
-      if grep -q '^exported:' "$out/lua.log" && compgen -G "$out/ardour*.wav" >/dev/null; then
-        echo "$meter $form: Ardour died (status $status) closing its session, after the export"
-        break
-      fi
-      if [ $status -le 128 ] || [ $attempt -eq 3 ]; then
-        cat "$out/lua.log"
-        exit 1
-      fi
-      echo "$meter $form: Ardour died (status $status) in the session; again"
-      rm -rf "$out"
-      mkdir -p "$out"
-    done
+    ardour_export_session "$meter $form" "$out" "$out/lua.log" timeout 300 ardour7-lua \
+      "$here/../../vst3/ardour/render.lua" "${names[$form]}" "$out" "$seconds" "$rate" "${settings[$form]}" \
+      "$ardour_common/ardour_export.lua" "$form" "$meter"
     grep -E '^(meter|plugin):' "$out/lua.log"
     grep -qE "^meter: $meter \| tempo: 120 per minute of 1/4\$" "$out/lua.log" || { echo "the session is not in $meter"; exit 1; }
     echo -n "$meter $form: "

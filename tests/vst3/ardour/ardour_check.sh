@@ -25,11 +25,8 @@ done
 
 rate=48000
 seconds=5
-timeout 300 ardour7-lua "$here/render.lua" "$class" "$work" "$seconds" "$rate" "$settings" \
-  "$ardour_common/ardour_export.lua" >"$work/lua.log" 2>&1 || {
-  cat "$work/lua.log"
-  exit 1
-}
+ardour_export_session "$class" "$work" "$work/lua.log" timeout 300 ardour7-lua "$here/render.lua" "$class" "$work" \
+  "$seconds" "$rate" "$settings" "$ardour_common/ardour_export.lua"
 grep -E '^(plugin|parameter)' "$work/lua.log"
 grep -qE "^plugin: $class \| maker: harvelt \| parameters: $params\$" "$work/lua.log" || {
   echo "session: expected $class by harvelt with $params parameters"
