@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "le_bytes.h"
+
 namespace {
 
 constexpr uint8_t kMagic[4] = {'O', 'r', 'b', 'P'};
@@ -20,17 +22,16 @@ class Writer {
     const uint8_t* p = static_cast<const uint8_t*>(data);
     out.insert(out.end(), p, p + n);
   }
-  void u16(uint32_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); }
-  void u32(uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); }
+  void u16(uint32_t v) { lebytes::put(out, v, 2); }
+  void u32(uint32_t v) { lebytes::put(out, v, 4); }
   void f32(float f) {
     uint32_t v;
     std::memcpy(&v, &f, sizeof v);
     u32(v);
   }
   void record(const PlusProgram& p) {
-    char name[kPlusNameSize] = {};
-    const void* end = std::memchr(p.name, 0, kPlusNameSize - 1);
-    std::memcpy(name, p.name, end ? static_cast<const char*>(end) - p.name : kPlusNameSize - 1);
+    char name[kPlusNameSize];
+    lebytes::copyName(name, p.name, sizeof name);
     bytes(name, sizeof name);
     for (float v : p.values) f32(v);
   }
@@ -82,8 +83,7 @@ class Reader {
       ok = false;
       return 0;
     }
-    uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    const uint32_t v = lebytes::get(p, n);
     p += n;
     return v;
   }

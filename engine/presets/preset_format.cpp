@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "le_bytes.h"
 #include "parameters.h"
 #include "plus_chunk.h"
 
@@ -12,25 +13,6 @@ constexpr uint8_t kMagic[8] = {'O', 'r', 'b', 'v', 'P', 's', 'e', 't'};
 constexpr uint8_t kOrbivaneId[4] = {'O', 'r', 'b', 'V'};
 constexpr uint8_t kPlusId[4] = {'O', 'r', 'b', 'P'};
 constexpr size_t kClassicPayload = 4 + kPresetNameSize + 4 * kNumParams;  // 88
-
-void putU16(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 2; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void putU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-uint32_t getLe(const uint8_t* p, int n) {
-  uint32_t v = 0;
-  for (int i = 0; i < n; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return v;
-}
-
-// The name cut to its field, zero-padded.
-void copyName(char* to, const char* from) {
-  std::memset(to, 0, kPresetNameSize);
-  const void* end = std::memchr(from, 0, kPresetNameSize - 1);
-  std::memcpy(to, from, end ? static_cast<const char*>(end) - from : kPresetNameSize - 1);
-}
 
 bool inRange(const float* values, int count) {
   for (int i = 0; i < count; ++i)
@@ -88,29 +70,29 @@ std::vector<uint8_t> encodePreset(const Preset& preset) {
   const int count = presetValueCount(preset.edition);
   if (preset.edition == PresetEdition::kOrbivanePlus) {
     PlusProgram program;
-    copyName(program.name, preset.name);
+    lebytes::copyName(program.name, preset.name, kPresetNameSize);
     std::memcpy(program.values, preset.values, sizeof program.values);
     payload = programChunk(program);
   } else {
-    putU16(payload, static_cast<uint32_t>(count));
-    putU16(payload, 0);
+    lebytes::put(payload, static_cast<uint32_t>(count), 2);
+    lebytes::put(payload, 0, 2);
     char name[kPresetNameSize];
-    copyName(name, preset.name);
+    lebytes::copyName(name, preset.name, kPresetNameSize);
     payload.insert(payload.end(), name, name + kPresetNameSize);
     for (int i = 0; i < count; ++i) {
       uint32_t bits;
       std::memcpy(&bits, &preset.values[i], sizeof bits);
-      putU32(payload, bits);
+      lebytes::put(payload, bits, 4);
     }
   }
   std::vector<uint8_t> out;
   out.reserve(kPresetHeaderBytes + payload.size());
   for (uint8_t c : kMagic) out.push_back(c);
   for (uint8_t c : preset.edition == PresetEdition::kOrbivanePlus ? kPlusId : kOrbivaneId) out.push_back(c);
-  putU16(out, kPresetFormatVersion);
-  putU16(out, 0);
-  putU32(out, static_cast<uint32_t>(payload.size()));
-  putU32(out, crc32(payload.data(), payload.size()));
+  lebytes::put(out, kPresetFormatVersion, 2);
+  lebytes::put(out, 0, 2);
+  lebytes::put(out, static_cast<uint32_t>(payload.size()), 4);
+  lebytes::put(out, crc32(payload.data(), payload.size()), 4);
   out.insert(out.end(), payload.begin(), payload.end());
   return out;
 }
@@ -126,16 +108,17 @@ PresetError decodePreset(const void* data, size_t size, Preset* preset, const ch
     read.edition = PresetEdition::kOrbivanePlus;
   else
     return refuse(PresetError::kOtherPlugin, "an unknown plug-in id", detail);
-  const uint32_t version = getLe(bytes + 12, 2);
+  const uint32_t version = lebytes::get(bytes + 12, 2);
   if (version > kPresetFormatVersion) return refuse(PresetError::kNewerVersion, "a newer format version", detail);
-  if (version != kPresetFormatVersion || getLe(bytes + 14, 2) != 0)
+  if (version != kPresetFormatVersion || lebytes::get(bytes + 14, 2) != 0)
     return refuse(PresetError::kDamaged, "an unknown format version", detail);
-  const uint32_t length = getLe(bytes + 16, 4);
+  const uint32_t length = lebytes::get(bytes + 16, 4);
   if (length != size - kPresetHeaderBytes)
     return refuse(PresetError::kDamaged, length > size - kPresetHeaderBytes ? "cut short" : "bytes past its end",
                   detail);
   const uint8_t* payload = bytes + kPresetHeaderBytes;
-  if (crc32(payload, length) != getLe(bytes + 20, 4)) return refuse(PresetError::kDamaged, "checksum mismatch", detail);
+  if (crc32(payload, length) != lebytes::get(bytes + 20, 4))
+    return refuse(PresetError::kDamaged, "checksum mismatch", detail);
 
   const int count = presetValueCount(read.edition);
   if (read.edition == PresetEdition::kOrbivanePlus) {
@@ -145,16 +128,17 @@ PresetError decodePreset(const void* data, size_t size, Preset* preset, const ch
       return refuse(PresetError::kDamaged, "a bad program", detail);
     // A preset file holds only the values a plug-in hands out, all within 0..1.
     if (held) return refuse(PresetError::kDamaged, "a value out of range", detail);
-    copyName(read.name, program.name);
+    lebytes::copyName(read.name, program.name, kPresetNameSize);
     std::memcpy(read.values, program.values, sizeof program.values);
   } else {
-    if (length != kClassicPayload || getLe(payload, 2) != static_cast<uint32_t>(count) || getLe(payload + 2, 2) != 0)
+    if (length != kClassicPayload || lebytes::get(payload, 2) != static_cast<uint32_t>(count) ||
+        lebytes::get(payload + 2, 2) != 0)
       return refuse(PresetError::kDamaged, "a bad program", detail);
     const uint8_t* name = payload + 4;
     if (!std::memchr(name, 0, kPresetNameSize)) return refuse(PresetError::kDamaged, "a bad program name", detail);
     std::memcpy(read.name, name, kPresetNameSize);
     for (int i = 0; i < count; ++i) {
-      const uint32_t bits = getLe(payload + 4 + kPresetNameSize + 4 * i, 4);
+      const uint32_t bits = lebytes::get(payload + 4 + kPresetNameSize + 4 * i, 4);
       std::memcpy(&read.values[i], &bits, sizeof bits);
     }
   }
@@ -169,7 +153,7 @@ Preset factoryPreset(PresetEdition edition, int p) {
   preset.edition = edition;
   if (edition == PresetEdition::kOrbivanePlus) {
     const PlusProgram program = factoryProgram(p);
-    copyName(preset.name, program.name);
+    lebytes::copyName(preset.name, program.name, kPresetNameSize);
     std::memcpy(preset.values, program.values, sizeof program.values);
     return preset;
   }
