@@ -1,0 +1,29 @@
+// Who an edition is, as every form, package and tool names it: written once
+// per edition, read by all of them.
+#pragma once
+
+#include <cstdint>
+
+namespace contract {
+
+struct Identity {
+  const char* name;     // what hosts list: "Orbivane", "Orbivane Plus"
+  const char* vendor;   // kVendor below, for every edition
+  int32_t version;      // major * 1000 + minor * 100 + patch, from orbivane_version.h
+  int32_t vst2Id;       // the VST 2 unique ID, four characters
+  uint32_t vst3ClassId[4];   // stable for ever: sessions store it
+  const char* vst3SubCategories;  // '|'-separated, starting with the kind of effect
+  const char* lv2Uri;
+  const char* lv2UiUri;       // null: no LV2 UI
+  const char* clapId;
+  const char* const* clapFeatures;  // null-terminated
+  int32_t inputs, outputs;    // audio channels: one stereo bus each way
+  bool readsTransport;        // asks the host for its transport every block
+  bool savesChunks;           // its state is the edition's own bytes, not the values alone
+};
+
+// The one vendor string and version number of every edition and form.
+extern const char* const kVendor;
+extern const int32_t kVersion;
+
+}  // namespace contract
