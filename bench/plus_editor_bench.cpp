@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "vst2/host_scale.h"
 #include "gui/window_backend_offscreen.h"
 #include "orbivane_plus_editor.h"
 #include "vst2_module.h"

@@ -50,7 +50,7 @@ void controlName(int index, char* out, size_t size) {
 
 }  // namespace
 
-OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusEditorLink* link)
+OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusServices* link)
     : AEffGUIEditor(effect),
       link(link),
       builtScaleIndex(kDefaultScaleIndex),
@@ -658,13 +658,13 @@ void OrbivanePlusEditor::savePreset(const char* name, bool replace) {
   char message[160] = {};
   if (name != savingName) std::snprintf(savingName, sizeof savingName, "%s", name);
   switch (link->saveUserPreset(savingName, values, replace, message, sizeof message)) {
-    case PlusEditorLink::PresetSave::kSaved: {
+    case PlusServices::PresetSave::kSaved: {
       char saved[64];
       std::snprintf(saved, sizeof saved, "Saved '%s'", savingName);
       renameProgram(savingName);
       return tell(saved, true);
     }
-    case PlusEditorLink::PresetSave::kExists: {
+    case PlusServices::PresetSave::kExists: {
       char ask[64];
       std::snprintf(ask, sizeof ask, "'%s' exists", savingName);
       frame->invalidRect(presetPrompt->coveredRect());
@@ -672,7 +672,7 @@ void OrbivanePlusEditor::savePreset(const char* name, bool replace) {
       frame->setFocusView(presetPrompt);
       return;
     }
-    case PlusEditorLink::PresetSave::kRefused: return tell(message, false);
+    case PlusServices::PresetSave::kRefused: return tell(message, false);
   }
 }
 

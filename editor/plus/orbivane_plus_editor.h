@@ -14,7 +14,7 @@
 
 #include "gui/toolkit.h"
 #include "vst2/gui_editor.h"
-#include "plus_editor_link.h"
+#include "plus_services.h"
 #include "plus_history.h"
 #include "plus_layout.h"
 #include "plus_meters.h"
@@ -24,7 +24,7 @@
 
 class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
  public:
-  OrbivanePlusEditor(AudioEffect* effect, PlusEditorLink* link);
+  OrbivanePlusEditor(AudioEffect* effect, PlusServices* link);
   ~OrbivanePlusEditor() override;
 
   // The size of the scale the effect holds now, open or not.
@@ -117,7 +117,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   void compare(int slot);
   void resetCompare();
 
-  PlusEditorLink* link;
+  PlusServices* link;
   int builtScaleIndex;
   std::vector<CControl*> parameterControls[kNumPlusParams];
   plusviews::ShapePicture* shapes[kNumLfos];

@@ -21,7 +21,7 @@ float hundredths(float c) {
 
 }  // namespace
 
-MonoCheckMeter::MonoCheckMeter(const CRect& size, PlusEditorLink* link, int scale)
+MonoCheckMeter::MonoCheckMeter(const CRect& size, PlusServices* link, int scale)
     : CControl(size), link(link), scale(scale), shown(0.0f), on(link && link->monoCheck()) {
   setReportsGestures(false);
   const int32_t row = scaled(16, scale), gap = scaled(4, scale);

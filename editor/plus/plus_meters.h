@@ -7,7 +7,7 @@
 #pragma once
 
 #include "gui/toolkit.h"
-#include "plus_editor_link.h"
+#include "plus_services.h"
 #include "plus_layout.h"
 
 namespace plusviews {
@@ -17,7 +17,7 @@ constexpr pluslayout::Box kMetersBox = pluslayout::kMeters;
 
 class MonoCheckMeter : public CControl {
  public:
-  MonoCheckMeter(const CRect& size, PlusEditorLink* link, int scale);
+  MonoCheckMeter(const CRect& size, PlusServices* link, int scale);
   // Takes the effect's newest correlation; marks the view when it shows otherwise.
   void poll();
   float shownCorrelation() const { return shown; }
@@ -26,7 +26,7 @@ class MonoCheckMeter : public CControl {
   void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;
 
  private:
-  PlusEditorLink* link;
+  PlusServices* link;
   int scale;
   CRect button, readout, bar;
   float shown;  // -1 .. +1, to the hundredth drawn

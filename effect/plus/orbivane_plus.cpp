@@ -220,7 +220,7 @@ bool OrbivanePlus::loadUserPreset(int preset, float* out, char* message, int siz
   return true;
 }
 
-PlusEditorLink::PresetSave OrbivanePlus::saveUserPreset(const char* name, const float* in, bool replace,
+PlusServices::PresetSave OrbivanePlus::saveUserPreset(const char* name, const float* in, bool replace,
                                                         char* message, int size) {
   std::lock_guard<std::mutex> lock(presetsMutex);
   std::string reason;

@@ -10,15 +10,16 @@
 
 #include "own_pages.h"
 #include "plus_chunk.h"
-#include "plus_editor_link.h"
+#include "plus_services.h"
 #include "plus_engine.h"
 #include "user_presets.h"
 #include "vst2/audioeffect.h"
+#include "vst2/host_scale.h"
 
 // In pages of its own (7 KB): Ardour 7.3 aborted half its closes after an
 // export with the instance on its heap, and as often as with the classic
 // without it (README, Hosts).
-class OrbivanePlus : public AudioEffectX, public PlusEditorLink, public InOwnPages {
+class OrbivanePlus : public AudioEffectX, public PlusServices, public InOwnPages {
  public:
   explicit OrbivanePlus(audioMasterCallback audioMaster);
   ~OrbivanePlus() override;

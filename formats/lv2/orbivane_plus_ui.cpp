@@ -10,7 +10,7 @@
 
 namespace {
 
-class SizeOnlyLink : public PlusEditorLink {
+class SizeOnlyLink : public PlusServices {
  public:
   explicit SizeOnlyLink(int percent) : percent(percent) {}
   int readMotion(uint64_t*, MotionPoint*, int) override { return 0; }

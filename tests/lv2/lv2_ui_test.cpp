@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "vst2/host_scale.h"
 #include "editor_fixture.h"
 #include "lv2_ui_host.h"
-#include "plus_editor_link.h"
+#include "plus_services.h"
 #include "plus_layout.h"
 #include "real_window.h"
 

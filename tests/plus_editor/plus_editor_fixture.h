@@ -19,7 +19,7 @@
 
 namespace pluseditortest {
 
-class StandInPlus : public AudioEffectX, public PlusEditorLink {
+class StandInPlus : public AudioEffectX, public PlusServices {
  public:
   static constexpr int kRing = 1024;        // points held
   static constexpr double kRate = 100.0;    // points per second

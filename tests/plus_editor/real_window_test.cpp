@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "vst2/host_scale.h"
 #include "orbivane_plus_editor.h"
-#include "plus_editor_link.h"
+#include "plus_services.h"
 #include "preset_files.h"
 #include "real_window.h"
 #include "scratch_dir.h"

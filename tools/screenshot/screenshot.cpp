@@ -1,3 +1,4 @@
+#include "vst2/host_scale.h"
 #include "screenshot.h"
 
 #include <cerrno>
@@ -15,7 +16,7 @@
 #include "gui/png_writer.h"
 #include "gui/toolkit.h"
 #include "orbivane_version.h"
-#include "plus_editor_link.h"
+#include "plus_services.h"
 #include "vst2/gui_editor.h"
 #include "vst2_module.h"
 #include "vst_host.h"

@@ -1,20 +1,14 @@
-// What the Plus editor needs of its effect beyond AudioEffect's own calls:
-// the pan positions and LFO terms the audio thread publishes, and the
-// editor's size, which the effect keeps in its chunk. The effect implements it.
+// What the Plus editor needs of its instance beyond the editor link, where the
+// instance is in the editor's process: the pan positions and LFO terms the
+// audio thread publishes, the editor's size (kept in the bank chunk), the
+// user's preset files and the meters. The Plus instance implements it.
 #pragma once
 
 #include <cstdint>
 
-#include "vst2/aeffect.h"
-
 struct MotionPoint;  // motion_ring.h
 
-// effVendorSpecific as Carla and JUCE hosts send it with their UI scale in opt:
-// index 'PreS', value 'AeCs', each packed like the descriptor's magic.
-constexpr VstInt32 kHostScaleIndex = ('P' << 24) | ('r' << 16) | ('e' << 8) | 'S';
-constexpr VstIntPtr kHostScaleValue = ('A' << 24) | ('e' << 16) | ('C' << 8) | 's';
-
-class PlusEditorLink {
+class PlusServices {
  public:
   // UI thread. Copies the points (the pan position, -1 hard left .. +1 hard
   // right, and each LFO's term of it) published since *cursor into `out`,
@@ -59,5 +53,5 @@ class PlusEditorLink {
   virtual void setMetering(bool) {}
 
  protected:
-  ~PlusEditorLink() = default;
+  ~PlusServices() = default;
 };
