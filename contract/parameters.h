@@ -20,6 +20,12 @@ struct ParameterSpec {
   uint32_t flags;
   float defaultValue;  // normalised, a fresh program's
   int32_t group;       // 1 .. 3: the LFO it belongs to, 0: the output stage
+  // The value in the unit, where it is linear in the normalised one (list
+  // entries count 0 .. steps): plain = plainOffset + plainScale * normalised,
+  // formed in double.
+  double plainOffset;
+  double plainScale;
+  const char* comment;  // what it does, in a sentence, for a host to show
 };
 
 // How long a value text may be: VST 2's short buffers, or the full text other forms show.
