@@ -36,5 +36,10 @@ constexpr int32_t fourCharId(char a, char b, char c, char d) {
 // The one vendor string and version number of every edition and form.
 extern const char* const kVendor;
 extern const int32_t kVersion;
+extern const char* const kVersionString;  // "1.0.0"
+struct VersionParts {
+  int32_t major, minor, patch;
+};
+extern const VersionParts kVersionParts;
 
 }  // namespace contract
