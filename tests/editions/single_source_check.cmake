@@ -5,6 +5,7 @@
 # sources below ROOT (C, C++, resource, CMake and shell files), tests/ and
 # build folders left out.
 #   cmake -DROOT=<tree> -P single_source_check.cmake
+cmake_minimum_required(VERSION 3.20)  # globs do not follow links
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not given")
 endif()
