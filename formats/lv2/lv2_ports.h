@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "identity.h"
-#include "parameters.h"
+#include "parameter_spec.h"
 
 enum class PortUnit { kNone, kHz, kDegree, kPercent, kMilliseconds, kCoefficient };
 
