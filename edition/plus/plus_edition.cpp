@@ -1,7 +1,5 @@
 #include "plus_edition.h"
 
-#include <new>
-
 #include "classic_edition.h"
 #include "plus_instance.h"
 
@@ -64,14 +62,6 @@ contract::ParameterSpec specOf(int index) {
   return spec;
 }
 
-contract::Instance* createPlusInstance() {
-  try {
-    return new PlusInstance;
-  } catch (...) {
-    return nullptr;
-  }
-}
-
 }  // namespace
 
 const contract::ParameterSpec kPlusParameterSpecs[kNumPlusParams] = {
@@ -97,5 +87,3 @@ const contract::Identity kPlusIdentity = {
     true,
     24,  // 23 characters and the zero: the smallest program name buffer a host has
 };
-
-const contract::Edition kPlusEdition = {&kPlusIdentity, &createPlusInstance};

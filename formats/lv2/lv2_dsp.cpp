@@ -17,14 +17,6 @@
 
 namespace {
 
-// The plug-in's own state, which hosts save with a session or a "save
-// preset": the current values as a preset file's bytes (preset_format.h),
-// under one key, as an atom:Chunk; the bundle's presets carry the same. The
-// control ports stay what hosts set; a restored program holds each value
-// exactly, also where no port value maps back to it, until the host moves
-// that port away from the value the program shows as.
-constexpr const char* kStateProgramKey = "urn:harvelt:orbivane:state:program";
-
 const LV2_URID_Map* uridMapOf(const LV2_Feature* const* features) {
   for (const LV2_Feature* const* f = features; f && *f; ++f)
     if ((*f)->URI && std::strcmp((*f)->URI, LV2_URID__map) == 0) {
@@ -96,7 +88,10 @@ class Lv2Dsp {
     return store(handle, key, bytes.data(), bytes.size(), chunk, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
   }
 
-  // Anything but this edition's program is refused and changes nothing.
+  // Anything but this edition's program is refused and changes nothing. The
+  // control ports stay what hosts set; a restored program holds each value
+  // exactly, also where no port value maps back to it, until the host moves
+  // that port away from the value the program shows as.
   LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle) {
     if (!key || !retrieve) return LV2_STATE_ERR_NO_FEATURE;
     size_t size = 0;

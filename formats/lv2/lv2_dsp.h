@@ -12,6 +12,11 @@
 #include "edition.h"
 #include "lv2_ports.h"
 
+// The plug-in's own state, which hosts save with a session or a "save
+// preset", and which the bundle's presets carry: the current values as a
+// preset file's bytes (preset_format.h) under this key, as an atom:Chunk.
+constexpr const char* kStateProgramKey = "urn:harvelt:orbivane:state:program";
+
 // What lv2_descriptor hands out: the host passes the descriptor back to
 // instantiate, which finds the edition beside it.
 struct Lv2DspEntry {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lv2_state.h"
+#include "lv2_dsp.h"
 
 namespace {
 
