@@ -48,14 +48,6 @@ class PortLink final : public contract::EditorLink {
     changed[index] = false;
     return true;
   }
-  // The host keeps no program for the UI to name: the plug-in's name instead.
-  bool programName(int32_t, char* text, size_t size) override {
-    if (size) {
-      std::strncpy(text, edition.name, size - 1);
-      text[size - 1] = 0;
-    }
-    return true;
-  }
   // The editor's window has the new size and hints already; the host's may
   // follow. jalv.gtk3 (suil 0.10) reads the hints only when it embeds the UI,
   // so a size change is asked for through ui:resize where the host offers it.
