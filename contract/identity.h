@@ -21,6 +21,8 @@ struct Identity {
   bool readsTransport;        // asks the host for its transport every block
   bool savesChunks;           // its state is the edition's own bytes, not the values alone
   int32_t programNameBytes;   // the longest program name a host is handed, with its zero
+  bool acceptsMono;           // runs on one input copied to both channels
+  bool editorScales;          // its editor takes the host's UI scale
 };
 
 // A four-character ID as VST 2 writes one: the first character highest.

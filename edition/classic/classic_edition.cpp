@@ -65,4 +65,6 @@ const contract::Identity kClassicIdentity = {
     false,
     false,
     kProgramNameSize,
+    true,
+    false,
 };

@@ -86,4 +86,6 @@ const contract::Identity kPlusIdentity = {
     true,
     true,
     24,  // 23 characters and the zero: the smallest program name buffer a host has
+    false,
+    true,
 };
