@@ -39,6 +39,9 @@ class Editor {
   // Builds the window inside `parent`; a second open replaces the window.
   virtual bool open(void* parent) = 0;
   virtual void close() = 0;
+  // The window open() built inside the parent (an X11 window id or an HWND),
+  // null while closed: what a form hands its host as the editor's view.
+  virtual void* window() { return nullptr; }
   // The form's periodic tick (about 30 a second): follows the values, redraws.
   virtual void idle() = 0;
   virtual bool keyDown(const EditorKey&) { return false; }

@@ -1,7 +1,5 @@
 #include "classic_edition.h"
 
-#include <new>
-
 #include "classic_instance.h"
 #include "mappings.h"
 
@@ -44,8 +42,6 @@ constexpr contract::ParameterSpec specOf(int index) {
   return spec;
 }
 
-contract::Instance* createClassicInstance() { return new (std::nothrow) ClassicInstance; }
-
 }  // namespace
 
 const contract::ParameterSpec kClassicParameterSpecs[kNumParams] = {
@@ -72,5 +68,3 @@ const contract::Identity kClassicIdentity = {
     true,
     false,
 };
-
-const contract::Edition kClassicEdition = {&kClassicIdentity, &createClassicInstance};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "classic_edition.h"
 #include "le_bytes.h"
@@ -146,3 +147,12 @@ void ClassicInstance::process(const contract::ProcessBlock& block) {
                                       piece.replacing, &sampleCounter_, &sampleRate_, nullptr});
       });
 }
+
+namespace {
+
+contract::Instance* createClassicInstance() { return new (std::nothrow) ClassicInstance; }
+
+}  // namespace
+
+// Apart from the identity and the specs, which a UI library reads without the sound.
+const contract::Edition kClassicEdition = {&kClassicIdentity, &createClassicInstance};

@@ -1,7 +1,5 @@
 #include "plus_edition.h"
 
-#include <new>
-
 #include "classic_edition.h"
 #include "plus_instance.h"
 
@@ -64,14 +62,6 @@ contract::ParameterSpec specOf(int index) {
   return spec;
 }
 
-contract::Instance* createPlusInstance() {
-  try {
-    return new PlusInstance;
-  } catch (...) {
-    return nullptr;
-  }
-}
-
 }  // namespace
 
 const contract::ParameterSpec kPlusParameterSpecs[kNumPlusParams] = {
@@ -99,5 +89,3 @@ const contract::Identity kPlusIdentity = {
     false,
     true,
 };
-
-const contract::Edition kPlusEdition = {&kPlusIdentity, &createPlusInstance};

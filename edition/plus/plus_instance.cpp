@@ -227,3 +227,18 @@ PlusServices::PresetSave PlusInstance::saveUserPreset(const char* name, const fl
   std::snprintf(message, static_cast<size_t>(size), "Not saved: %s", reason.c_str());
   return PresetSave::kRefused;
 }
+
+namespace {
+
+contract::Instance* createPlusInstance() {
+  try {
+    return new PlusInstance;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+// Apart from the identity and the specs, which a UI library reads without the sound.
+const contract::Edition kPlusEdition = {&kPlusIdentity, &createPlusInstance};

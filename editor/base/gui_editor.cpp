@@ -78,6 +78,11 @@ void AEffGUIEditor::close() {
   systemWindow = nullptr;
 }
 
+void* AEffGUIEditor::window() {
+  gui::WindowBackend* backend = frame ? frame->getBackend() : nullptr;
+  return backend ? backend->nativeHandle() : nullptr;
+}
+
 void AEffGUIEditor::followChanges() {
   if (!link) return;
   for (int32_t index = 0; index < numParameters; ++index)

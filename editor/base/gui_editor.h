@@ -29,6 +29,8 @@ class AEffGUIEditor : public contract::Editor, public gui::FrameOwner {
   bool open(void* parent) override;
   // Deletes the frame, if any.
   void close() override;
+  // The frame's window while open, else null.
+  void* window() override;
   // With the window open, setParameter for each index the mailbox holds;
   // then a posted update; then the frame's idle.
   void idle() override;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 float portValueOf(const ControlPort& port, float normalised) {
   return static_cast<float>(port.offset + port.scale * static_cast<double>(normalised));
@@ -50,4 +51,34 @@ std::string portSymbol(const ControlPort& port) {
   }
   if (symbol.empty() || std::isdigit(static_cast<unsigned char>(symbol[0]))) symbol.insert(0, "p_");
   return symbol;
+}
+
+ControlPort portOf(const contract::ParameterSpec& spec) {
+  ControlPort port = {spec.name, PortUnit::kNone, spec.plainOffset, spec.plainScale, 0, nullptr, spec.defaultValue};
+  port.comment = spec.comment;
+  port.lfo = spec.group;
+  if (spec.flags & contract::kList) {
+    port.choices = spec.steps + 1;
+    return port;
+  }
+  struct Unit {
+    const char* text;
+    PortUnit unit;
+  };
+  static const Unit kUnits[] = {{"Hz", PortUnit::kHz},
+                                {"Deg", PortUnit::kDegree},
+                                {"%", PortUnit::kPercent},
+                                {"ms", PortUnit::kMilliseconds},
+                                {"", PortUnit::kCoefficient}};
+  for (const Unit& u : kUnits)
+    if (std::strcmp(spec.unit, u.text) == 0) port.unit = u.unit;
+  return port;
+}
+
+Lv2Table::Lv2Table(const contract::Identity& identity, const contract::ParameterSpec* specs, int count,
+                   const Lv2Texts& texts)
+    : edition_{identity.lv2Uri, identity.lv2UiUri, identity.name, texts.comment, texts.shortDescription,
+               texts.pluginClass, count, nullptr, identity.readsTransport, texts.scalesUi, texts.trailingControls} {
+  for (int i = 0; i < count; ++i) ports_.push_back(portOf(specs[i]));
+  edition_.controls = ports_.data();
 }

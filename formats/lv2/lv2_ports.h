@@ -1,11 +1,16 @@
 // An edition as LV2 hosts see it: its parameters as control ports in
 // physical units, each with the linear map to the normalised value the
-// effect stores, and the names the bundle's description uses. The DSP, the
-// UI and the description generator all read the same edition table.
+// instance stores, and the names the bundle's description uses. The DSP, the
+// UI and the description generator all build it from the edition's identity
+// and parameter specs.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "identity.h"
+#include "parameter_spec.h"
 
 enum class PortUnit { kNone, kHz, kDegree, kPercent, kMilliseconds, kCoefficient };
 
@@ -16,7 +21,7 @@ struct ControlPort {
   double offset;
   double scale;
   int choices;  // > 0: an enumeration of the integer indices 0 .. choices - 1
-  void (*choiceName)(int choice, char* text);
+  const std::string* choiceNames;  // the choices' names where the description is written, else null
   float defaultValue;  // normalised, the fresh program's
   const char* comment = "";  // what it does, for a host to show
   int lfo = 0;               // 1 to 3: the LFO it belongs to; 0: the output stage
@@ -78,9 +83,32 @@ inline int controlOfPort(const Lv2Edition& edition, uint32_t port) {
   return -1;
 }
 
+// A parameter as a port: its unit from the spec's (a continuous value
+// without one is a coefficient), the spec's plain map, a list's entries.
+ControlPort portOf(const contract::ParameterSpec& spec);
+
+// What only the LV2 description says of an edition.
+struct Lv2Texts {
+  const char* comment;
+  const char* shortDescription;
+  const char* pluginClass;
+  bool scalesUi;
+  int trailingControls;
+};
+
+// An edition's ports and description, built once from its identity and specs.
+class Lv2Table {
+ public:
+  Lv2Table(const contract::Identity& identity, const contract::ParameterSpec* specs, int count, const Lv2Texts& texts);
+  Lv2Table(const Lv2Table&) = delete;
+  Lv2Table& operator=(const Lv2Table&) = delete;
+  const Lv2Edition& edition() const { return edition_; }
+
+ private:
+  std::vector<ControlPort> ports_;
+  Lv2Edition edition_;
+};
+
 // The classic edition, and Orbivane Plus.
 const Lv2Edition& orbivaneEdition();
 const Lv2Edition& orbivanePlusEdition();
-
-// A classic parameter as a port; the Plus edition's first thirteen rows.
-ControlPort classicPort(int index);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lv2_state.h"
+#include "lv2_dsp.h"
 
 namespace {
 
@@ -83,8 +83,7 @@ std::string controlPortTtl(const Lv2Edition& edition, const ControlPort& port, i
   if (port.choices > 0) {
     t += " ;\n        lv2:portProperty lv2:integer, lv2:enumeration ;\n        lv2:scalePoint";
     for (int k = 0; k < port.choices; ++k) {
-      char name[64] = "";
-      port.choiceName(k, name);
+      const std::string name = port.choiceNames ? port.choiceNames[k] : std::to_string(k);
       t += std::string(k ? " ,\n            " : " ") + "[ rdfs:label " + quoted(name) + " ; rdf:value " +
            std::to_string(k) + " ]";
     }

@@ -41,7 +41,7 @@ std::string pluginTtl(const Lv2Edition& edition, const BundleVersion& version, c
 std::string uiTtl(const Lv2Edition& edition);
 
 // An edition's factory programs as pset:Preset resources, each with every
-// control port's value and the plug-in's state (lv2_state.h); a file of its
+// control port's value and the plug-in's state (lv2_dsp.h); a file of its
 // own that the manifest names.
 struct Lv2Preset {
   std::string label;

@@ -1,78 +1,64 @@
 #include "lv2_ui.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <new>
+#include <memory>
 #include <vector>
 
 #include <lv2/atom/atom.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
-#include "gui/frame.h"
-#include "gui_editor.h"
-#include "vst2/audioeffect.h"
-#include "vst2/editor_bridge.h"
-
 namespace {
 
-class UiEffect : public AudioEffectX {
+// The editor's view of the plug-in: the values of the host's ports.
+class PortLink final : public contract::EditorLink {
  public:
-  UiEffect(const Lv2Edition& edition, LV2UI_Write_Function write, LV2UI_Controller controller,
+  PortLink(const Lv2Edition& edition, LV2UI_Write_Function write, LV2UI_Controller controller,
            const LV2UI_Touch* touch, const LV2UI_Resize* resize)
-      : AudioEffectX(nullptr, 1, edition.numControls),
-        edition(edition),
+      : edition(edition),
         write(write),
         controller(controller),
         touch(touch),
         resize(resize),
-        values(static_cast<size_t>(edition.numControls)) {
+        values(static_cast<size_t>(edition.numControls)),
+        changed(static_cast<size_t>(edition.numControls), false) {
     for (int i = 0; i < edition.numControls; ++i) values[i] = edition.controls[i].defaultValue;
-  }
-
-  AEffEditor* bridge() const { return editor; }
-  AEffGUIEditor* guiEditor() const {
-    return static_cast<AEffGUIEditor*>(static_cast<EditorBridge*>(editor)->getEditor());
   }
 
   // From the host's port_event.
   void portChanged(uint32_t port, float portValue) {
     const int control = controlOfPort(edition, port);
-    if (control >= 0) setParameter(control, normalisedOf(edition.controls[control], portValue));
+    if (control < 0) return;
+    values[control] = normalisedOf(edition.controls[control], portValue);
+    changed[control] = true;
   }
 
-  void setParameter(VstInt32 index, float value) override {
+  float parameter(int32_t index) override { return isControl(index) ? values[index] : 0.0f; }
+  void beginEdit(int32_t index) override { gesture(index, true); }
+  void performEdit(int32_t index, float value) override {
     if (!isControl(index)) return;
     values[index] = value;
-    if (editor) static_cast<EditorBridge*>(editor)->parameterChanged(index);
-  }
-  float getParameter(VstInt32 index) override { return isControl(index) ? values[index] : 0.0f; }
-
-  void setParameterAutomated(VstInt32 index, float value) override {
-    if (!isControl(index)) return;
-    setParameter(index, value);
     const float portValue = exactPortValueOf(edition.controls[index], value);
     if (write) write(controller, controlPortIndex(edition, index), sizeof(float), 0, &portValue);
   }
-  bool beginEdit(VstInt32 index) override { return gesture(index, true); }
-  bool endEdit(VstInt32 index) override { return gesture(index, false); }
-  void masterIdle() override {}
+  void endEdit(int32_t index) override { gesture(index, false); }
+  bool takeChanged(int32_t index) override {
+    if (!isControl(index) || !changed[index]) return false;
+    changed[index] = false;
+    return true;
+  }
   // The editor's window has the new size and hints already; the host's may
   // follow. jalv.gtk3 (suil 0.10) reads the hints only when it embeds the UI,
   // so a size change is asked for through ui:resize where the host offers it.
-  bool sizeWindow(VstInt32 width, VstInt32 height) override {
+  bool requestSize(int32_t width, int32_t height) override {
     return resize && resize->ui_resize && resize->ui_resize(resize->handle, width, height) == 0;
   }
-  // The host keeps no program for the UI to name: the plug-in's name instead.
-  void getProgramName(char* name) override { std::snprintf(name, kVstMaxProgNameLen + 1, "%s", edition.name); }
 
  private:
-  bool isControl(VstInt32 index) const { return static_cast<uint32_t>(index) < values.size(); }
-  bool gesture(VstInt32 index, bool grabbed) {
-    if (!isControl(index) || !touch || !touch->touch) return false;
-    touch->touch(touch->handle, controlPortIndex(edition, index), grabbed);
-    return true;
+  bool isControl(int32_t index) const { return static_cast<uint32_t>(index) < values.size(); }
+  void gesture(int32_t index, bool grabbed) {
+    if (isControl(index) && touch && touch->touch) touch->touch(touch->handle, controlPortIndex(edition, index), grabbed);
   }
 
   const Lv2Edition& edition;
@@ -81,6 +67,13 @@ class UiEffect : public AudioEffectX {
   const LV2UI_Touch* touch;
   const LV2UI_Resize* resize;
   std::vector<float> values;
+  std::vector<bool> changed;  // the mailbox: set by the host's port events
+};
+
+// The link is made before the editor that keeps it and outlives it.
+struct Ui {
+  std::unique_ptr<PortLink> link;
+  std::unique_ptr<contract::Editor> editor;
 };
 
 const void* featureData(const LV2_Feature* const* features, const char* uri) {
@@ -126,50 +119,41 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* pluginU
   if (!parent || !featurePresent(features, LV2_UI__idleInterface)) return nullptr;
   const auto* touch = static_cast<const LV2UI_Touch*>(featureData(features, LV2_UI__touch));
   const auto* resize = static_cast<const LV2UI_Resize*>(featureData(features, LV2_UI__resize));
-
-  UiEffect* effect = nullptr;
   try {
-    effect = new UiEffect(*entry->edition, write, controller, touch, resize);
-    const double scale = hostScaleFactor(features);
-    const contract::EditionUi* ui = entry->ui;
-    if (!EditorBridge::attach(effect, entry->edition->numControls,
-                              [ui, scale](EditorBridge* link) { return ui->createEditor(link, nullptr, scale); }) ||
-        !effect->bridge()->open(parent)) {
-      delete effect;
+    std::unique_ptr<Ui> ui(new Ui);
+    ui->link.reset(new PortLink(*entry->edition, write, controller, touch, resize));
+    // The UI may live in another process than the DSP: no instance to show.
+    ui->editor.reset(entry->ui->createEditor(ui->link.get(), nullptr, hostScaleFactor(features)));
+    if (!ui->editor || !ui->editor->open(parent)) return nullptr;
+    // Hosts take the size from the window's own size hints (ui:resize is
+    // deprecated); only a later size change is asked for (requestSize).
+    *widget = ui->editor->window();
+    if (!*widget) {
+      ui->editor->close();
       return nullptr;
     }
+    return ui.release();
   } catch (...) {
-    delete effect;
     return nullptr;
   }
-  CFrame* frame = effect->guiEditor()->getFrame();
-  gui::WindowBackend* window = frame ? frame->getBackend() : nullptr;
-  if (!window) {
-    delete effect;
-    return nullptr;
-  }
-  // Hosts take the size from the window's own size hints (ui:resize is
-  // deprecated); only a later size change is asked for (sizeWindow).
-  *widget = window->nativeHandle();
-  return effect;
 }
 
 void cleanup(LV2UI_Handle handle) {
-  auto* effect = static_cast<UiEffect*>(handle);
+  auto* ui = static_cast<Ui*>(handle);
   // Closing the window ends a drag under way, with its gesture.
-  effect->bridge()->close();
-  delete effect;
+  ui->editor->close();
+  delete ui;
 }
 
 void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format, const void* buffer) {
   if (format != 0 || size != sizeof(float) || !buffer) return;
   float value;
   std::memcpy(&value, buffer, sizeof(value));
-  static_cast<UiEffect*>(handle)->portChanged(port, value);
+  static_cast<Ui*>(handle)->link->portChanged(port, value);
 }
 
 int idle(LV2UI_Handle handle) {
-  static_cast<UiEffect*>(handle)->bridge()->idle();
+  static_cast<Ui*>(handle)->editor->idle();
   return 0;
 }
 

@@ -1,7 +1,7 @@
-// An edition's editor as an LV2 X11 UI. The editor talks to its link; here
-// that link is a stand-in effect holding the normalised values the host's
-// ports stand for. What the editor reports as automation goes to the host's
-// write function as a port value, its beginEdit / endEdit to ui:touch.
+// An edition's editor as an LV2 X11 UI, over the host's ports: the editor's
+// link holds the normalised values the ports stand for; a gesture's values go
+// to the host's write function as port values, its begin and end to ui:touch,
+// a size change to ui:resize.
 //
 // Threads: every entry point on the host's UI thread.
 #pragma once
@@ -12,9 +12,7 @@
 #include "lv2_ports.h"
 
 // What lv2ui_descriptor hands out: the host passes the descriptor back to
-// instantiate, which finds the edition beside it. The edition's UI makes the
-// editor with no instance and the host's ui:scaleFactor (0 if it gave none);
-// a size the editor asks for goes to the host through ui:resize.
+// instantiate, which finds the edition beside it.
 struct Lv2UiEntry {
   LV2UI_Descriptor descriptor;  // first, so its address is the entry's
   const Lv2Edition* edition;

@@ -1,8 +1,6 @@
-// The Orbivane Plus editor as its LV2 bundle's UI. The UI may live in another
-// process than the DSP and must not share its memory, so the editor is made
-// without the instance: its size alone, the motion display empty. A size
-// change resizes the widget the host was given and asks the host through
-// ui:resize (the stand-in's sizeWindow).
+// The Orbivane Plus editor as its LV2 bundle's UI. Apart from the DSP its
+// editor has its size alone (no motion display); a size change resizes the
+// widget the host was given and asks the host through ui:resize.
 #include "lv2_ui.h"
 #include "plus_ui.h"
 

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "classic_edition.h"
 #include "lv2_ttl.h"
 #include "identity.h"
+#include "plus_edition.h"
 #include "preset_format.h"
 
 namespace {
@@ -49,6 +52,33 @@ std::vector<Lv2Preset> factoryPresets(const Lv2Edition& edition, PresetEdition p
   return presets;
 }
 
+// The ports with their choices' names as the edition's instance writes them.
+struct NamedPorts {
+  std::vector<std::vector<std::string>> names;
+  std::vector<ControlPort> ports;
+  Lv2Edition edition;
+};
+
+bool nameChoices(const contract::Edition& source, const Lv2Edition& edition, NamedPorts* named) {
+  std::unique_ptr<contract::Instance> instance(source.createInstance());
+  if (!instance) return false;
+  named->edition = edition;
+  named->names.resize(static_cast<size_t>(edition.numControls));
+  named->ports.assign(edition.controls, edition.controls + edition.numControls);
+  for (int i = 0; i < edition.numControls; ++i) {
+    ControlPort& port = named->ports[i];
+    for (int k = 0; k < port.choices; ++k) {
+      char text[contract::kTextSize] = "";
+      instance->parameterText(i, normalisedOf(port, static_cast<float>(k)), contract::TextForm::kFull, text,
+                              sizeof text);
+      named->names[i].push_back(text);
+    }
+    port.choiceNames = port.choices > 0 ? named->names[i].data() : nullptr;
+  }
+  named->edition.controls = named->ports.data();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,17 +86,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: orbivane-lv2-ttl EDITION FOLDER DSP_BINARY PLUGIN_TTL [UI_BINARY UI_TTL]\n");
     return 2;
   }
-  const Lv2Edition* edition = nullptr;
-  PresetEdition presetEdition = PresetEdition::kOrbivane;
-  if (std::strcmp(argv[1], "orbivane") == 0) edition = &orbivaneEdition();
-  if (std::strcmp(argv[1], "orbivane-plus") == 0) {
-    edition = &orbivanePlusEdition();
-    presetEdition = PresetEdition::kOrbivanePlus;
+  const Lv2Edition* ports = nullptr;
+  const contract::Edition* source = nullptr;
+  if (std::strcmp(argv[1], "orbivane") == 0) {
+    ports = &orbivaneEdition();
+    source = &kClassicEdition;
   }
-  if (!edition) {
+  if (std::strcmp(argv[1], "orbivane-plus") == 0) {
+    ports = &orbivanePlusEdition();
+    source = &kPlusEdition;
+  }
+  PresetEdition presetEdition;
+  if (!ports || !presetEditionOfId(source->identity->vst2Id, &presetEdition)) {
     std::fprintf(stderr, "orbivane-lv2-ttl: unknown edition \"%s\"\n", argv[1]);
     return 2;
   }
+  NamedPorts named;
+  if (!nameChoices(*source, *ports, &named)) {
+    std::fprintf(stderr, "orbivane-lv2-ttl: out of memory\n");
+    return 1;
+  }
+  const Lv2Edition* edition = &named.edition;
   if ((argc == 7) != (edition->uiUri != nullptr)) {
     std::fprintf(stderr, "orbivane-lv2-ttl: edition \"%s\" %s a UI\n", argv[1], edition->uiUri ? "has" : "has no");
     return 2;
