@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "process.h"
+#include "process_block.h"
 
 class Lv2Time {
  public:
