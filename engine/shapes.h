@@ -31,7 +31,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+
+#include "bit_cast.h"
 
 namespace shape {
 
@@ -184,16 +185,8 @@ struct ScalarLane {
 
  private:
   static constexpr uint64_t kSignBit = uint64_t{1} << 63;
-  static uint64_t bits(double x) {
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof(b));
-    return b;
-  }
-  static double fromBits(uint64_t b) {
-    double x;
-    std::memcpy(&x, &b, sizeof(x));
-    return x;
-  }
+  static uint64_t bits(double x) { return bitcast::bits(x); }
+  static double fromBits(uint64_t b) { return bitcast::doubleFrom(b); }
 };
 
 // The angle as the shapes see it: d, the signed distance (rad) to the nearest

@@ -133,8 +133,8 @@ int32_t countAt(int32_t n0, int i) {
 // it. Where they share it four times or more (a guess from the ends; either
 // answer gives the same output), computing each pan position once pays.
 bool sharesTimes(float firstTime, float lastTime, int count) {
-  const uint32_t first = floatBits(firstTime);
-  const uint32_t last = floatBits(lastTime);
+  const uint32_t first = bitcast::bits(firstTime);
+  const uint32_t last = bitcast::bits(lastTime);
   if ((first ^ last) >> 31) return false;
   const uint32_t steps = first > last ? first - last : last - first;
   return 4 * steps < static_cast<uint32_t>(count - 1);
@@ -229,7 +229,7 @@ class FastBlock {
   // amount changed on the way.
   int outputs(int32_t done, int count, int32_t n0, float rate, float amount) {
     const FastFrames frames = {block.inL + done, block.inR + done, block.outL + done, block.outR + done};
-    const LiveSettings live = {block.sampleRate, block.dryWet, floatBits(rate), floatBits(amount)};
+    const LiveSettings live = {block.sampleRate, block.dryWet, bitcast::bits(rate), bitcast::bits(amount)};
     const int whole = count & ~(kMaxLanes - 1);
     int settled = 0;
     uint64_t unsettled =

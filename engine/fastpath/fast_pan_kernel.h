@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "bit_cast.h"
 #include "mappings.h"
 #include "pan_block.h"
 #include "parameter_index.h"
@@ -307,11 +308,6 @@ FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename
 // both ends of m's interval give the same output bits, so does the
 // reference's m. A
 // non-finite output is left to the reference, which also fixes NaN payloads.
-inline uint32_t floatBits(float x) {
-  uint32_t bits;
-  __builtin_memcpy(&bits, &x, sizeof(bits));
-  return bits;
-}
 
 // Lanes of a vector whose frames saw the rate and the amount unchanged: each
 // frame reads both after its input, as the reference does.
@@ -319,7 +315,7 @@ template <class V>
 int unchangedLanes(const LiveSettings& live) {
   inputReadFirst();
   for (int lane = 0; lane < V::kLanes; ++lane)
-    if (floatBits(liveValue(live.sampleRate)) != live.rateBits || floatBits(liveValue(live.dryWet)) != live.amountBits)
+    if (bitcast::bits(liveValue(live.sampleRate)) != live.rateBits || bitcast::bits(liveValue(live.dryWet)) != live.amountBits)
       return (1 << lane) - 1;
   return V::kAllLanes;
 }

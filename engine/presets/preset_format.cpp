@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bit_cast.h"
 #include "le_bytes.h"
 #include "parameters.h"
 #include "plus_chunk.h"
@@ -80,9 +81,7 @@ std::vector<uint8_t> encodePreset(const Preset& preset) {
     lebytes::copyName(name, preset.name, kPresetNameSize);
     payload.insert(payload.end(), name, name + kPresetNameSize);
     for (int i = 0; i < count; ++i) {
-      uint32_t bits;
-      std::memcpy(&bits, &preset.values[i], sizeof bits);
-      lebytes::put(payload, bits, 4);
+      lebytes::put(payload, bitcast::bits(preset.values[i]), 4);
     }
   }
   std::vector<uint8_t> out;
