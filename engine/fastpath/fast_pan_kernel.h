@@ -85,7 +85,7 @@ __m128 lfoTimeVector(int32_t n0, int i, typename V::Vd rate) {
 template <class V>
 void lfoTimes(int32_t n0, float sampleRate, int count, float* t) {
   const typename V::Vd rate = V::set(static_cast<double>(sampleRate));
-  for (int i = 0; i < count; i += V::kLanes) V::storeFloats(t + i, lfoTimeVector<V>(n0, i, rate));
+  for (int i = 0; i < count; i += V::kLanes) V::storeFloatLanes(t + i, lfoTimeVector<V>(n0, i, rate));
 }
 
 // The reference forms D = ((A1 s1 + A2 s2) + A3 s3) / 3 in five roundings and
@@ -107,13 +107,13 @@ void panPosition(const FastSettings& s, const __m128 (&t)[n], float* low, float*
   for (int j = 0; j < n; ++j) time[j] = V::toDouble(t[j]);
   Vd sine[kNumLfos * n];
   for (int k = 0; k < kNumLfos; ++k)
-    for (int j = 0; j < n; ++j) sine[k * n + j] = V::fma(V::load(s.frequency[k]), time[j], V::load(s.phase[k]));
+    for (int j = 0; j < n; ++j) sine[k * n + j] = V::fma(V::loadAligned(s.frequency[k]), time[j], V::loadAligned(s.phase[k]));
   vectorSines<V>(sine);
   for (int j = 0; j < n; ++j) {
-    Vd sum = V::mul(V::load(s.amplitudeThird[0]), sine[j]);
-    for (int k = 1; k < kNumLfos; ++k) sum = V::fma(V::load(s.amplitudeThird[k]), sine[k * n + j], sum);
-    V::storeFloats(low + j * V::kLanes, V::toFloat(V::sub(sum, V::load(s.reach))));
-    V::storeFloats(high + j * V::kLanes, V::toFloat(V::add(sum, V::load(s.reach))));
+    Vd sum = V::mul(V::loadAligned(s.amplitudeThird[0]), sine[j]);
+    for (int k = 1; k < kNumLfos; ++k) sum = V::fma(V::loadAligned(s.amplitudeThird[k]), sine[k * n + j], sum);
+    V::storeFloatLanes(low + j * V::kLanes, V::toFloat(V::sub(sum, V::loadAligned(s.reach))));
+    V::storeFloatLanes(high + j * V::kLanes, V::toFloat(V::add(sum, V::loadAligned(s.reach))));
   }
 }
 
@@ -127,8 +127,8 @@ typename V::Vd lfoValue(const FastSettings& s, int k, typename V::Vd angle) {
     vectorSines<V>(sine);
     return sine[0];
   } else if constexpr (waveform == kRectangle) {
-    return rectangleShape<V>(reduceAngle<V>(angle), V::load(s.rampHalfWidth[k]), V::load(s.negativeRampHalfWidth[k]),
-                             V::load(s.rampSlope[k]));
+    return rectangleShape<V>(reduceAngle<V>(angle), V::loadAligned(s.rampHalfWidth[k]), V::loadAligned(s.negativeRampHalfWidth[k]),
+                             V::loadAligned(s.rampSlope[k]));
   } else {
     static_assert(waveform == kTriangle, "the Exponential has a pass of its own");
     return triangleShape<V>(reduceAngle<V>(angle));
@@ -138,7 +138,7 @@ typename V::Vd lfoValue(const FastSettings& s, int k, typename V::Vd angle) {
 // The angle at the frames from t on.
 template <class V>
 typename V::Vd lfoAngle(typename V::Vd frequency, typename V::Vd phase, const float* t) {
-  return V::fma(frequency, V::toDouble(V::loadFloats(t)), phase);
+  return V::fma(frequency, V::toDouble(V::loadFloatLanes(t)), phase);
 }
 
 template <class V, int waveform>
@@ -147,12 +147,12 @@ void lfoValues(const FastSettings& s, int k, const float* t, int count, double* 
   // Four vectors at a time: independent chains side by side.
   constexpr int kStep = 4;
   static_assert(kPositionStep % (kStep * V::kLanes) == 0, "steps must fit the counts");
-  const Vd frequency = V::load(s.frequency[k]), phase = V::load(s.phase[k]);
+  const Vd frequency = V::loadAligned(s.frequency[k]), phase = V::loadAligned(s.phase[k]);
   for (int i = 0; i < count; i += kStep * V::kLanes) {
     Vd value[kStep];
     for (int j = 0; j < kStep; ++j)
       value[j] = lfoValue<V, waveform>(s, k, lfoAngle<V>(frequency, phase, t + i + j * V::kLanes));
-    for (int j = 0; j < kStep; ++j) V::storeDoubles(values + i + j * V::kLanes, value[j]);
+    for (int j = 0; j < kStep; ++j) V::store(values + i + j * V::kLanes, value[j]);
   }
 }
 
@@ -177,7 +177,7 @@ void exponentialValues(const FastSettings& s, int k, const float* t, int count, 
   using Vd = typename V::Vd;
   constexpr int kStep = 4;
   static_assert(kPositionStep % (kStep * V::kLanes) == 0, "steps must fit the counts");
-  const Vd frequency = V::load(s.frequency[k]), phase = V::load(s.phase[k]);
+  const Vd frequency = V::loadAligned(s.frequency[k]), phase = V::loadAligned(s.phase[k]);
   for (int i = 0; i < count; i += kStep * V::kLanes) {
     Remainder<V> piece[kStep];
     int mixed = 0;
@@ -187,7 +187,7 @@ void exponentialValues(const FastSettings& s, int k, const float* t, int count, 
       if (!V::sameInAllLanes(piece[j].shifted)) mixed |= 1 << j;
     }
     for (int j = 0; j < kStep; ++j)
-      V::storeDoubles(values + i + j * V::kLanes,
+      V::store(values + i + j * V::kLanes,
                       exponentialPieceValue<V>(exponentialRow(V::lowWord(piece[j].shifted)), piece[j].rest));
     if (mixed == 0) continue;
     for (int j = 0; j < kStep; ++j) {
@@ -231,16 +231,16 @@ void shapePositions(const FastSettings& s, const float* t, int count, float* low
   }
   const bool exact = s.reach[0] == 0.0;
   for (int i = 0; i < count; i += V::kLanes) {
-    Vd sum = V::mul(V::load(s.amplitude[0]), V::loadDoubles(values[0] + i));
+    Vd sum = V::mul(V::loadAligned(s.amplitude[0]), V::load(values[0] + i));
     for (int k = 1; k < kNumLfos; ++k)
-      sum = V::add(sum, V::mul(V::load(s.amplitude[k]), V::loadDoubles(values[k] + i)));
+      sum = V::add(sum, V::mul(V::loadAligned(s.amplitude[k]), V::load(values[k] + i)));
     const Vd m = V::div(sum, V::set(3.0));
     if (exact) {
-      V::storeFloats(low + i, V::toFloat(m));
-      V::storeFloats(high + i, V::toFloat(m));
+      V::storeFloatLanes(low + i, V::toFloat(m));
+      V::storeFloatLanes(high + i, V::toFloat(m));
     } else {
-      V::storeFloats(low + i, V::toFloat(V::sub(m, V::load(s.reach))));
-      V::storeFloats(high + i, V::toFloat(V::add(m, V::load(s.reach))));
+      V::storeFloatLanes(low + i, V::toFloat(V::sub(m, V::loadAligned(s.reach))));
+      V::storeFloatLanes(high + i, V::toFloat(V::add(m, V::loadAligned(s.reach))));
     }
   }
 }
@@ -252,7 +252,7 @@ void panPositions(const FastSettings& s, const float* t, int count, float* low, 
     return;
   }
   for (int i = 0; i < count; i += V::kLanes) {
-    const __m128 time[1] = {V::loadFloats(t + i)};
+    const __m128 time[1] = {V::loadFloatLanes(t + i)};
     panPosition<V>(s, time, low + i, high + i);
   }
 }
@@ -272,7 +272,7 @@ void panPositionsAt(const FastSettings& s, int32_t n0, float sampleRate, int cou
     __m128 time[kStep];
     for (int j = 0; j < kStep; ++j) {
       time[j] = lfoTimeVector<V>(n0, i + j * V::kLanes, rate);
-      V::storeFloats(t + i + j * V::kLanes, time[j]);
+      V::storeFloatLanes(t + i + j * V::kLanes, time[j]);
     }
     panPosition<V>(s, time, low + i, high + i);
   }
@@ -328,13 +328,13 @@ uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const fl
   const Vd rest = V::set(1.0 - static_cast<double>(amount));
   uint64_t unsettled = 0;
   for (int i = 0; i < count; i += V::kLanes) {
-    const Vd dryL = V::toDouble(V::loadFloats(f.inL + i));
-    const Vd dryR = V::toDouble(V::loadFloats(f.inR + i));
-    const Vd oldL = replacing ? dryL : V::toDouble(V::loadFloats(f.outL + i));
-    const Vd oldR = replacing ? dryR : V::toDouble(V::loadFloats(f.outR + i));
+    const Vd dryL = V::toDouble(V::loadFloatLanes(f.inL + i));
+    const Vd dryR = V::toDouble(V::loadFloatLanes(f.inR + i));
+    const Vd oldL = replacing ? dryL : V::toDouble(V::loadFloatLanes(f.outL + i));
+    const Vd oldR = replacing ? dryR : V::toDouble(V::loadFloatLanes(f.outR + i));
     const int unchanged = unchangedLanes<V>(live);
-    const __m128 mLow = V::loadFloats(low + i);
-    const __m128 mHigh = V::loadFloats(high + i);
+    const __m128 mLow = V::loadFloatLanes(low + i);
+    const __m128 mHigh = V::loadFloatLanes(high + i);
     const FastOutput out = panChain<V, replacing>(mLow, dryL, dryR, oldL, oldR, a, rest);
     int settled = finiteLanes(out.left, out.right) & unchanged;
     // Equal as numbers: +0 and -0 give the same 1 - m and m + 1.
@@ -344,8 +344,8 @@ uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const fl
       settled &= same | (sameBits(out.left, other.left) & sameBits(out.right, other.right));
     }
     if (settled == V::kAllLanes) {
-      V::storeFloats(f.outL + i, out.left);
-      V::storeFloats(f.outR + i, out.right);
+      V::storeFloatLanes(f.outL + i, out.left);
+      V::storeFloatLanes(f.outR + i, out.right);
       continue;
     }
     float left[4], right[4];

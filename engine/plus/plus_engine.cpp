@@ -23,7 +23,7 @@ float unitValue(float value) {
   return value < 1.0f ? value : 1.0f;
 }
 
-double wrap(double cycles) { return wrapCycles<ScalarOps>(cycles); }
+double wrap(double cycles) { return wrapCycles<ScalarLane>(cycles); }
 
 // Whole frames, held below 2^53 so that they stay exact as doubles (a host may
 // set any rate up to the largest float).

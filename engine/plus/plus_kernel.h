@@ -1,5 +1,5 @@
 // The Plus audio path for one chunk of frames, written once over the vector
-// operations of plus_vector.h. Each frame's result depends only on its own
+// operations of vector_ops.h. Each frame's result depends only on its own
 // inputs and the chunk's settings, never on its lane or on where the chunk
 // starts, so every instruction set and every block split give the same bits.
 #pragma once
@@ -8,7 +8,7 @@
 
 #include "mappings.h"
 #include "plus_kernel_types.h"
-#include "plus_vector.h"
+#include "vector_ops.h"
 #include "shapes.h"
 
 namespace {
