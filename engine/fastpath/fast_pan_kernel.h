@@ -34,13 +34,6 @@ struct FastSettings {
   bool allSines;
 };
 
-struct FastFrames {
-  const float* inL;
-  const float* inR;
-  float* outL;
-  float* outR;
-};
-
 // The effect's rate and amount, which may change while a block runs, and the
 // bits of the values the stages were given.
 struct LiveSettings {
@@ -68,8 +61,8 @@ struct FastKernels {
   // Writes the frames whose outputs are settled; returns the others, whose
   // outputs are left as they were. Reads the live rate and amount at every
   // frame and stops at the first that sees either changed: *done frames.
-  uint64_t (*panOutputs)(const FastFrames& frames, int count, const float* low, const float* high, float amount,
-                         bool replacing, const LiveSettings& live, int* done);
+  uint64_t (*panOutputs)(const StereoBlock& frames, const float* low, const float* high, float amount,
+                         const LiveSettings& live, int* done);
 };
 
 namespace {
@@ -321,8 +314,9 @@ int unchangedLanes(const LiveSettings& live) {
 }
 
 template <class V, bool replacing>
-uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const float* high, float amount,
+uint64_t panOutputsIn(const StereoBlock& f, const float* low, const float* high, float amount,
                       const LiveSettings& live, int* done) {
+  const int count = f.frames;
   using Vd = typename V::Vd;
   const Vd a = V::set(static_cast<double>(amount));
   const Vd rest = V::set(1.0 - static_cast<double>(amount));
@@ -368,10 +362,10 @@ uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const fl
 }
 
 template <class V>
-uint64_t panOutputs(const FastFrames& f, int count, const float* low, const float* high, float amount, bool replacing,
-                    const LiveSettings& live, int* done) {
-  return replacing ? panOutputsIn<V, true>(f, count, low, high, amount, live, done)
-                   : panOutputsIn<V, false>(f, count, low, high, amount, live, done);
+uint64_t panOutputs(const StereoBlock& f, const float* low, const float* high, float amount, const LiveSettings& live,
+                    int* done) {
+  return f.replacing ? panOutputsIn<V, true>(f, low, high, amount, live, done)
+                     : panOutputsIn<V, false>(f, low, high, amount, live, done);
 }
 
 template <class V>

@@ -161,7 +161,7 @@ void panFrames(const KernelChunk& chunk, const ActiveLfos& active, const double 
                int first, int count, double* positions) {
   using Vd = typename O::Vd;
   const KernelPan& pan = chunk.pan;
-  const KernelIo& io = chunk.io;
+  const StereoBlock& io = chunk.io;
   const double* values[kNumLfos + 1] = {};
   const KernelRamp* amplitude[kNumLfos + 1] = {};
   for (int i = 0; i < kActive; ++i) {
@@ -339,7 +339,7 @@ __attribute__((flatten, noinline)) bool runChunkAny(const KernelChunk& chunk, do
   // At depth 0 every position is a zero.
   if (!moves(chunk.pan.depth) && chunk.pan.depth.target == 0.0) active.count = 0;
   using Wide = Interleaved<V, kWide>;
-  const int count = chunk.io.count, wide = count - count % Wide::kLanes;
+  const int count = chunk.io.frames, wide = count - count % Wide::kLanes;
   if (wide > 0) {
     lfoPasses<Wide, false>(chunk, active, chunk.ramping, lfo, 0, wide);
     if (chunk.ramping)
