@@ -235,10 +235,7 @@ PlusServices::PresetSave OrbivanePlus::saveUserPreset(const char* name, const fl
 
 VstIntPtr OrbivanePlus::vendorSpecific(VstInt32 index, VstIntPtr value, void*, float opt) {
   if (index != kHostScaleIndex || value != kHostScaleValue || !(opt > 0.0f && opt < 100.0f)) return 0;
-  int nearest = kEditorScales[0];
-  for (int s : kEditorScales)
-    if (std::fabs(opt * 100.0f - s) < std::fabs(opt * 100.0f - nearest)) nearest = s;
-  setEditorScale(nearest);
+  setEditorScale(nearestEditorScale(opt));
   return 1;
 }
 

@@ -120,11 +120,7 @@ uint32_t crc32(const uint8_t* data, size_t size) {
   return ~crc;
 }
 
-bool isEditorScale(int percent) {
-  for (int s : kEditorScales)
-    if (s == percent) return true;
-  return false;
-}
+bool isEditorScale(int percent) { return editorScaleIndex(percent) >= 0; }
 
 std::vector<uint8_t> bankChunk(const PlusBank& bank) {
   Writer w;
