@@ -13,13 +13,13 @@ namespace editorlayout {
 // The skin's bitmaps, the one list of them: constant, resource ID, and file
 // resources/bitmaps/<ID>_<name>.bmp (the build reads these lines for the
 // resource script and the embedded table).
-#define ORBIVANE_SKIN_BITMAPS(X)          \
-  X(kTrackBitmap, 101, track)             \
-  X(kHandleBitmap, 102, handle)           \
-  X(kPhaseTrackBitmap, 103, phase_track)  \
-  X(kBackgroundBitmap, 104, background)   \
+#define ORBIVANE_SKIN_BITMAPS(X)           \
+  X(kTrackBitmap, 101, track)              \
+  X(kHandleBitmap, 102, handle)            \
+  X(kPhaseTrackBitmap, 103, phase_track)   \
+  X(kBackgroundBitmap, 104, background)    \
   X(kDryWetTrackBitmap, 105, drywet_track) \
-  X(kSwitchBitmap, 106, waveform_switch)  \
+  X(kSwitchBitmap, 106, waveform_switch)   \
   X(kPhaseHandleBitmap, 108, phase_handle)
 
 namespace skin {

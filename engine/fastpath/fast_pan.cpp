@@ -229,8 +229,8 @@ class FastBlock {
   // amount changed on the way.
   int outputs(int32_t done, int count, int32_t n0, float rate, float amount) {
     const int whole = count & ~(kMaxLanes - 1);
-    const StereoBlock frames = {block.inL + done, block.inR + done, block.outL + done, block.outR + done,
-                                whole,            block.replacing};
+    const StereoBlock frames = {block.inL + done, block.inR + done, block.outL + done, block.outR + done, whole,
+                                block.replacing};
     const LiveSettings live = {block.sampleRate, block.dryWet, bitcast::bits(rate), bitcast::bits(amount)};
     int settled = 0;
     uint64_t unsettled = whole ? kernels.panOutputs(frames, low, high, amount, live, &settled) : 0;

@@ -100,7 +100,8 @@ void panPosition(const FastSettings& s, const __m128 (&t)[n], float* low, float*
   for (int j = 0; j < n; ++j) time[j] = V::toDouble(t[j]);
   Vd sine[kNumLfos * n];
   for (int k = 0; k < kNumLfos; ++k)
-    for (int j = 0; j < n; ++j) sine[k * n + j] = V::fma(V::loadAligned(s.frequency[k]), time[j], V::loadAligned(s.phase[k]));
+    for (int j = 0; j < n; ++j)
+      sine[k * n + j] = V::fma(V::loadAligned(s.frequency[k]), time[j], V::loadAligned(s.phase[k]));
   vectorSines<V>(sine);
   for (int j = 0; j < n; ++j) {
     Vd sum = V::mul(V::loadAligned(s.amplitudeThird[0]), sine[j]);
@@ -120,8 +121,8 @@ typename V::Vd lfoValue(const FastSettings& s, int k, typename V::Vd angle) {
     vectorSines<V>(sine);
     return sine[0];
   } else if constexpr (waveform == kRectangle) {
-    return rectangleShape<V>(reduceAngle<V>(angle), V::loadAligned(s.rampHalfWidth[k]), V::loadAligned(s.negativeRampHalfWidth[k]),
-                             V::loadAligned(s.rampSlope[k]));
+    return rectangleShape<V>(reduceAngle<V>(angle), V::loadAligned(s.rampHalfWidth[k]),
+                             V::loadAligned(s.negativeRampHalfWidth[k]), V::loadAligned(s.rampSlope[k]));
   } else {
     static_assert(waveform == kTriangle, "the Exponential has a pass of its own");
     return triangleShape<V>(reduceAngle<V>(angle));
@@ -181,7 +182,7 @@ void exponentialValues(const FastSettings& s, int k, const float* t, int count, 
     }
     for (int j = 0; j < kStep; ++j)
       V::store(values + i + j * V::kLanes,
-                      exponentialPieceValue<V>(exponentialRow(V::lowWord(piece[j].shifted)), piece[j].rest));
+               exponentialPieceValue<V>(exponentialRow(V::lowWord(piece[j].shifted)), piece[j].rest));
     if (mixed == 0) continue;
     for (int j = 0; j < kStep; ++j) {
       if (!(mixed & (1 << j))) continue;
@@ -308,14 +309,18 @@ template <class V>
 int unchangedLanes(const LiveSettings& live) {
   inputReadFirst();
   for (int lane = 0; lane < V::kLanes; ++lane)
-    if (bitcast::bits(liveValue(live.sampleRate)) != live.rateBits || bitcast::bits(liveValue(live.dryWet)) != live.amountBits)
+    if (bitcast::bits(liveValue(live.sampleRate)) != live.rateBits ||
+        bitcast::bits(liveValue(live.dryWet)) != live.amountBits)
       return (1 << lane) - 1;
   return V::kAllLanes;
 }
 
 template <class V, bool replacing>
-uint64_t panOutputsIn(const StereoBlock& f, const float* low, const float* high, float amount,
+uint64_t panOutputsIn(const StereoBlock& block, const float* low, const float* high, float amount,
                       const LiveSettings& live, int* done) {
+  // A copy of its own: the fences between the reads of the live values would
+  // otherwise make every frame load the buffers' addresses again.
+  const StereoBlock f = block;
   const int count = f.frames;
   using Vd = typename V::Vd;
   const Vd a = V::set(static_cast<double>(amount));

@@ -296,8 +296,7 @@ void expectSameSamples(const Audio& actual, const Audio& expected, const std::st
   ASSERT_EQ(actual.left.size(), expected.left.size()) << tool;
   for (size_t i = 0; i < expected.left.size(); ++i) {
     ASSERT_EQ(bitcast::bits(actual.left[i]), bitcast::bits(expected.left[i])) << tool << ", left, frame " << i;
-    ASSERT_EQ(bitcast::bits(actual.right[i]), bitcast::bits(expected.right[i]))
-        << tool << ", right, frame " << i;
+    ASSERT_EQ(bitcast::bits(actual.right[i]), bitcast::bits(expected.right[i])) << tool << ", right, frame " << i;
   }
 }
 

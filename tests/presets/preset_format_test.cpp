@@ -37,9 +37,7 @@ void setLe(std::vector<uint8_t>& b, size_t at, int n, uint32_t v) {
 // After an edit of the payload, so that only the edit is wrong.
 void fixCrc(std::vector<uint8_t>& b) { setLe(b, 20, 4, crc32(b.data() + 24, b.size() - 24)); }
 
-void setFloat(std::vector<uint8_t>& b, size_t at, float f) {
-  setLe(b, at, 4, bitcast::bits(f));
-}
+void setFloat(std::vector<uint8_t>& b, size_t at, float f) { setLe(b, at, 4, bitcast::bits(f)); }
 
 bool samePreset(const Preset& a, const Preset& b) {
   if (a.edition != b.edition || std::strcmp(a.name, b.name) != 0) return false;

@@ -154,7 +154,8 @@ void verifyShare(const Options& o, FastIsa isa, int mix, uint64_t frames, uint64
     processBlockReference(b.settings, reference);
     processBlockFast(b.settings, fast, isa, &share->stats);
     for (int i = 0; i < count; ++i) {
-      if (bitcast::bits(refL[i]) == bitcast::bits(fastL[i]) && bitcast::bits(refR[i]) == bitcast::bits(fastR[i])) continue;
+      if (bitcast::bits(refL[i]) == bitcast::bits(fastL[i]) && bitcast::bits(refR[i]) == bitcast::bits(fastR[i]))
+        continue;
       if (share->mismatches++ == 0) {
         char text[256];
         std::snprintf(text, sizeof(text),
