@@ -7,15 +7,7 @@
 
 namespace {
 
-enum BitmapResource : int32_t {
-  kTrackBitmap = 101,
-  kHandleBitmap = 102,
-  kPhaseTrackBitmap = 103,
-  kBackgroundBitmap = 104,
-  kDryWetTrackBitmap = 105,
-  kSwitchBitmap = 106,
-  kPhaseHandleBitmap = 108,
-};
+using namespace editorlayout::skin;
 
 constexpr CColor kHandleKey = {255, 0, 255};  // absent from the handle, so it is drawn whole
 

@@ -10,6 +10,32 @@
 
 namespace editorlayout {
 
+// The skin's bitmaps, the one list of them: constant, resource ID, and file
+// resources/bitmaps/<ID>_<name>.bmp (the build reads these lines for the
+// resource script and the embedded table).
+#define ORBIVANE_SKIN_BITMAPS(X)           \
+  X(kTrackBitmap, 101, track)              \
+  X(kHandleBitmap, 102, handle)            \
+  X(kPhaseTrackBitmap, 103, phase_track)   \
+  X(kBackgroundBitmap, 104, background)    \
+  X(kDryWetTrackBitmap, 105, drywet_track) \
+  X(kSwitchBitmap, 106, waveform_switch)   \
+  X(kPhaseHandleBitmap, 108, phase_handle)
+
+namespace skin {
+#define ORBIVANE_SKIN_ID(constant, id, name) constant = id,
+enum SkinBitmap : int32_t { ORBIVANE_SKIN_BITMAPS(ORBIVANE_SKIN_ID) };
+#undef ORBIVANE_SKIN_ID
+
+struct SkinBitmapFile {
+  SkinBitmap id;
+  const char* file;
+};
+#define ORBIVANE_SKIN_FILE(constant, id, name) {constant, #id "_" #name ".bmp"},
+constexpr SkinBitmapFile kSkinBitmapFiles[] = {ORBIVANE_SKIN_BITMAPS(ORBIVANE_SKIN_FILE)};
+#undef ORBIVANE_SKIN_FILE
+}  // namespace skin
+
 enum class Kind {
   kLfoSlider,       // horizontal, track bitmap 101, handle 102
   kReadOut,         // text of the parameter's value

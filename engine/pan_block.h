@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "lfo.h"
+#include "stereo_block.h"
 
 // The rate and the amount may be changed by another thread while a block runs
 // (no lock, by design): each read is a relaxed load of its own, never hoisted
@@ -18,13 +19,7 @@ inline float liveValue(const std::atomic<float>* value) { return value->load(std
 // loads in order.)
 inline void inputReadFirst() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
-struct PanBlock {
-  const float* inL;
-  const float* inR;
-  float* outL;
-  float* outR;
-  int32_t frames;
-  bool replacing;
+struct PanBlock : StereoBlock {
   int32_t* sampleCounter;   // one more per frame, wrapping
   const std::atomic<float>* sampleRate;  // Hz
   const std::atomic<float>* dryWet;

@@ -1,8 +1,8 @@
 // The "Rectangle", "Triangle" and "Exponential" waveforms by our own
 // arithmetic: an exact reduction of the angle and our own polynomials, no call
 // into the platform's math library. Each shape is written once, as a template
-// over a lane type: ScalarLane here for the reference, the vector types of the
-// fast path for several frames at once. Every operation is an IEEE-rounded
+// over a lane type of vector_ops.h: ScalarLane for the reference, the vector
+// sets for several frames at once. Every operation is an IEEE-rounded
 // add, subtract or multiply, a compare, a select or a bit operation, in the
 // same order for every lane type, so every build and path gives the same bits.
 // No fused multiply-add: a scalar one would be a library call on some targets.
@@ -31,7 +31,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+
+#include "vector_ops.h"
 
 namespace shape {
 
@@ -154,48 +155,6 @@ inline constexpr ExponentialTable kExponentialTable = makeExponentialTable();
 
 }  // namespace shape
 
-// One double as a lane, with the vector types' operations in plain C++. The
-// compares, minOf and maxOf have the vector instructions' meaning, NaN included.
-struct ScalarLane {
-  using Vd = double;
-  using Mask = bool;
-
-  static double set(double x) { return x; }
-  static double add(double a, double b) { return a + b; }
-  static double sub(double a, double b) { return a - b; }
-  static double mul(double a, double b) { return a * b; }
-  static double maxOf(double a, double b) { return a > b ? a : b; }
-  static double minOf(double a, double b) { return a < b ? a : b; }
-  static bool greaterEqual(double a, double b) { return a >= b; }
-  static bool lessEqual(double a, double b) { return a <= b; }
-  static double select(bool mask, double a, double b) { return mask ? a : b; }
-  static double bitXor(double a, double b) { return fromBits(bits(a) ^ bits(b)); }
-  static double signOf(double a) { return fromBits(bits(a) & kSignBit); }
-  static double bitAnd(double a, double mask) { return fromBits(bits(a) & bits(mask)); }
-  // A table value stored twice over (see shape::ExponentialRow), as a lane.
-  static double pair(const double* p) { return *p; }
-  static double maskPair(const uint64_t* p) { return fromBits(*p); }
-  static uint32_t lowWord(double a) { return static_cast<uint32_t>(bits(a)); }
-  // The lowest mantissa bit as a mask or moved to the sign bit; the one above it
-  // moved to the sign bit.
-  static bool lowBit(double a) { return (bits(a) & 1u) != 0; }
-  static double secondBitToSign(double a) { return fromBits((bits(a) << 62) & kSignBit); }
-  static double lowBitToSign(double a) { return fromBits(bits(a) << 63); }
-
- private:
-  static constexpr uint64_t kSignBit = uint64_t{1} << 63;
-  static uint64_t bits(double x) {
-    uint64_t b;
-    std::memcpy(&b, &x, sizeof(b));
-    return b;
-  }
-  static double fromBits(uint64_t b) {
-    double x;
-    std::memcpy(&x, &b, sizeof(x));
-    return x;
-  }
-};
-
 // The angle as the shapes see it: d, the signed distance (rad) to the nearest
 // zero crossing, and the half period's sign as a sign bit.
 template <class V>
@@ -233,8 +192,8 @@ Remainder<V> reduceBy(typename V::Vd angle, double inverse, const double (&step)
   const auto [j, shifted] = nearestCount<V>(angle, inverse);
   Vd rest = angle;
   for (int i = 0; i < parts; ++i) rest = V::sub(rest, V::mul(j, V::set(step[i])));
-  // NaN stays NaN: maxOf and minOf return their second operand then.
-  return {V::minOf(V::set(bound), V::maxOf(V::set(-bound), rest)), shifted};
+  // NaN stays NaN: max and min return their second operand then.
+  return {V::min(V::set(bound), V::max(V::set(-bound), rest)), shifted};
 }
 
 template <class V>

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "classic_edition.h"
+#include "bit_cast.h"
 #include "le_bytes.h"
 #include "lfo.h"
 #include "timed_changes.h"
@@ -105,7 +106,7 @@ std::vector<uint8_t> ClassicInstance::saveState(contract::StateScope scope) {
   lebytes::put(bytes, bank ? static_cast<uint32_t>(program()) | 0x10000u : 0u, 4);
   const int32_t first = bank ? 0 : program(), last = bank ? kNumPrograms : first + 1;
   for (int32_t p = first; p < last; ++p) {
-    for (int i = 0; i < kNumParams; ++i) lebytes::put(bytes, lebytes::floatBits(programs_[p].values[i].load(std::memory_order_relaxed)), 4);
+    for (int i = 0; i < kNumParams; ++i) lebytes::put(bytes, bitcast::bits(programs_[p].values[i].load(std::memory_order_relaxed)), 4);
     const size_t at = bytes.size();
     bytes.resize(at + kProgramNameSize);
     lebytes::copyName(reinterpret_cast<char*>(bytes.data() + at), programs_[p].name, kProgramNameSize);
@@ -125,7 +126,7 @@ bool ClassicInstance::loadState(contract::StateScope scope, const void* data, si
   const int32_t first = bank ? 0 : program();
   for (size_t k = 0; k < programs; ++k, record += kProgramBytes) {
     Program& to = programs_[first + static_cast<int32_t>(k)];
-    for (int i = 0; i < kNumParams; ++i) to.values[i].store(lebytes::floatFromBits(lebytes::get(record + 4 * i, 4)), std::memory_order_relaxed);
+    for (int i = 0; i < kNumParams; ++i) to.values[i].store(bitcast::floatFrom(lebytes::get(record + 4 * i, 4)), std::memory_order_relaxed);
     lebytes::copyName(to.name, reinterpret_cast<const char*>(record + 4 * kNumParams), kProgramNameSize);
   }
   setProgram(bank ? static_cast<int32_t>(scopeField & 0xffffu) : first);

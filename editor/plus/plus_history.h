@@ -54,7 +54,6 @@ class EditHistory {
 
   bool canUndo() const { return !done.empty(); }
   bool canRedo() const { return !undone.empty(); }
-  size_t undoSteps() const { return done.size(); }
   // The step to take back (apply its values before, last edit first); it
   // moves to the redo side. Empty when there is none.
   Step undo() { return move(done, undone); }

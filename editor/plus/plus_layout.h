@@ -7,32 +7,20 @@
 #include <cmath>
 #include <cstdint>
 
+#include "editor_scales.h"
+
 namespace pluslayout {
 
 struct Box {
   int32_t left, top, width, height;  // px
 };
 
-constexpr int kNumScales = 3;
-constexpr int kScalePercent[kNumScales] = {100, 150, 200};
-constexpr int kDefaultScaleIndex = 0;
-
-// The index of a size in kScalePercent, or -1 for a size the editor does not offer.
-constexpr int scaleIndexOf(int percent) {
-  for (int i = 0; i < kNumScales; ++i)
-    if (kScalePercent[i] == percent) return i;
-  return -1;
-}
-
-// The offered size nearest to a host's UI scale factor (1.0 for 100 %);
-// 0 for a factor that is no scale at all.
-inline int nearestScalePercent(double factor) {
-  if (!(factor > 0.0 && factor < 100.0)) return 0;
-  int best = kScalePercent[0];
-  for (int percent : kScalePercent)
-    if (std::fabs(factor * 100.0 - percent) < std::fabs(factor * 100.0 - best)) best = percent;
-  return best;
-}
+// The sizes are the chunk's (editor_scales.h), under the layout's names.
+constexpr int kNumScales = kNumEditorScales;
+inline constexpr const int (&kScalePercent)[kNumScales] = kEditorScales;
+constexpr int kDefaultScaleIndex = kDefaultEditorScaleIndex;
+constexpr int scaleIndexOf(int percent) { return editorScaleIndex(percent); }
+inline int nearestScalePercent(double factor) { return nearestEditorScale(factor); }
 
 // px at 100 % to px at `percent`, halves rounded up.
 constexpr int32_t scaled(int32_t px, int percent) { return (px * percent + 50) / 100; }

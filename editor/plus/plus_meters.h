@@ -20,7 +20,6 @@ class MonoCheckMeter : public CControl {
   MonoCheckMeter(const CRect& size, PlusServices* link, int scale);
   // Takes the effect's newest correlation; marks the view when it shows otherwise.
   void poll();
-  float shownCorrelation() const { return shown; }
   void draw(CDrawContext* context) override;
   // A click on the switch turns it over.
   void onMouseDown(CDrawContext* context, const CPoint& where, unsigned buttons, unsigned modifiers) override;

@@ -329,7 +329,6 @@ class ReadOut : public CTextEditDisplay {
   // The LFO's sync value, for a rate read-out; marks the read-out if it changed.
   void setSyncValue(float value);
   void text(char (&out)[kReadOutTextSize]) const;
-  ReadOutKind getKind() const { return kind; }
   void draw(CDrawContext* context) override;
 
  private:

@@ -133,8 +133,8 @@ int32_t countAt(int32_t n0, int i) {
 // it. Where they share it four times or more (a guess from the ends; either
 // answer gives the same output), computing each pan position once pays.
 bool sharesTimes(float firstTime, float lastTime, int count) {
-  const uint32_t first = floatBits(firstTime);
-  const uint32_t last = floatBits(lastTime);
+  const uint32_t first = bitcast::bits(firstTime);
+  const uint32_t last = bitcast::bits(lastTime);
   if ((first ^ last) >> 31) return false;
   const uint32_t steps = first > last ? first - last : last - first;
   return 4 * steps < static_cast<uint32_t>(count - 1);
@@ -228,12 +228,12 @@ class FastBlock {
   // Returns how many of the count frames it wrote: all, unless the rate or the
   // amount changed on the way.
   int outputs(int32_t done, int count, int32_t n0, float rate, float amount) {
-    const FastFrames frames = {block.inL + done, block.inR + done, block.outL + done, block.outR + done};
-    const LiveSettings live = {block.sampleRate, block.dryWet, floatBits(rate), floatBits(amount)};
     const int whole = count & ~(kMaxLanes - 1);
+    const StereoBlock frames = {block.inL + done, block.inR + done, block.outL + done, block.outR + done, whole,
+                                block.replacing};
+    const LiveSettings live = {block.sampleRate, block.dryWet, bitcast::bits(rate), bitcast::bits(amount)};
     int settled = 0;
-    uint64_t unsettled =
-        whole ? kernels.panOutputs(frames, whole, low, high, amount, block.replacing, live, &settled) : 0;
+    uint64_t unsettled = whole ? kernels.panOutputs(frames, low, high, amount, live, &settled) : 0;
     if (settled == whole && whole < count) {
       int tail = 0;
       unsettled |= tailOutputs(frames, whole, count - whole, amount, live, &tail) << whole;
@@ -259,7 +259,7 @@ class FastBlock {
   }
 
   // The last frames of a block, short of a whole vector, through copies.
-  uint64_t tailOutputs(const FastFrames& frames, int first, int count, float amount, const LiveSettings& live,
+  uint64_t tailOutputs(const StereoBlock& frames, int first, int count, float amount, const LiveSettings& live,
                        int* done) {
     float inL[kMaxLanes] = {}, inR[kMaxLanes] = {}, outL[kMaxLanes] = {}, outR[kMaxLanes] = {};
     for (int i = 0; i < count; ++i) {
@@ -268,11 +268,10 @@ class FastBlock {
       outL[i] = frames.outL[first + i];
       outR[i] = frames.outR[first + i];
     }
-    const FastFrames copies = {inL, inR, outL, outR};
+    const StereoBlock copies = {inL, inR, outL, outR, kMaxLanes, block.replacing};
     int settled = 0;
     const uint64_t unsettled =
-        kernels.panOutputs(copies, kMaxLanes, low + first, high + first, amount, block.replacing, live, &settled) &
-        firstFrames(count);
+        kernels.panOutputs(copies, low + first, high + first, amount, live, &settled) & firstFrames(count);
     *done = std::min(settled, count);
     for (int i = 0; i < *done; ++i) {
       if (unsettled & (uint64_t{1} << i)) continue;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "bit_cast.h"
 #include "mappings.h"
 #include "pan_block.h"
 #include "parameter_index.h"
@@ -31,13 +32,6 @@ struct FastSettings {
   // Where no angle at hand exceeds shape::kPieceExactAngle.
   bool piecesExact[kNumLfos];
   bool allSines;
-};
-
-struct FastFrames {
-  const float* inL;
-  const float* inR;
-  float* outL;
-  float* outR;
 };
 
 // The effect's rate and amount, which may change while a block runs, and the
@@ -67,8 +61,8 @@ struct FastKernels {
   // Writes the frames whose outputs are settled; returns the others, whose
   // outputs are left as they were. Reads the live rate and amount at every
   // frame and stops at the first that sees either changed: *done frames.
-  uint64_t (*panOutputs)(const FastFrames& frames, int count, const float* low, const float* high, float amount,
-                         bool replacing, const LiveSettings& live, int* done);
+  uint64_t (*panOutputs)(const StereoBlock& frames, const float* low, const float* high, float amount,
+                         const LiveSettings& live, int* done);
 };
 
 namespace {
@@ -84,7 +78,7 @@ __m128 lfoTimeVector(int32_t n0, int i, typename V::Vd rate) {
 template <class V>
 void lfoTimes(int32_t n0, float sampleRate, int count, float* t) {
   const typename V::Vd rate = V::set(static_cast<double>(sampleRate));
-  for (int i = 0; i < count; i += V::kLanes) V::storeFloats(t + i, lfoTimeVector<V>(n0, i, rate));
+  for (int i = 0; i < count; i += V::kLanes) V::storeFloatLanes(t + i, lfoTimeVector<V>(n0, i, rate));
 }
 
 // The reference forms D = ((A1 s1 + A2 s2) + A3 s3) / 3 in five roundings and
@@ -106,13 +100,14 @@ void panPosition(const FastSettings& s, const __m128 (&t)[n], float* low, float*
   for (int j = 0; j < n; ++j) time[j] = V::toDouble(t[j]);
   Vd sine[kNumLfos * n];
   for (int k = 0; k < kNumLfos; ++k)
-    for (int j = 0; j < n; ++j) sine[k * n + j] = V::fma(V::load(s.frequency[k]), time[j], V::load(s.phase[k]));
+    for (int j = 0; j < n; ++j)
+      sine[k * n + j] = V::fma(V::loadAligned(s.frequency[k]), time[j], V::loadAligned(s.phase[k]));
   vectorSines<V>(sine);
   for (int j = 0; j < n; ++j) {
-    Vd sum = V::mul(V::load(s.amplitudeThird[0]), sine[j]);
-    for (int k = 1; k < kNumLfos; ++k) sum = V::fma(V::load(s.amplitudeThird[k]), sine[k * n + j], sum);
-    V::storeFloats(low + j * V::kLanes, V::toFloat(V::sub(sum, V::load(s.reach))));
-    V::storeFloats(high + j * V::kLanes, V::toFloat(V::add(sum, V::load(s.reach))));
+    Vd sum = V::mul(V::loadAligned(s.amplitudeThird[0]), sine[j]);
+    for (int k = 1; k < kNumLfos; ++k) sum = V::fma(V::loadAligned(s.amplitudeThird[k]), sine[k * n + j], sum);
+    V::storeFloatLanes(low + j * V::kLanes, V::toFloat(V::sub(sum, V::loadAligned(s.reach))));
+    V::storeFloatLanes(high + j * V::kLanes, V::toFloat(V::add(sum, V::loadAligned(s.reach))));
   }
 }
 
@@ -126,8 +121,8 @@ typename V::Vd lfoValue(const FastSettings& s, int k, typename V::Vd angle) {
     vectorSines<V>(sine);
     return sine[0];
   } else if constexpr (waveform == kRectangle) {
-    return rectangleShape<V>(reduceAngle<V>(angle), V::load(s.rampHalfWidth[k]), V::load(s.negativeRampHalfWidth[k]),
-                             V::load(s.rampSlope[k]));
+    return rectangleShape<V>(reduceAngle<V>(angle), V::loadAligned(s.rampHalfWidth[k]),
+                             V::loadAligned(s.negativeRampHalfWidth[k]), V::loadAligned(s.rampSlope[k]));
   } else {
     static_assert(waveform == kTriangle, "the Exponential has a pass of its own");
     return triangleShape<V>(reduceAngle<V>(angle));
@@ -137,7 +132,7 @@ typename V::Vd lfoValue(const FastSettings& s, int k, typename V::Vd angle) {
 // The angle at the frames from t on.
 template <class V>
 typename V::Vd lfoAngle(typename V::Vd frequency, typename V::Vd phase, const float* t) {
-  return V::fma(frequency, V::toDouble(V::loadFloats(t)), phase);
+  return V::fma(frequency, V::toDouble(V::loadFloatLanes(t)), phase);
 }
 
 template <class V, int waveform>
@@ -146,12 +141,12 @@ void lfoValues(const FastSettings& s, int k, const float* t, int count, double* 
   // Four vectors at a time: independent chains side by side.
   constexpr int kStep = 4;
   static_assert(kPositionStep % (kStep * V::kLanes) == 0, "steps must fit the counts");
-  const Vd frequency = V::load(s.frequency[k]), phase = V::load(s.phase[k]);
+  const Vd frequency = V::loadAligned(s.frequency[k]), phase = V::loadAligned(s.phase[k]);
   for (int i = 0; i < count; i += kStep * V::kLanes) {
     Vd value[kStep];
     for (int j = 0; j < kStep; ++j)
       value[j] = lfoValue<V, waveform>(s, k, lfoAngle<V>(frequency, phase, t + i + j * V::kLanes));
-    for (int j = 0; j < kStep; ++j) V::storeDoubles(values + i + j * V::kLanes, value[j]);
+    for (int j = 0; j < kStep; ++j) V::store(values + i + j * V::kLanes, value[j]);
   }
 }
 
@@ -176,7 +171,7 @@ void exponentialValues(const FastSettings& s, int k, const float* t, int count, 
   using Vd = typename V::Vd;
   constexpr int kStep = 4;
   static_assert(kPositionStep % (kStep * V::kLanes) == 0, "steps must fit the counts");
-  const Vd frequency = V::load(s.frequency[k]), phase = V::load(s.phase[k]);
+  const Vd frequency = V::loadAligned(s.frequency[k]), phase = V::loadAligned(s.phase[k]);
   for (int i = 0; i < count; i += kStep * V::kLanes) {
     Remainder<V> piece[kStep];
     int mixed = 0;
@@ -186,8 +181,8 @@ void exponentialValues(const FastSettings& s, int k, const float* t, int count, 
       if (!V::sameInAllLanes(piece[j].shifted)) mixed |= 1 << j;
     }
     for (int j = 0; j < kStep; ++j)
-      V::storeDoubles(values + i + j * V::kLanes,
-                      exponentialPieceValue<V>(exponentialRow(V::lowWord(piece[j].shifted)), piece[j].rest));
+      V::store(values + i + j * V::kLanes,
+               exponentialPieceValue<V>(exponentialRow(V::lowWord(piece[j].shifted)), piece[j].rest));
     if (mixed == 0) continue;
     for (int j = 0; j < kStep; ++j) {
       if (!(mixed & (1 << j))) continue;
@@ -230,16 +225,16 @@ void shapePositions(const FastSettings& s, const float* t, int count, float* low
   }
   const bool exact = s.reach[0] == 0.0;
   for (int i = 0; i < count; i += V::kLanes) {
-    Vd sum = V::mul(V::load(s.amplitude[0]), V::loadDoubles(values[0] + i));
+    Vd sum = V::mul(V::loadAligned(s.amplitude[0]), V::load(values[0] + i));
     for (int k = 1; k < kNumLfos; ++k)
-      sum = V::add(sum, V::mul(V::load(s.amplitude[k]), V::loadDoubles(values[k] + i)));
+      sum = V::add(sum, V::mul(V::loadAligned(s.amplitude[k]), V::load(values[k] + i)));
     const Vd m = V::div(sum, V::set(3.0));
     if (exact) {
-      V::storeFloats(low + i, V::toFloat(m));
-      V::storeFloats(high + i, V::toFloat(m));
+      V::storeFloatLanes(low + i, V::toFloat(m));
+      V::storeFloatLanes(high + i, V::toFloat(m));
     } else {
-      V::storeFloats(low + i, V::toFloat(V::sub(m, V::load(s.reach))));
-      V::storeFloats(high + i, V::toFloat(V::add(m, V::load(s.reach))));
+      V::storeFloatLanes(low + i, V::toFloat(V::sub(m, V::loadAligned(s.reach))));
+      V::storeFloatLanes(high + i, V::toFloat(V::add(m, V::loadAligned(s.reach))));
     }
   }
 }
@@ -251,7 +246,7 @@ void panPositions(const FastSettings& s, const float* t, int count, float* low, 
     return;
   }
   for (int i = 0; i < count; i += V::kLanes) {
-    const __m128 time[1] = {V::loadFloats(t + i)};
+    const __m128 time[1] = {V::loadFloatLanes(t + i)};
     panPosition<V>(s, time, low + i, high + i);
   }
 }
@@ -271,7 +266,7 @@ void panPositionsAt(const FastSettings& s, int32_t n0, float sampleRate, int cou
     __m128 time[kStep];
     for (int j = 0; j < kStep; ++j) {
       time[j] = lfoTimeVector<V>(n0, i + j * V::kLanes, rate);
-      V::storeFloats(t + i + j * V::kLanes, time[j]);
+      V::storeFloatLanes(t + i + j * V::kLanes, time[j]);
     }
     panPosition<V>(s, time, low + i, high + i);
   }
@@ -307,11 +302,6 @@ FastOutput panChain(__m128 m, typename V::Vd dryL, typename V::Vd dryR, typename
 // both ends of m's interval give the same output bits, so does the
 // reference's m. A
 // non-finite output is left to the reference, which also fixes NaN payloads.
-inline uint32_t floatBits(float x) {
-  uint32_t bits;
-  __builtin_memcpy(&bits, &x, sizeof(bits));
-  return bits;
-}
 
 // Lanes of a vector whose frames saw the rate and the amount unchanged: each
 // frame reads both after its input, as the reference does.
@@ -319,26 +309,31 @@ template <class V>
 int unchangedLanes(const LiveSettings& live) {
   inputReadFirst();
   for (int lane = 0; lane < V::kLanes; ++lane)
-    if (floatBits(liveValue(live.sampleRate)) != live.rateBits || floatBits(liveValue(live.dryWet)) != live.amountBits)
+    if (bitcast::bits(liveValue(live.sampleRate)) != live.rateBits ||
+        bitcast::bits(liveValue(live.dryWet)) != live.amountBits)
       return (1 << lane) - 1;
   return V::kAllLanes;
 }
 
 template <class V, bool replacing>
-uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const float* high, float amount,
+uint64_t panOutputsIn(const StereoBlock& block, const float* low, const float* high, float amount,
                       const LiveSettings& live, int* done) {
+  // A copy of its own: the fences between the reads of the live values would
+  // otherwise make every frame load the buffers' addresses again.
+  const StereoBlock f = block;
+  const int count = f.frames;
   using Vd = typename V::Vd;
   const Vd a = V::set(static_cast<double>(amount));
   const Vd rest = V::set(1.0 - static_cast<double>(amount));
   uint64_t unsettled = 0;
   for (int i = 0; i < count; i += V::kLanes) {
-    const Vd dryL = V::toDouble(V::loadFloats(f.inL + i));
-    const Vd dryR = V::toDouble(V::loadFloats(f.inR + i));
-    const Vd oldL = replacing ? dryL : V::toDouble(V::loadFloats(f.outL + i));
-    const Vd oldR = replacing ? dryR : V::toDouble(V::loadFloats(f.outR + i));
+    const Vd dryL = V::toDouble(V::loadFloatLanes(f.inL + i));
+    const Vd dryR = V::toDouble(V::loadFloatLanes(f.inR + i));
+    const Vd oldL = replacing ? dryL : V::toDouble(V::loadFloatLanes(f.outL + i));
+    const Vd oldR = replacing ? dryR : V::toDouble(V::loadFloatLanes(f.outR + i));
     const int unchanged = unchangedLanes<V>(live);
-    const __m128 mLow = V::loadFloats(low + i);
-    const __m128 mHigh = V::loadFloats(high + i);
+    const __m128 mLow = V::loadFloatLanes(low + i);
+    const __m128 mHigh = V::loadFloatLanes(high + i);
     const FastOutput out = panChain<V, replacing>(mLow, dryL, dryR, oldL, oldR, a, rest);
     int settled = finiteLanes(out.left, out.right) & unchanged;
     // Equal as numbers: +0 and -0 give the same 1 - m and m + 1.
@@ -348,8 +343,8 @@ uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const fl
       settled &= same | (sameBits(out.left, other.left) & sameBits(out.right, other.right));
     }
     if (settled == V::kAllLanes) {
-      V::storeFloats(f.outL + i, out.left);
-      V::storeFloats(f.outR + i, out.right);
+      V::storeFloatLanes(f.outL + i, out.left);
+      V::storeFloatLanes(f.outR + i, out.right);
       continue;
     }
     float left[4], right[4];
@@ -372,10 +367,10 @@ uint64_t panOutputsIn(const FastFrames& f, int count, const float* low, const fl
 }
 
 template <class V>
-uint64_t panOutputs(const FastFrames& f, int count, const float* low, const float* high, float amount, bool replacing,
-                    const LiveSettings& live, int* done) {
-  return replacing ? panOutputsIn<V, true>(f, count, low, high, amount, live, done)
-                   : panOutputsIn<V, false>(f, count, low, high, amount, live, done);
+uint64_t panOutputs(const StereoBlock& f, const float* low, const float* high, float amount, const LiveSettings& live,
+                    int* done) {
+  return f.replacing ? panOutputsIn<V, true>(f, low, high, amount, live, done)
+                     : panOutputsIn<V, false>(f, low, high, amount, live, done);
 }
 
 template <class V>

@@ -26,7 +26,7 @@
 // positions unsettled, and a higher degree costs every frame.
 #pragma once
 
-#include "simd.h"
+#include "vector_ops.h"
 
 constexpr double kVectorSineRange = 67108864.0;  // rad, 2^26
 constexpr double kVectorSineError = 0x1p-43;     // absolute

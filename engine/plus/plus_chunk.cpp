@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bit_cast.h"
 #include "le_bytes.h"
 
 namespace {
@@ -24,7 +25,7 @@ class Writer {
   }
   void u16(uint32_t v) { lebytes::put(out, v, 2); }
   void u32(uint32_t v) { lebytes::put(out, v, 4); }
-  void f32(float f) { u32(lebytes::floatBits(f)); }
+  void f32(float f) { u32(bitcast::bits(f)); }
   void record(const PlusProgram& p) {
     char name[kPlusNameSize];
     lebytes::copyName(name, p.name, sizeof name);
@@ -47,7 +48,7 @@ class Reader {
   Reader(const uint8_t* p, size_t n) : p(p), end(p + n) {}
   uint32_t u16() { return take(2); }
   uint32_t u32() { return take(4); }
-  float f32() { return lebytes::floatFromBits(u32()); }
+  float f32() { return bitcast::floatFrom(u32()); }
   // The values a record lacks (an older version's) are the table's defaults: off.
   bool record(PlusProgram* program, int parameters) {
     if (end - p < static_cast<ptrdiff_t>(recordSize(parameters))) return ok = false;
@@ -119,11 +120,7 @@ uint32_t crc32(const uint8_t* data, size_t size) {
   return ~crc;
 }
 
-bool isEditorScale(int percent) {
-  for (int s : kEditorScales)
-    if (s == percent) return true;
-  return false;
-}
+bool isEditorScale(int percent) { return editorScaleIndex(percent) >= 0; }
 
 std::vector<uint8_t> bankChunk(const PlusBank& bank) {
   Writer w;

@@ -29,10 +29,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor_scales.h"
 #include "plus_programs.h"
 
 constexpr uint16_t kPlusChunkVersion = 2;
-constexpr int kEditorScales[] = {100, 150, 200};  // %
 
 struct PlusBank {
   PlusProgram programs[kNumPrograms];

@@ -23,7 +23,7 @@ float unitValue(float value) {
   return value < 1.0f ? value : 1.0f;
 }
 
-double wrap(double cycles) { return wrapCycles<ScalarOps>(cycles); }
+double wrap(double cycles) { return wrapCycles<ScalarLane>(cycles); }
 
 // Whole frames, held below 2^53 so that they stay exact as doubles (a host may
 // set any rate up to the largest float).
@@ -376,7 +376,7 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
       chunk.io.inR = inR + at;
       chunk.io.outL = outL + at;
       chunk.io.outR = outR + at;
-      chunk.io.count = count;
+      chunk.io.frames = count;
       chunk.points = {static_cast<int>(next - first < count ? next - first : count),
                       static_cast<int>(step < kKernelChunk ? step : kKernelChunk), pointValues};
       if (stages)
@@ -412,8 +412,8 @@ void PlusEngine::process(const float* values, const PlusTimeline* time, const fl
 // the kernel's output at the centre with unity gains (the balance law) and
 // delays the far side by the pan position; the low band joins last.
 void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
-  const KernelIo io = chunk.io;
-  const int n = io.count;
+  const StereoBlock io = chunk.io;
+  const int n = io.frames;
   const bool bass = bass_.target > 0.0 || bass_.moving();
   if (bass) {
     const KernelRamp amount = bass_.forChunk(), hz = crossoverHz_.forChunk(), sum = bassSum_.forChunk();

@@ -79,7 +79,6 @@ class PlusEngine {
   bool followBeats(double samplePosition, double beats, double beatsPerSample);
   double noteBeats(int sync) const;
   void glideOffset(int lfo, double to, double correction, int64_t frames);
-  void runChunks(KernelChunk& chunk, double positionStep, int32_t frames);
   void runStages(PlusIsa isa, KernelChunk& chunk, double* positions);
   void meter(const float* outL, const float* outR, int32_t frames);
 

@@ -71,11 +71,11 @@ void runPlusChunk(PlusIsa isa, const KernelChunk& chunk, double* positions) {
 #endif
 #if defined(__SSE2__)
     case PlusIsa::kSse2:
-      runChunkAny<Sse2Ops, kSse2Wide>(chunk, positions);
+      runChunkAny<Sse2, kSse2Wide>(chunk, positions);
       return;
 #endif
     default:
-      runChunkAny<ScalarOps, kScalarWide>(chunk, positions);
+      runChunkAny<ScalarLane, kScalarWide>(chunk, positions);
       return;
   }
 }
@@ -85,9 +85,9 @@ void plusLfoTerms(const KernelChunk& chunk, int frame, const double* values, flo
   const double f = static_cast<double>(frame);
   double a[kNumLfos], magnitudes = 0.0;
   for (int k = 0; k < kNumLfos; ++k) {
-    a[k] = ramped<ScalarOps, true>(pan.amplitude[k], f);
-    magnitudes = k == 0 ? ScalarOps::abs(a[0]) : magnitudes + ScalarOps::abs(a[k]);
+    a[k] = ramped<ScalarLane, true>(pan.amplitude[k], f);
+    magnitudes = k == 0 ? ScalarLane::abs(a[0]) : magnitudes + ScalarLane::abs(a[k]);
   }
-  const double scale = ramped<ScalarOps, true>(pan.depth, f) / ScalarOps::max(magnitudes, 1.0);
+  const double scale = ramped<ScalarLane, true>(pan.depth, f) / ScalarLane::max(magnitudes, 1.0);
   for (int k = 0; k < kNumLfos; ++k) terms[k] = static_cast<float>(a[k] * values[k] * scale);
 }

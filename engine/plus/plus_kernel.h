@@ -1,5 +1,5 @@
 // The Plus audio path for one chunk of frames, written once over the vector
-// operations of plus_vector.h. Each frame's result depends only on its own
+// operations of vector_ops.h. Each frame's result depends only on its own
 // inputs and the chunk's settings, never on its lane or on where the chunk
 // starts, so every instruction set and every block split give the same bits.
 #pragma once
@@ -8,7 +8,7 @@
 
 #include "mappings.h"
 #include "plus_kernel_types.h"
-#include "plus_vector.h"
+#include "vector_ops.h"
 #include "shapes.h"
 
 namespace {
@@ -161,7 +161,7 @@ void panFrames(const KernelChunk& chunk, const ActiveLfos& active, const double 
                int first, int count, double* positions) {
   using Vd = typename O::Vd;
   const KernelPan& pan = chunk.pan;
-  const KernelIo& io = chunk.io;
+  const StereoBlock& io = chunk.io;
   const double* values[kNumLfos + 1] = {};
   const KernelRamp* amplitude[kNumLfos + 1] = {};
   for (int i = 0; i < kActive; ++i) {
@@ -339,7 +339,7 @@ __attribute__((flatten, noinline)) bool runChunkAny(const KernelChunk& chunk, do
   // At depth 0 every position is a zero.
   if (!moves(chunk.pan.depth) && chunk.pan.depth.target == 0.0) active.count = 0;
   using Wide = Interleaved<V, kWide>;
-  const int count = chunk.io.count, wide = count - count % Wide::kLanes;
+  const int count = chunk.io.frames, wide = count - count % Wide::kLanes;
   if (wide > 0) {
     lfoPasses<Wide, false>(chunk, active, chunk.ramping, lfo, 0, wide);
     if (chunk.ramping)

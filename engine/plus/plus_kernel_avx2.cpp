@@ -11,5 +11,5 @@ constexpr int kAvx2Wide = 1;
 #endif
 
 bool runPlusChunkAvx2(const KernelChunk& chunk, double* positions, bool onStackOf32) {
-  return runChunkAny<Avx2Ops, kAvx2Wide>(chunk, positions, onStackOf32);
+  return runChunkAny<Avx2, kAvx2Wide>(chunk, positions, onStackOf32);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "parameter_index.h"
+#include "stereo_block.h"
 
 constexpr int kKernelChunk = 512;  // frames at most per chunk
 
@@ -32,16 +33,7 @@ struct KernelPan {
   KernelRamp dryWet;
 };
 
-struct KernelIo {
-  const float* inL;
-  const float* inR;
-  float* outL;
-  float* outR;
-  int count;  // a multiple of the kernel's lanes
-  bool replacing;
-};
-
-// The frames first, first + step, ... below io.count whose LFO values the
+// The frames first, first + step, ... below io.frames whose LFO values the
 // kernel copies out for the motion display, kNumLfos a frame into values
 // (0 for an LFO it left out); none while values is null.
 struct KernelPoints {
@@ -53,7 +45,7 @@ struct KernelPoints {
 struct KernelChunk {
   KernelLfo lfo[kNumLfos];
   KernelPan pan;
-  KernelIo io;
+  StereoBlock io;  // frames: a multiple of the kernel's lanes
   bool ramping;  // some ramp still moves in this chunk
   KernelPoints points;
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "plus_vector.h"
+#include "vector_ops.h"
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -20,7 +20,7 @@ constexpr double kSlowTime = 0.050;       // s
 }  // namespace
 
 double ownTan(double x) {
-  return sinePolynomial<ScalarOps>(x) / sinePolynomial<ScalarOps>((shape::kHalfPi - x));
+  return sinePolynomial<ScalarLane>(x) / sinePolynomial<ScalarLane>((shape::kHalfPi - x));
 }
 
 // Bilinear transform s = (1 - z^-1) / (K (1 + z^-1)), K = tan(pi f / fs), of

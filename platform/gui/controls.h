@@ -269,7 +269,6 @@ class CParamDisplay : public CControl {
   void setStringConvert(CParamDisplayConvert convert) { stringConvert = convert; }
   // Text in the face of emPx px instead of the font number (0: the font number).
   void setFontSize(float emPx) { fontSize = emPx; }
-  float getFontSize() const { return fontSize; }
 
   // The text drawn for the current value.
   void getText(char (&text)[kTextSize]) const;

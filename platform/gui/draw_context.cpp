@@ -100,10 +100,6 @@ int32_t CDrawContext::getTextWidth(const char* text, float emPx) {
   return text ? gui::typefaceAt(emPx).width(text) : 0;
 }
 
-void CDrawContext::blendPixel(int32_t x, int32_t y, CColor color, unsigned coverage) {
-  blend(x, y, gui::toPixel(color), coverage > 255 ? 255 : coverage);
-}
-
 namespace {
 
 // A segment of a stroke: from a by d, and halfWidth + 0.5.

@@ -58,8 +58,6 @@ class CDrawContext {
   void drawText(const char* text, const CRect& rect, CColor color, float emPx, CTextAlign align = CTextAlign::kCenter);
   static int32_t getTextWidth(const char* text, float emPx);
 
-  // Mixes color over one pixel by coverage 0..255, inside the clip only.
-  void blendPixel(int32_t x, int32_t y, CColor color, unsigned coverage);
   // An anti-aliased line through the n points (px, pixel centres at +0.5)
   // with round joins, halfWidth px either side; overlapping segments cover
   // a pixel once.

@@ -73,8 +73,5 @@ namespace gui {
 inline uint32_t toPixel(CColor c) {
   return (static_cast<uint32_t>(c.red) << 16) | (static_cast<uint32_t>(c.green) << 8) | c.blue;
 }
-inline CColor fromPixel(uint32_t p) {
-  return CColor{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
-}
 
 }  // namespace gui

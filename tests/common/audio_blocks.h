@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bit_cast.h"
 #include "xorshift.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -25,12 +26,6 @@ namespace audio {
 
 // Deterministic white noise: sample() is uniform in [-1, 1) in steps of 2^-23.
 using Noise = Xorshift64;
-
-inline uint32_t bitsOf(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof(bits));
-  return bits;
-}
 
 inline bool isSubnormal(float value) { return std::fpclassify(value) == FP_SUBNORMAL; }
 
@@ -64,7 +59,7 @@ class GuardedChannel {
     bool intact = true;
     for (size_t i = 0; i < storage.size(); ++i) {
       const bool guard = i < static_cast<size_t>(kGuard) || i >= static_cast<size_t>(kGuard + count);
-      if (guard && bitsOf(storage[i]) != kCanary) intact = false;
+      if (guard && bitcast::bits(storage[i]) != kCanary) intact = false;
     }
     poison();
     return intact;
@@ -108,8 +103,8 @@ class StereoBlock {
   // The output samples' bits, interleaved left, right.
   void appendOutputBits(std::vector<uint32_t>& bits) {
     for (int i = 0; i < frames(); ++i) {
-      bits.push_back(bitsOf(outLeft()[i]));
-      bits.push_back(bitsOf(outRight()[i]));
+      bits.push_back(bitcast::bits(outLeft()[i]));
+      bits.push_back(bitcast::bits(outRight()[i]));
     }
   }
   float* left() { return inL.data(); }

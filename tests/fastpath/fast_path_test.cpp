@@ -109,8 +109,8 @@ struct Block {
   if (want.counter != got.counter)
     return ::testing::AssertionFailure() << "counter " << got.counter << ", reference " << want.counter;
   for (size_t i = 0; i < want.left.size(); ++i) {
-    if (audio::bitsOf(want.left[i]) != audio::bitsOf(got.left[i]) ||
-        audio::bitsOf(want.right[i]) != audio::bitsOf(got.right[i]))
+    if (bitcast::bits(want.left[i]) != bitcast::bits(got.left[i]) ||
+        bitcast::bits(want.right[i]) != bitcast::bits(got.right[i]))
       return ::testing::AssertionFailure()
              << isaName(isa) << " frame " << i << " (n " << block.start << " + " << i << ", rate " << block.rate
              << ", amount " << block.dryWet << ", " << (block.replacing ? "replacing" : "accumulating") << "): in "

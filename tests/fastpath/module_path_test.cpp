@@ -70,9 +70,9 @@ TEST_F(PluginTest, BothRoutinesMatchTheReferencePath) {
     audio::processBlock(*plugin, !replacing, in, out, frames);
 
     for (int i = 0; i < frames; ++i) {
-      ASSERT_EQ(audio::bitsOf(wantL.out[i]), audio::bitsOf(gotL.out[i]))
+      ASSERT_EQ(bitcast::bits(wantL.out[i]), bitcast::bits(gotL.out[i]))
           << "left, frame " << i << " of " << frames << " from n " << start << ", layout " << static_cast<int>(layout);
-      ASSERT_EQ(audio::bitsOf(wantR.out[i]), audio::bitsOf(gotR.out[i]))
+      ASSERT_EQ(bitcast::bits(wantR.out[i]), bitcast::bits(gotR.out[i]))
           << "right, frame " << i << " of " << frames << " from n " << start << ", layout " << static_cast<int>(layout);
     }
   }

@@ -95,8 +95,8 @@ TEST(PositionBounds, WithoutASineBothAreTheReferenceItself) {
       const Positions p = positionsAtRandomTimes(settings, random, isa, 1.0f);
       for (int i = 0; i < 64; ++i) {
         const float m = panPosition(settings, p.t[i]);
-        ASSERT_EQ(audio::bitsOf(p.low[i]), audio::bitsOf(m)) << "t " << p.t[i] << ", rate " << p.rate;
-        ASSERT_EQ(audio::bitsOf(p.high[i]), audio::bitsOf(m)) << "t " << p.t[i] << ", rate " << p.rate;
+        ASSERT_EQ(bitcast::bits(p.low[i]), bitcast::bits(m)) << "t " << p.t[i] << ", rate " << p.rate;
+        ASSERT_EQ(bitcast::bits(p.high[i]), bitcast::bits(m)) << "t " << p.t[i] << ", rate " << p.rate;
       }
     }
   }
@@ -133,8 +133,8 @@ TEST(PositionBounds, ExponentialsAtFarAnglesAreTheReferenceItself) {
         fastPanPositions(settings, t, 64, low, high, isa);
         for (int i = 0; i < 64; ++i) {
           const float m = panPosition(settings, t[i]);
-          ASSERT_EQ(audio::bitsOf(low[i]), audio::bitsOf(m)) << row.phase << ", t " << t[i];
-          ASSERT_EQ(audio::bitsOf(high[i]), audio::bitsOf(m)) << row.phase << ", t " << t[i];
+          ASSERT_EQ(bitcast::bits(low[i]), bitcast::bits(m)) << row.phase << ", t " << t[i];
+          ASSERT_EQ(bitcast::bits(high[i]), bitcast::bits(m)) << row.phase << ", t " << t[i];
         }
       }
     }

@@ -23,10 +23,10 @@ TEST(Lv2Ports, DefaultsAsHostsReadThemMapToTheFreshProgram) {
   for (int i = 0; i < kNumParams; ++i) {
     SCOPED_TRACE(kParameters[i].name);
     EXPECT_EQ(ports[i].name, kParameters[i].name);
-    EXPECT_EQ(audio::bitsOf(normalisedOf(edition.controls[i], ports[i].defaultValue)),
-              audio::bitsOf(kParameters[i].defaultValue));
-    EXPECT_EQ(audio::bitsOf(normalisedOf(edition.controls[i], ports[i].minimum)), audio::bitsOf(0.0f));
-    EXPECT_EQ(audio::bitsOf(normalisedOf(edition.controls[i], ports[i].maximum)), audio::bitsOf(1.0f));
+    EXPECT_EQ(bitcast::bits(normalisedOf(edition.controls[i], ports[i].defaultValue)),
+              bitcast::bits(kParameters[i].defaultValue));
+    EXPECT_EQ(bitcast::bits(normalisedOf(edition.controls[i], ports[i].minimum)), bitcast::bits(0.0f));
+    EXPECT_EQ(bitcast::bits(normalisedOf(edition.controls[i], ports[i].maximum)), bitcast::bits(1.0f));
   }
 }
 
@@ -52,7 +52,7 @@ TEST(Lv2Ports, EditorValuesSurviveThePort) {
   for (int i = 0; i < kNumParams; ++i) {
     for (float v : kValues) {
       const float port = exactPortValueOf(edition.controls[i], v);
-      EXPECT_EQ(audio::bitsOf(normalisedOf(edition.controls[i], port)), audio::bitsOf(v))
+      EXPECT_EQ(bitcast::bits(normalisedOf(edition.controls[i], port)), bitcast::bits(v))
           << kParameters[i].name << " at " << v;
     }
   }

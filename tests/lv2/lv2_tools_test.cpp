@@ -295,9 +295,8 @@ void expectSameSamples(const Audio& actual, const Audio& expected, const std::st
   ASSERT_EQ(actual.channels, 2) << tool;
   ASSERT_EQ(actual.left.size(), expected.left.size()) << tool;
   for (size_t i = 0; i < expected.left.size(); ++i) {
-    ASSERT_EQ(audio::bitsOf(actual.left[i]), audio::bitsOf(expected.left[i])) << tool << ", left, frame " << i;
-    ASSERT_EQ(audio::bitsOf(actual.right[i]), audio::bitsOf(expected.right[i]))
-        << tool << ", right, frame " << i;
+    ASSERT_EQ(bitcast::bits(actual.left[i]), bitcast::bits(expected.left[i])) << tool << ", left, frame " << i;
+    ASSERT_EQ(bitcast::bits(actual.right[i]), bitcast::bits(expected.right[i])) << tool << ", right, frame " << i;
   }
 }
 

@@ -308,7 +308,7 @@ TEST_F(UnpackedPackage, ModulesAnswerExactlyAsTheTestedBuild) {
       audio::processBlock(*b, block % 2 != 0, in, pb, kFrames);
       for (int c = 0; c < 2; ++c)
         for (int i = 0; i < kFrames; ++i)
-          ASSERT_EQ(audio::bitsOf(outA[c][i]), audio::bitsOf(outB[c][i]))
+          ASSERT_EQ(bitcast::bits(outA[c][i]), bitcast::bits(outB[c][i]))
               << row.installed << " block " << block << " channel " << c << " frame " << i;
     }
   }
@@ -352,7 +352,7 @@ TEST_F(UnpackedPackage, Vst3BundlesAnswerExactlyAsTheTestedBuild) {
       }
       for (int c = 0; c < 2; ++c)
         for (int i = 0; i < kFrames; ++i)
-          ASSERT_EQ(audio::bitsOf(out[0][c][i]), audio::bitsOf(out[1][c][i]))
+          ASSERT_EQ(bitcast::bits(out[0][c][i]), bitcast::bits(out[1][c][i]))
               << row.installed << " block " << block << " channel " << c << " frame " << i;
     }
   }
@@ -405,7 +405,7 @@ TEST_F(UnpackedPackage, Lv2PluginsAnswerExactlyAsTheTestedBuild) {
       }
       for (int c = 0; c < 2; ++c)
         for (int i = 0; i < kFrames; ++i)
-          ASSERT_EQ(audio::bitsOf(out[0][c][i]), audio::bitsOf(out[1][c][i]))
+          ASSERT_EQ(bitcast::bits(out[0][c][i]), bitcast::bits(out[1][c][i]))
               << row.uri << " block " << block << " channel " << c << " frame " << i;
     }
   }

@@ -52,7 +52,7 @@ TEST_F(PluginTest, EveryValueIsKeptAndItsTextsStayBounded) {
       if (std::isnan(v))
         EXPECT_TRUE(std::isnan(back)) << i;
       else
-        EXPECT_EQ(audio::bitsOf(back), audio::bitsOf(v)) << "index " << i << " value " << v;
+        EXPECT_EQ(bitcast::bits(back), bitcast::bits(v)) << "index " << i << " value " << v;
       expectTextsBounded(*plugin, i, v);
       if (HasFatalFailure()) return;
     }

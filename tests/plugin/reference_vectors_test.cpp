@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bit_cast.h"
 #include "fast_pan.h"
 #include "lfo.h"
 #include "pan_block.h"
@@ -133,8 +134,7 @@ TEST(EnginePaths, ShapeValuesMatchTheirDefinitionBitForBit) {
   int differing = 0;
   for (const reference::ShapeValue& c : reference::kShapeValues) {
     const double got = lfoShape(c.waveform, c.angle, c.halfWidth);
-    uint64_t bits;
-    std::memcpy(&bits, &got, sizeof(bits));
+    const uint64_t bits = bitcast::bits(got);
     if (bits != c.bits && ++differing <= 10)
       ADD_FAILURE() << "waveform " << c.waveform << " at " << c.angle << ": " << got << ", not bits " << std::hex
                     << c.bits;

@@ -136,8 +136,8 @@ void run(vsthost::Plugin& p, Step step) {
       p.processReplacing(block.inputs(), block.outputs(), 512);
       EXPECT_TRUE(block.guardsIntact());
       for (int i = 0; i < 512; ++i) {
-        ASSERT_EQ(audio::bitsOf(block.outLeft()[i]), 0u) << i;
-        ASSERT_EQ(audio::bitsOf(block.outRight()[i]), 0u) << i;
+        ASSERT_EQ(bitcast::bits(block.outLeft()[i]), 0u) << i;
+        ASSERT_EQ(bitcast::bits(block.outRight()[i]), 0u) << i;
       }
       break;
     }

@@ -63,7 +63,7 @@ TEST_F(PluginTest, SpecialInputSpoilsOnlyItsOwnSample) {
         for (int i = 0; i < kFrames; ++i) {
           if (!finite[c][i]) continue;
           ASSERT_TRUE(std::isfinite(out[c][i])) << s.name << " channel " << c << " frame " << i;
-          ASSERT_EQ(audio::bitsOf(out[c][i]), audio::bitsOf(cleanOut[c][i]))
+          ASSERT_EQ(bitcast::bits(out[c][i]), bitcast::bits(cleanOut[c][i]))
               << s.name << " channel " << c << " frame " << i;
         }
       }

@@ -39,8 +39,8 @@ std::string answers(vsthost::Plugin& p, VstInt32 program) {
   p.setProgram(program);
   std::string seen = p.programName() + "\n";
   for (VstInt32 i = 0; i < 13; ++i)
-    seen += std::to_string(audio::bitsOf(p.getParameter(i))) + " " + p.paramDisplay(i) + " " + p.paramLabel(i) +
-            " " + p.paramName(i) + "\n";
+    seen += std::to_string(bitcast::bits(p.getParameter(i))) + " " + p.paramDisplay(i) + " " + p.paramLabel(i) + " " +
+            p.paramName(i) + "\n";
   return seen;
 }
 

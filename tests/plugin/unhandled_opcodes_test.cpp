@@ -49,8 +49,8 @@ std::string observe(vsthost::Plugin& p) {
     seen += p.programNameIndexed(i, &ok) + "\n";
   }
   for (VstInt32 i = 0; i < 13; ++i)
-    seen += std::to_string(audio::bitsOf(p.getParameter(i))) + " " + p.paramName(i) + " " + p.paramDisplay(i) +
-            " " + p.paramLabel(i) + "\n";
+    seen += std::to_string(bitcast::bits(p.getParameter(i))) + " " + p.paramName(i) + " " + p.paramDisplay(i) + " " +
+            p.paramLabel(i) + "\n";
   return seen;
 }
 

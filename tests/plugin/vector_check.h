@@ -13,7 +13,7 @@ inline void expectBits(const std::string& what, const float* left, const float* 
                        const uint32_t* wantRight, int frames) {
   int reported = 0;
   for (int i = 0; i < frames && reported < 4; ++i) {
-    if (audio::bitsOf(left[i]) != wantLeft[i] || audio::bitsOf(right[i]) != wantRight[i]) {
+    if (bitcast::bits(left[i]) != wantLeft[i] || bitcast::bits(right[i]) != wantRight[i]) {
       ++reported;
       ADD_FAILURE() << what << ": frame " << i << " gives " << left[i] << ", " << right[i];
     }

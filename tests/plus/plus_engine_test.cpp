@@ -111,8 +111,8 @@ TEST(PlusEngine, EveryInstructionSetAndBlockSplitGivesTheScalarBits) {
       for (const std::vector<int>& blocks : {std::vector<int>{512}, {1, 63, 64, 65, 7, 300}, {4096}}) {
         const Stereo out = run(isa, in, a, b, 2048, blocks, time);
         for (size_t i = 0; i < in.left.size(); ++i) {
-          ASSERT_EQ(audio::bitsOf(out.left[i]), audio::bitsOf(reference.left[i])) << i;
-          ASSERT_EQ(audio::bitsOf(out.right[i]), audio::bitsOf(reference.right[i])) << i;
+          ASSERT_EQ(bitcast::bits(out.left[i]), bitcast::bits(reference.left[i])) << i;
+          ASSERT_EQ(bitcast::bits(out.right[i]), bitcast::bits(reference.right[i])) << i;
         }
       }
     }
@@ -155,8 +155,8 @@ TEST(PlusEngine, SettledShortcutsKeepTheDefinitionsBits) {
       for (int n = 0; n < frames; ++n) {
         float left, right;
         definition.frame(n, in.left[n], in.right[n], &left, &right);
-        ASSERT_EQ(audio::bitsOf(out.left[n]), audio::bitsOf(left)) << c.what << " isa " << int(isa) << " frame " << n;
-        ASSERT_EQ(audio::bitsOf(out.right[n]), audio::bitsOf(right)) << c.what << " isa " << int(isa) << " frame " << n;
+        ASSERT_EQ(bitcast::bits(out.left[n]), bitcast::bits(left)) << c.what << " isa " << int(isa) << " frame " << n;
+        ASSERT_EQ(bitcast::bits(out.right[n]), bitcast::bits(right)) << c.what << " isa " << int(isa) << " frame " << n;
       }
     }
   }
@@ -304,7 +304,7 @@ TEST(PlusEngine, MotionPointsCarryEachLfosTerm) {
         const float expected = static_cast<float>(definition.amplitude[k] * definition.lfo(k, n) * scale);
         ASSERT_EQ(points[i].lfo[k], expected) << c.what << " LFO " << k + 1 << " point " << i;
         if (definition.amplitude[k] == 0.0 || definition.depth == 0.0) {
-          ASSERT_EQ(audio::bitsOf(points[i].lfo[k]), 0u) << c.what << " LFO " << k + 1 << " point " << i;
+          ASSERT_EQ(bitcast::bits(points[i].lfo[k]), 0u) << c.what << " LFO " << k + 1 << " point " << i;
         }
       }
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bit_cast.h"
 #include "plugin_fixture.h"
 #include "plus_parameters.h"
 
@@ -56,11 +57,7 @@ inline Render render(vsthost::Plugin& plugin, int64_t frames, int block, const f
   return out;
 }
 
-inline uint32_t bits(float v) {
-  uint32_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
+using bitcast::bits;
 
 }  // namespace plus
 

@@ -254,8 +254,8 @@ TEST(PlusStages, EveryInstructionSetAndBlockSplitGivesTheScalarBits) {
     for (const std::vector<int>& blocks : {std::vector<int>{512}, {1, 63, 64, 65, 7, 300}, {4096}}) {
       const Stereo out = run(isa, in, a, b, 3000, blocks, nullptr);
       for (size_t i = 0; i < in.left.size(); ++i) {
-        ASSERT_EQ(audio::bitsOf(out.left[i]), audio::bitsOf(reference.left[i])) << i;
-        ASSERT_EQ(audio::bitsOf(out.right[i]), audio::bitsOf(reference.right[i])) << i;
+        ASSERT_EQ(bitcast::bits(out.left[i]), bitcast::bits(reference.left[i])) << i;
+        ASSERT_EQ(bitcast::bits(out.right[i]), bitcast::bits(reference.right[i])) << i;
       }
     }
   }
@@ -270,8 +270,8 @@ TEST(PlusStages, StagesThatAreOffLeaveTheBitsAlone) {
   off.set(kBassMono, 0.0999f).set(kBassMonoMode, 1.0f).set(kMaxDelay, 0.1f).set(kPanMode, 0.2f);
   const Stereo a = runSettings(in, fresh), b = runSettings(in, off);
   for (size_t i = 0; i < in.left.size(); ++i) {
-    ASSERT_EQ(audio::bitsOf(a.left[i]), audio::bitsOf(b.left[i])) << i;
-    ASSERT_EQ(audio::bitsOf(a.right[i]), audio::bitsOf(b.right[i])) << i;
+    ASSERT_EQ(bitcast::bits(a.left[i]), bitcast::bits(b.left[i])) << i;
+    ASSERT_EQ(bitcast::bits(a.right[i]), bitcast::bits(b.right[i])) << i;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "bit_cast.h"
 #include "parameters.h"
 #include "plus_chunk.h"
 #include "preset_files.h"
@@ -36,11 +37,7 @@ void setLe(std::vector<uint8_t>& b, size_t at, int n, uint32_t v) {
 // After an edit of the payload, so that only the edit is wrong.
 void fixCrc(std::vector<uint8_t>& b) { setLe(b, 20, 4, crc32(b.data() + 24, b.size() - 24)); }
 
-void setFloat(std::vector<uint8_t>& b, size_t at, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, sizeof v);
-  setLe(b, at, 4, v);
-}
+void setFloat(std::vector<uint8_t>& b, size_t at, float f) { setLe(b, at, 4, bitcast::bits(f)); }
 
 bool samePreset(const Preset& a, const Preset& b) {
   if (a.edition != b.edition || std::strcmp(a.name, b.name) != 0) return false;
@@ -96,9 +93,7 @@ TEST(PresetFormat, PlusFilesOfTheFirstChunkVersionLoad) {
   const char name[32] = "Old One";
   chunk.insert(chunk.end(), name, name + 32);
   for (int i = 0; i < 20; ++i) {
-    const float v = 0.5f;
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
+    const uint32_t bits = bitcast::bits(0.5f);
     for (int k = 0; k < 4; ++k) chunk.push_back(static_cast<uint8_t>(bits >> (8 * k)));
   }
   const uint32_t crc = crc32(chunk.data() + 16, chunk.size() - 16);

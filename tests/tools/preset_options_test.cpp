@@ -42,8 +42,8 @@ std::string contents(const std::string& path) {
 void expectSameBits(const Audio& a, const Audio& b) {
   ASSERT_EQ(a.left.size(), b.left.size());
   for (size_t i = 0; i < a.left.size(); ++i) {
-    ASSERT_EQ(audio::bitsOf(a.left[i]), audio::bitsOf(b.left[i])) << "left, frame " << i;
-    ASSERT_EQ(audio::bitsOf(a.right[i]), audio::bitsOf(b.right[i])) << "right, frame " << i;
+    ASSERT_EQ(bitcast::bits(a.left[i]), bitcast::bits(b.left[i])) << "left, frame " << i;
+    ASSERT_EQ(bitcast::bits(a.right[i]), bitcast::bits(b.right[i])) << "right, frame " << i;
   }
 }
 

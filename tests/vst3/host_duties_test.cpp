@@ -10,17 +10,12 @@
 #include <vector>
 
 #include "audio_blocks.h"
+#include "bit_cast.h"
 #include "vst3_fixture.h"
 
 namespace {
 
 using namespace v3;
-
-uint64_t bitsOf(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 TEST(Vst3HostDuties, EachEditionAsksForTheContextItReads) {
   // IProcessContextRequirements flags: ProjectTimeMusic 1<<2, BarPositionMusic
@@ -96,7 +91,7 @@ TEST(Vst3HostDuties, SixtyFourBitAudioIsTheFloatPathsOutputConverted) {
             const float* expected = inPlace ? narrowIn[c].data() : narrowOut[c].data();
             const double* got = inPlace ? wideIn[c].data() : wideOut[c].data();
             for (int i = 0; i < n; ++i)
-              ASSERT_EQ(bitsOf(got[i]), bitsOf(static_cast<double>(expected[i])))
+              ASSERT_EQ(bitcast::bits(got[i]), bitcast::bits(static_cast<double>(expected[i])))
                   << "block " << b << " channel " << c << " frame " << i;
           }
         }
@@ -226,8 +221,8 @@ TEST(Vst3HostDuties, BypassFromTheControllerPassesTheExactInput) {
     ASSERT_EQ(instance->process64(io, io, 1024), kResultOk);
     // 10 ms at 48 kHz: 480 frames of fade, then the input bit for bit.
     for (int i = 480; i < 1024; ++i) {
-      ASSERT_EQ(bitsOf(l[i]), bitsOf(heldL[i])) << bundle << " " << i;
-      ASSERT_EQ(bitsOf(r[i]), bitsOf(heldR[i])) << bundle << " " << i;
+      ASSERT_EQ(bitcast::bits(l[i]), bitcast::bits(heldL[i])) << bundle << " " << i;
+      ASSERT_EQ(bitcast::bits(r[i]), bitcast::bits(heldR[i])) << bundle << " " << i;
     }
   }
 }

@@ -182,8 +182,8 @@ TEST_F(Vst3PlusTest, SongPositionFromTheContextSoundsAsTheVst2ModuleOnTheSameTim
     for (; next < block.changes.size(); ++next)
       plugin->setParameter(static_cast<VstInt32>(block.changes[next].id), block.changes[next].value);
     for (int32_t i = 0; i < block.frames; ++i) {
-      ASSERT_EQ(audio::bitsOf(outL[i]), audio::bitsOf(wantL[i])) << "block " << b << ", frame " << i;
-      ASSERT_EQ(audio::bitsOf(outR[i]), audio::bitsOf(wantR[i])) << "block " << b << ", frame " << i;
+      ASSERT_EQ(bitcast::bits(outL[i]), bitcast::bits(wantL[i])) << "block " << b << ", frame " << i;
+      ASSERT_EQ(bitcast::bits(outR[i]), bitcast::bits(wantR[i])) << "block " << b << ", frame " << i;
     }
   }
 }

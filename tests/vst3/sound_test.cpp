@@ -161,8 +161,10 @@ TEST_F(Vst3Test, ChangesAtOffsetsSoundAsTheVst2ModuleCutAtThem) {
       ASSERT_EQ(instance->process(in, out, block.frames, &changes), kResultOk);
       runVst2(*vst2, block, in, want);
       for (int32_t i = 0; i < block.frames; ++i) {
-        ASSERT_EQ(audio::bitsOf(outL[i]), audio::bitsOf(wantL[i])) << scenario.name << ", block " << b << ", frame " << i;
-        ASSERT_EQ(audio::bitsOf(outR[i]), audio::bitsOf(wantR[i])) << scenario.name << ", block " << b << ", frame " << i;
+        ASSERT_EQ(bitcast::bits(outL[i]), bitcast::bits(wantL[i]))
+            << scenario.name << ", block " << b << ", frame " << i;
+        ASSERT_EQ(bitcast::bits(outR[i]), bitcast::bits(wantR[i]))
+            << scenario.name << ", block " << b << ", frame " << i;
       }
       for (ParamID id = 0; id < 13; ++id)
         EXPECT_EQ(instance->controller->getParamNormalized(id), vst2->getParameter(static_cast<VstInt32>(id)));

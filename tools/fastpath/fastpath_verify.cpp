@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bit_cast.h"
 #include "fast_pan_verify.h"
 #include "scenarios.h"
 #include "sine_variants.h"
@@ -109,12 +110,6 @@ bool parse(int argc, char** argv, Options* o) {
   return true;
 }
 
-uint32_t bitsOf(float x) {
-  uint32_t bits;
-  std::memcpy(&bits, &x, sizeof(bits));
-  return bits;
-}
-
 struct Share {
   FastPathStats stats;
   uint64_t mismatches = 0;
@@ -160,7 +155,8 @@ void verifyShare(const Options& o, FastIsa isa, int mix, uint64_t frames, uint64
     processBlockReference(b.settings, reference);
     processBlockFast(b.settings, fast, isa, &share->stats);
     for (int i = 0; i < count; ++i) {
-      if (bitsOf(refL[i]) == bitsOf(fastL[i]) && bitsOf(refR[i]) == bitsOf(fastR[i])) continue;
+      if (bitcast::bits(refL[i]) == bitcast::bits(fastL[i]) && bitcast::bits(refR[i]) == bitcast::bits(fastR[i]))
+        continue;
       if (share->mismatches++ == 0) {
         char text[256];
         std::snprintf(text, sizeof(text),

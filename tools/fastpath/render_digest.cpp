@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "bit_cast.h"
 #include "parameter_index.h"
 #include "scenarios.h"
 #include "vst_host.h"
@@ -25,8 +26,7 @@ constexpr int kBlock = 512;   // frames
 struct Digest {
   uint64_t value = 0xcbf29ce484222325ull;
   void add(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof(bits));
+    uint32_t bits = bitcast::bits(x);
     for (int byte = 0; byte < 4; ++byte, bits >>= 8) value = (value ^ (bits & 0xffu)) * 0x100000001b3ull;
   }
 };

@@ -1,7 +1,5 @@
 #include "lv2_host.h"
 
-#include <unistd.h>
-
 #include <lv2/atom/atom.h>
 #include <lv2/state/state.h>
 
@@ -9,15 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "executable_folder.h"
+
 namespace lv2host {
 
-std::string defaultBundleFolder() {
-  char buffer[4096];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer));
-  const std::string exe(buffer, length > 0 ? static_cast<size_t>(length) : 0);
-  const size_t slash = exe.find_last_of('/');
-  return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + "lv2";
-}
+std::string defaultBundleFolder() { return orbivane::executableFolder() + "lv2"; }
 
 std::unique_ptr<World> World::load(const std::string& folder, std::string* error) {
   std::unique_ptr<World> world(new World());

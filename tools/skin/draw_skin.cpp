@@ -565,14 +565,20 @@ int run(int argc, char** argv) {
          phaseHandle()};
   s.background = background(s, fonts);
 
-  const struct {
-    const char* name;
-    const Image& image;
-  } bitmaps[] = {{"101_track.bmp", s.longTrack},       {"102_handle.bmp", s.handle},
-                 {"103_phase_track.bmp", s.phaseTrack}, {"104_background.bmp", s.background},
-                 {"105_drywet_track.bmp", s.dryWetTrack}, {"106_waveform_switch.bmp", s.switchStrip},
-                 {"108_phase_handle.bmp", s.phaseHandle}};
-  for (const auto& b : bitmaps) writeWhole(dirs[0] + "/" + b.name, encodeBmp(b.image));
+  using namespace editorlayout::skin;
+  const auto image = [&s](SkinBitmap id) -> const Image& {
+    switch (id) {
+      case kTrackBitmap: return s.longTrack;
+      case kHandleBitmap: return s.handle;
+      case kPhaseTrackBitmap: return s.phaseTrack;
+      case kBackgroundBitmap: return s.background;
+      case kDryWetTrackBitmap: return s.dryWetTrack;
+      case kSwitchBitmap: return s.switchStrip;
+      case kPhaseHandleBitmap: return s.phaseHandle;
+    }
+    throw std::logic_error("a skin bitmap without an image");
+  };
+  for (const SkinBitmapFile& b : kSkinBitmapFiles) writeWhole(dirs[0] + "/" + b.file, encodeBmp(image(b.id)));
   if (dirs.size() == 2) {
     writeWhole(dirs[1] + "/background.png", encodePng(s.background));
     writeWhole(dirs[1] + "/panel.png", encodePng(openPanel(s, fonts)));
