@@ -486,45 +486,49 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
     runPlusChunk(isa, centre, spare_);
   }
 
-  const bool delay = delayPan_.target > 0.0 || delayPan_.moving();
-  const KernelRamp amplitude = amplitudePan_.forChunk(), delayWeight = delayPan_.forChunk(),
-                   longest = maxDelay_.forChunk();
-  const bool delayFixed = !delayPan_.moving() && !maxDelay_.moving();
-  const double fixedFrames = delayPan_.target * maxDelay_.target * sampleRate_;
-  for (int i = 0; i < n; ++i) {
-    double l = panned_[0][i], r = panned_[1][i];
-    double m = positions[i];
-    if (holding) {
-      const double h = hold_[i];
-      if (!amplitudeNone) {
-        l += h * (centred_[0][i] - l);
-        r += h * (centred_[1][i] - r);
+  // In passes over the chunk, each with its branches taken once: the hold and
+  // the amplitude weight, the delays, the low band and the output.
+  double* const l = mixed_[0];
+  double* const r = mixed_[1];
+  for (int i = 0; i < n; ++i) l[i] = panned_[0][i], r[i] = panned_[1][i];
+  if (holding) {
+    if (!amplitudeNone)
+      for (int i = 0; i < n; ++i) {
+        const double h = hold_[i];
+        l[i] += h * (centred_[0][i] - l[i]);
+        r[i] += h * (centred_[1][i] - r[i]);
       }
-      m -= h * m;
-      positions[i] = m;
-    }
-    if (!amplitudeOnly) {
+    for (int i = 0; i < n; ++i) positions[i] -= hold_[i] * positions[i];
+  }
+  if (!amplitudeOnly) {
+    const KernelRamp amplitude = amplitudePan_.forChunk();
+    for (int i = 0; i < n; ++i) {
       const double a = rampAt(amplitude, i);
-      l = unity_[0][i] + a * (l - unity_[0][i]);
-      r = unity_[1][i] + a * (r - unity_[1][i]);
+      l[i] = unity_[0][i] + a * (l[i] - unity_[0][i]);
+      r[i] = unity_[1][i] + a * (r[i] - unity_[1][i]);
     }
-    if (delay) {
+  }
+  if (delayPan_.target > 0.0 || delayPan_.moving()) {
+    const KernelRamp delayWeight = delayPan_.forChunk(), longest = maxDelay_.forChunk();
+    const bool delayFixed = !delayPan_.moving() && !maxDelay_.moving();
+    const double fixedFrames = delayPan_.target * maxDelay_.target * sampleRate_;
+    for (int i = 0; i < n; ++i) {
       double frames = delayFixed ? fixedFrames : rampAt(delayWeight, i) * rampAt(longest, i) * sampleRate_;
       if (frames > kLongestDelay) frames = kLongestDelay;
-      l = delay_[0].step(l, m > 0.0 ? frames * m : 0.0);
-      r = delay_[1].step(r, m < 0.0 ? -frames * m : 0.0);
+      const double m = positions[i];
+      l[i] = delay_[0].step(l[i], m > 0.0 ? frames * m : 0.0);
+      r[i] = delay_[1].step(r[i], m < 0.0 ? -frames * m : 0.0);
     }
-    if (bass) {
-      l += low_[0][i];
-      r += low_[1][i];
-    }
-    if (listenMono_) l = r = (l + r) * 0.5;
-    if (!io.replacing) {
-      l += io.outL[i];
-      r += io.outR[i];
-    }
-    io.outL[i] = static_cast<float>(l);
-    io.outR[i] = static_cast<float>(r);
+  }
+  if (bass)
+    for (int i = 0; i < n; ++i) l[i] += low_[0][i], r[i] += low_[1][i];
+  if (listenMono_)
+    for (int i = 0; i < n; ++i) l[i] = r[i] = (l[i] + r[i]) * 0.5;
+  if (!io.replacing)
+    for (int i = 0; i < n; ++i) l[i] += io.outL[i], r[i] += io.outR[i];
+  for (int i = 0; i < n; ++i) {
+    io.outL[i] = static_cast<float>(l[i]);
+    io.outR[i] = static_cast<float>(r[i]);
   }
   chunk.io = io;
 }

@@ -80,6 +80,25 @@ void Crossover::run(const CrossoverCoefficients& c, const KernelRamp& amount, co
   Pd pu1 = load(u1), pu2 = load(u2), pv1 = load(v1), pv2 = load(v2);
   const bool fixed = amount.elapsed + first >= amount.length && sum.elapsed + first >= sum.length;
   Pd b = splat(amount.target), s = splat(sum.target);
+  if (fixed && amount.target == 1.0 && sum.target == 0.0) {
+    // Split and kept, the usual case: the high band to the kernel, the low band as it is.
+    for (int i = 0; i < n; ++i) {
+      const Pd x = pd(inL[i], inR[i]);
+      const Pd u = sub(sub(x, mul(a2, pu2)), mul(a1, pu1));
+      const Pd y = mul(b0, add(add(u, add(pu1, pu1)), pu2));
+      const Pd w = add(add(mul(a2, u), mul(a1, pu1)), pu2);
+      const Pd v = sub(sub(y, mul(a2, pv2)), mul(a1, pv1));
+      const Pd z = mul(b0, add(add(v, add(pv1, pv1)), pv2));
+      pu2 = pu1, pu1 = u, pv2 = pv1, pv1 = v;
+      const Pd kernel = sub(w, z);
+      kernelL[i] = static_cast<float>(lane(kernel, 0));
+      kernelR[i] = static_cast<float>(lane(kernel, 1));
+      lowL[i] = lane(z, 0);
+      lowR[i] = lane(z, 1);
+    }
+    store(u1, pu1), store(u2, pu2), store(v1, pv1), store(v2, pv2);
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     if (!fixed) {
       b = splat(rampAt(amount, first + i));
@@ -108,22 +127,6 @@ void Crossover::recover() {
   double total = 0.0;
   for (int k = 0; k < 2; ++k) total += (u1[k] + u2[k]) + (v1[k] + v2[k]);
   if (!std::isfinite(total)) reset();
-}
-
-double FractionalDelay::interpolate(double x, double delay) {
-  ring[write] = x;
-  const int mask = kDelayFrames - 1;
-  const int whole = static_cast<int>(delay);
-  const int first = whole > 0 ? whole - 1 : 0;  // nodes first .. first + 3 frames ago
-  const double t = delay - first;
-  const double p0 = ring[(write - first) & mask], p1 = ring[(write - first - 1) & mask];
-  const double p2 = ring[(write - first - 2) & mask], p3 = ring[(write - first - 3) & mask];
-  write = (write + 1) & mask;
-  const double a = t - 1.0, b = t - 2.0, c = t - 3.0;
-  // Lagrange weights for nodes at 0, 1, 2, 3: -abc / 6, tbc / 2, -tac / 2, tab / 6.
-  const double ab = a * b, tc = t * c, sixth = 1.0 / 6.0;
-  const double w0 = (ab * c) * -sixth, w1 = (tc * b) * 0.5, w2 = (tc * a) * -0.5, w3 = (t * ab) * sixth;
-  return ((w0 * p0 + w1 * p1) + w2 * p2) + w3 * p3;
 }
 
 // One-pole coefficients 1 / (1 + tau fs), close to 1 - e^(-1 / (tau fs)) and free of exp.

@@ -46,28 +46,38 @@ struct Crossover {
 // tan(x) for 0 <= x <= 1.4 rad, from the waveforms' own sine polynomial.
 double ownTan(double x);
 
-// A delay line of up to kDelayFrames frames read at a fractional delay with
+// A delay line of up to kLongestDelay frames read at a fractional delay with
 // four-point Lagrange interpolation: centred on the delay from one frame on,
 // and on frames 0 .. 3 below it, so that no future frame is needed (no
 // latency) and delay 0 gives the frame itself. The value is continuous in
 // the delay, so a moving delay makes no click.
-constexpr int kDelayFrames = 2048;  // a power of two
+constexpr int kDelayFrames = 2048;
 constexpr double kLongestDelay = kDelayFrames - 4;
+constexpr int kDelayRing = kDelayFrames;  // a power of two
 
 struct FractionalDelay {
-  double ring[kDelayFrames] = {};
+  double ring[kDelayRing] = {};
   int write = 0;
   void reset() { *this = FractionalDelay(); }
-  // Stores x and answers the line's value `delay` frames ago (0 .. kLongestDelay).
+  // Stores x and answers the line's value `delay` frames (0 .. kLongestDelay) ago.
   double step(double x, double delay) {
-    if (delay == 0.0) {  // the Lagrange weights 1, 0, 0, 0
-      ring[write] = x;
-      write = (write + 1) & (kDelayFrames - 1);
-      return x;
-    }
-    return interpolate(x, delay);
+    constexpr int mask = kDelayRing - 1;
+    ring[write] = x;
+    const int now = write;
+    write = (write + 1) & mask;
+    if (delay == 0.0) return x;  // the Lagrange weights 1, 0, 0, 0
+    const int whole = static_cast<int>(delay);
+    const int first = whole > 0 ? whole - 1 : 0;  // nodes first .. first + 3 frames ago
+    const double t = delay - first;
+    const int at = now - first;
+    const double p0 = ring[at & mask], p1 = ring[(at - 1) & mask];
+    const double p2 = ring[(at - 2) & mask], p3 = ring[(at - 3) & mask];
+    const double a = t - 1.0, b = t - 2.0, c = t - 3.0;
+    // Lagrange weights for nodes at 0, 1, 2, 3: -abc / 6, tbc / 2, -tac / 2, tab / 6.
+    const double ab = a * b, tc = t * c, sixth = 1.0 / 6.0;
+    const double w0 = (ab * c) * -sixth, w1 = (tc * b) * 0.5, w2 = (tc * a) * -0.5, w3 = (t * ab) * sixth;
+    return ((w0 * p0 + w1 * p1) + w2 * p2) + w3 * p3;
   }
-  double interpolate(double x, double delay);
 };
 
 // Attack detector: the average of |x| over about 1 ms against that over about
