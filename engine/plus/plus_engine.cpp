@@ -511,14 +511,14 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
   if (delayPan_.target > 0.0 || delayPan_.moving()) {
     const KernelRamp delayWeight = delayPan_.forChunk(), longest = maxDelay_.forChunk();
     const bool delayFixed = !delayPan_.moving() && !maxDelay_.moving();
-    const double fixedFrames = delayPan_.target * maxDelay_.target * sampleRate_;
-    for (int i = 0; i < n; ++i) {
-      double frames = delayFixed ? fixedFrames : rampAt(delayWeight, i) * rampAt(longest, i) * sampleRate_;
-      if (frames > kLongestDelay) frames = kLongestDelay;
-      const double m = positions[i];
-      l[i] = delay_[0].step(l[i], m > 0.0 ? frames * m : 0.0);
-      r[i] = delay_[1].step(r[i], m < 0.0 ? -frames * m : 0.0);
-    }
+    double fixedFrames = delayPan_.target * maxDelay_.target * sampleRate_;
+    if (fixedFrames > kLongestDelay) fixedFrames = kLongestDelay;
+    if (!delayFixed)
+      for (int i = 0; i < n; ++i) {
+        const double frames = rampAt(delayWeight, i) * rampAt(longest, i) * sampleRate_;
+        spare_[i] = frames > kLongestDelay ? kLongestDelay : frames;
+      }
+    delayFarSide(delay_[0], delay_[1], l, r, positions, delayFixed ? nullptr : spare_, fixedFrames, n);
   }
   if (bass)
     for (int i = 0; i < n; ++i) l[i] += low_[0][i], r[i] += low_[1][i];

@@ -129,6 +129,25 @@ void Crossover::recover() {
   if (!std::isfinite(total)) reset();
 }
 
+void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, double* r, const double* m,
+                  const double* frames, double fixedFrames, int n) {
+  constexpr int mask = kDelayFrames - 1;
+  int now = left.write;  // the two lines move together
+  for (int i = 0; i < n; ++i, now = (now + 1) & mask) {
+    left.ring[now] = l[i];
+    right.ring[now] = r[i];
+    const double f = frames ? frames[i] : fixedFrames;
+    if (m[i] > 0.0) {
+      const double delay = f * m[i];
+      if (delay != 0.0) l[i] = left.read(now, delay);
+    } else if (m[i] < 0.0) {
+      const double delay = -f * m[i];
+      if (delay != 0.0) r[i] = right.read(now, delay);
+    }
+  }
+  left.write = right.write = now;
+}
+
 // One-pole coefficients 1 / (1 + tau fs), close to 1 - e^(-1 / (tau fs)) and free of exp.
 void AttackDetector::setSampleRate(double hz) {
   fastCoefficient = 1.0 / (1.0 + kFastTime * hz);

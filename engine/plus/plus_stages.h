@@ -51,21 +51,16 @@ double ownTan(double x);
 // and on frames 0 .. 3 below it, so that no future frame is needed (no
 // latency) and delay 0 gives the frame itself. The value is continuous in
 // the delay, so a moving delay makes no click.
-constexpr int kDelayFrames = 2048;
+constexpr int kDelayFrames = 2048;  // a power of two
 constexpr double kLongestDelay = kDelayFrames - 4;
-constexpr int kDelayRing = kDelayFrames;  // a power of two
 
 struct FractionalDelay {
-  double ring[kDelayRing] = {};
+  double ring[kDelayFrames] = {};
   int write = 0;
   void reset() { *this = FractionalDelay(); }
-  // Stores x and answers the line's value `delay` frames (0 .. kLongestDelay) ago.
-  double step(double x, double delay) {
-    constexpr int mask = kDelayRing - 1;
-    ring[write] = x;
-    const int now = write;
-    write = (write + 1) & mask;
-    if (delay == 0.0) return x;  // the Lagrange weights 1, 0, 0, 0
+  // The value `delay` (> 0) frames before the frame stored at `now`.
+  double read(int now, double delay) const {
+    constexpr int mask = kDelayFrames - 1;
     const int whole = static_cast<int>(delay);
     const int first = whole > 0 ? whole - 1 : 0;  // nodes first .. first + 3 frames ago
     const double t = delay - first;
@@ -79,6 +74,13 @@ struct FractionalDelay {
     return ((w0 * p0 + w1 * p1) + w2 * p2) + w3 * p3;
   }
 };
+
+// Delay panning of frames 0 .. n - 1: both lines store their channel, and the
+// far side of pan position m[i] (left for m > 0, right for m < 0) is delayed
+// by |m| frames[i] (or |m| fixedFrames where frames is null), the near side not
+// at all; as `step` on each line, frame by frame.
+void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, double* r, const double* m,
+                  const double* frames, double fixedFrames, int n);
 
 // Attack detector: the average of |x| over about 1 ms against that over about
 // 50 ms; an attack is the short one passing four times (+12 dB) the long one
