@@ -500,7 +500,13 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
       }
     for (int i = 0; i < n; ++i) positions[i] -= hold_[i] * positions[i];
   }
-  if (!amplitudeOnly) {
+  if (!amplitudeOnly && !amplitudePan_.moving()) {
+    const double a = amplitudePan_.target;  // each frame's rampAt, settled
+    for (int i = 0; i < n; ++i) {
+      l[i] = unity_[0][i] + a * (l[i] - unity_[0][i]);
+      r[i] = unity_[1][i] + a * (r[i] - unity_[1][i]);
+    }
+  } else if (!amplitudeOnly) {
     const KernelRamp amplitude = amplitudePan_.forChunk();
     for (int i = 0; i < n; ++i) {
       const double a = rampAt(amplitude, i);

@@ -132,17 +132,42 @@ void Crossover::recover() {
 void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, double* r, const double* m,
                   const double* frames, double fixedFrames, int n) {
   constexpr int mask = kDelayFrames - 1;
+  constexpr int kPiece = 64;  // frames whose weights are worked out together
+  constexpr double sixth = 1.0 / 6.0;
   int now = left.write;  // the two lines move together
-  for (int i = 0; i < n; ++i, now = (now + 1) & mask) {
-    left.ring[now] = l[i];
-    right.ring[now] = r[i];
-    const double f = frames ? frames[i] : fixedFrames;
-    if (m[i] > 0.0) {
-      const double delay = f * m[i];
-      if (delay != 0.0) l[i] = left.read(now, delay);
-    } else if (m[i] < 0.0) {
-      const double delay = -f * m[i];
-      if (delay != 0.0) r[i] = right.read(now, delay);
+  for (int from = 0; from < n; from += kPiece) {
+    const int count = n - from < kPiece ? n - from : kPiece;
+    // The far side's delay and its Lagrange weights, frame by frame
+    // independently (f |m| is f m on the left and -f m on the right, exactly).
+    double delay[kPiece], w0[kPiece], w1[kPiece], w2[kPiece], w3[kPiece];
+    int first[kPiece];
+    for (int i = 0; i < count; ++i) {
+      const double x = m[from + i], f = frames ? frames[from + i] : fixedFrames;
+      delay[i] = x > 0.0 ? f * x : x < 0.0 ? f * -x : 0.0;
+    }
+    for (int i = 0; i < count; ++i) {
+      const int whole = static_cast<int>(delay[i]);
+      first[i] = whole > 0 ? whole - 1 : 0;  // nodes first .. first + 3 frames ago
+    }
+    for (int i = 0; i < count; ++i) {
+      const double t = delay[i] - first[i];
+      const double a = t - 1.0, b = t - 2.0, c = t - 3.0;
+      // Lagrange weights for nodes at 0, 1, 2, 3: -abc / 6, tbc / 2, -tac / 2, tab / 6.
+      const double ab = a * b, tc = t * c;
+      w0[i] = (ab * c) * -sixth, w1[i] = (tc * b) * 0.5, w2[i] = (tc * a) * -0.5, w3[i] = (t * ab) * sixth;
+    }
+    double* const ls = l + from;
+    double* const rs = r + from;
+    const double* const ms = m + from;
+    for (int i = 0; i < count; ++i, now = (now + 1) & mask) {
+      left.ring[now] = ls[i];
+      right.ring[now] = rs[i];
+      if (delay[i] == 0.0) continue;  // the Lagrange weights 1, 0, 0, 0: the frame itself
+      const double* ring = ms[i] > 0.0 ? left.ring : right.ring;
+      const int at = now - first[i];
+      const double v = ((w0[i] * ring[at & mask] + w1[i] * ring[(at - 1) & mask]) + w2[i] * ring[(at - 2) & mask]) +
+                       w3[i] * ring[(at - 3) & mask];
+      (ms[i] > 0.0 ? ls : rs)[i] = v;
     }
   }
   left.write = right.write = now;
