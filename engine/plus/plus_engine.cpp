@@ -472,12 +472,9 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
   }
   // Unity gains with the input settled as it is and fully wet: the input itself.
   const bool unityIsInput = !mono_.moving() && mono_.target == 0.0 && !dryWet_.moving() && dryWet_.target == 1.0;
-  if (!amplitudeOnly && unityIsInput) {
-    for (int i = 0; i < n; ++i) {
-      unity_[0][i] = chunk.io.inL[i];
-      unity_[1][i] = chunk.io.inR[i];
-    }
-  } else if (!amplitudeOnly) {
+  const float* const unityL = unityIsInput ? chunk.io.inL : unity_[0];
+  const float* const unityR = unityIsInput ? chunk.io.inR : unity_[1];
+  if (!amplitudeOnly && !unityIsInput) {
     centre.pan.law[0] = settled(0.0);
     centre.pan.law[1] = settled(1.0);
     centre.pan.law[2] = settled(0.0);
@@ -490,28 +487,37 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
   // the amplitude weight, the delays, the low band and the output.
   double* const l = mixed_[0];
   double* const r = mixed_[1];
-  for (int i = 0; i < n; ++i) l[i] = panned_[0][i], r[i] = panned_[1][i];
-  if (holding) {
-    if (!amplitudeNone)
-      for (int i = 0; i < n; ++i) {
-        const double h = hold_[i];
-        l[i] += h * (centred_[0][i] - l[i]);
-        r[i] += h * (centred_[1][i] - r[i]);
-      }
-    for (int i = 0; i < n; ++i) positions[i] -= hold_[i] * positions[i];
-  }
-  if (!amplitudeOnly && !amplitudePan_.moving()) {
+  const bool settledWeight = !amplitudeOnly && !amplitudePan_.moving();
+  if (settledWeight && !holding) {
     const double a = amplitudePan_.target;  // each frame's rampAt, settled
     for (int i = 0; i < n; ++i) {
-      l[i] = unity_[0][i] + a * (l[i] - unity_[0][i]);
-      r[i] = unity_[1][i] + a * (r[i] - unity_[1][i]);
+      l[i] = unityL[i] + a * (static_cast<double>(panned_[0][i]) - unityL[i]);
+      r[i] = unityR[i] + a * (static_cast<double>(panned_[1][i]) - unityR[i]);
     }
-  } else if (!amplitudeOnly) {
-    const KernelRamp amplitude = amplitudePan_.forChunk();
-    for (int i = 0; i < n; ++i) {
-      const double a = rampAt(amplitude, i);
-      l[i] = unity_[0][i] + a * (l[i] - unity_[0][i]);
-      r[i] = unity_[1][i] + a * (r[i] - unity_[1][i]);
+  } else {
+    for (int i = 0; i < n; ++i) l[i] = panned_[0][i], r[i] = panned_[1][i];
+    if (holding) {
+      if (!amplitudeNone)
+        for (int i = 0; i < n; ++i) {
+          const double h = hold_[i];
+          l[i] += h * (centred_[0][i] - l[i]);
+          r[i] += h * (centred_[1][i] - r[i]);
+        }
+      for (int i = 0; i < n; ++i) positions[i] -= hold_[i] * positions[i];
+    }
+    if (settledWeight) {
+      const double a = amplitudePan_.target;
+      for (int i = 0; i < n; ++i) {
+        l[i] = unityL[i] + a * (l[i] - unityL[i]);
+        r[i] = unityR[i] + a * (r[i] - unityR[i]);
+      }
+    } else if (!amplitudeOnly) {
+      const KernelRamp amplitude = amplitudePan_.forChunk();
+      for (int i = 0; i < n; ++i) {
+        const double a = rampAt(amplitude, i);
+        l[i] = unityL[i] + a * (l[i] - unityL[i]);
+        r[i] = unityR[i] + a * (r[i] - unityR[i]);
+      }
     }
   }
   if (delayPan_.target > 0.0 || delayPan_.moving()) {
@@ -525,6 +531,14 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
         spare_[i] = frames > kLongestDelay ? kLongestDelay : frames;
       }
     delayFarSide(delay_[0], delay_[1], l, r, positions, delayFixed ? nullptr : spare_, fixedFrames, n);
+  }
+  if (bass && !listenMono_ && io.replacing) {  // the low band joins as the output is stored
+    for (int i = 0; i < n; ++i) {
+      io.outL[i] = static_cast<float>(l[i] + low_[0][i]);
+      io.outR[i] = static_cast<float>(r[i] + low_[1][i]);
+    }
+    chunk.io = io;
+    return;
   }
   if (bass)
     for (int i = 0; i < n; ++i) l[i] += low_[0][i], r[i] += low_[1][i];

@@ -131,18 +131,20 @@ void Crossover::recover() {
 
 void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, double* r, const double* m,
                   const double* frames, double fixedFrames, int n) {
-  constexpr int mask = kDelayFrames - 1;
-  constexpr int kPiece = 64;  // frames whose weights are worked out together
+  constexpr int mask = kDelayRing - 1;
   constexpr double sixth = 1.0 / 6.0;
   int now = left.write;  // the two lines move together
-  for (int from = 0; from < n; from += kPiece) {
-    const int count = n - from < kPiece ? n - from : kPiece;
+  for (int from = 0; from < n; from += kDelayAhead) {
+    const int count = n - from < kDelayAhead ? n - from : kDelayAhead;
+    double* const ls = l + from;
+    double* const rs = r + from;
+    const double* const ms = m + from;
     // The far side's delay and its Lagrange weights, frame by frame
     // independently (f |m| is f m on the left and -f m on the right, exactly).
-    double delay[kPiece], w0[kPiece], w1[kPiece], w2[kPiece], w3[kPiece];
-    int first[kPiece];
+    double delay[kDelayAhead], w0[kDelayAhead], w1[kDelayAhead], w2[kDelayAhead], w3[kDelayAhead];
+    int first[kDelayAhead];
     for (int i = 0; i < count; ++i) {
-      const double x = m[from + i], f = frames ? frames[from + i] : fixedFrames;
+      const double x = ms[i], f = frames ? frames[from + i] : fixedFrames;
       delay[i] = x > 0.0 ? f * x : x < 0.0 ? f * -x : 0.0;
     }
     for (int i = 0; i < count; ++i) {
@@ -156,19 +158,20 @@ void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, doub
       const double ab = a * b, tc = t * c;
       w0[i] = (ab * c) * -sixth, w1[i] = (tc * b) * 0.5, w2[i] = (tc * a) * -0.5, w3[i] = (t * ab) * sixth;
     }
-    double* const ls = l + from;
-    double* const rs = r + from;
-    const double* const ms = m + from;
-    for (int i = 0; i < count; ++i, now = (now + 1) & mask) {
-      left.ring[now] = ls[i];
-      right.ring[now] = rs[i];
+    // The run stored first: no frame it reaches is read by this run.
+    const int straight = kDelayRing - now < count ? kDelayRing - now : count;
+    for (int i = 0; i < straight; ++i) left.ring[now + i] = ls[i], right.ring[now + i] = rs[i];
+    for (int i = straight; i < count; ++i) left.ring[now + i - kDelayRing] = ls[i], right.ring[now + i - kDelayRing] = rs[i];
+    for (int i = 0; i < count; ++i) {
       if (delay[i] == 0.0) continue;  // the Lagrange weights 1, 0, 0, 0: the frame itself
-      const double* ring = ms[i] > 0.0 ? left.ring : right.ring;
-      const int at = now - first[i];
+      const bool toLeft = ms[i] > 0.0;
+      const double* ring = toLeft ? left.ring : right.ring;
+      const int at = now + i - first[i];
       const double v = ((w0[i] * ring[at & mask] + w1[i] * ring[(at - 1) & mask]) + w2[i] * ring[(at - 2) & mask]) +
                        w3[i] * ring[(at - 3) & mask];
-      (ms[i] > 0.0 ? ls : rs)[i] = v;
+      (toLeft ? ls : rs)[i] = v;
     }
+    now = (now + count) & mask;
   }
   left.write = right.write = now;
 }

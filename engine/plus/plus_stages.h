@@ -51,34 +51,24 @@ double ownTan(double x);
 // and on frames 0 .. 3 below it, so that no future frame is needed (no
 // latency) and delay 0 gives the frame itself. The value is continuous in
 // the delay, so a moving delay makes no click.
-constexpr int kDelayFrames = 2048;  // a power of two
+constexpr int kDelayFrames = 2048;
 constexpr double kLongestDelay = kDelayFrames - 4;
+// Room for a run of frames stored ahead of their reads beyond the longest delay.
+constexpr int kDelayRing = 4096;  // a power of two
+constexpr int kDelayAhead = 64;   // frames stored at once
+static_assert(kDelayRing >= kDelayFrames + kDelayAhead, "a stored run never reaches a frame still read");
 
+// One channel's line: its last frames and where the next one goes.
 struct FractionalDelay {
-  double ring[kDelayFrames] = {};
+  double ring[kDelayRing] = {};
   int write = 0;
   void reset() { *this = FractionalDelay(); }
-  // The value `delay` (> 0) frames before the frame stored at `now`.
-  double read(int now, double delay) const {
-    constexpr int mask = kDelayFrames - 1;
-    const int whole = static_cast<int>(delay);
-    const int first = whole > 0 ? whole - 1 : 0;  // nodes first .. first + 3 frames ago
-    const double t = delay - first;
-    const int at = now - first;
-    const double p0 = ring[at & mask], p1 = ring[(at - 1) & mask];
-    const double p2 = ring[(at - 2) & mask], p3 = ring[(at - 3) & mask];
-    const double a = t - 1.0, b = t - 2.0, c = t - 3.0;
-    // Lagrange weights for nodes at 0, 1, 2, 3: -abc / 6, tbc / 2, -tac / 2, tab / 6.
-    const double ab = a * b, tc = t * c, sixth = 1.0 / 6.0;
-    const double w0 = (ab * c) * -sixth, w1 = (tc * b) * 0.5, w2 = (tc * a) * -0.5, w3 = (t * ab) * sixth;
-    return ((w0 * p0 + w1 * p1) + w2 * p2) + w3 * p3;
-  }
 };
 
 // Delay panning of frames 0 .. n - 1: both lines store their channel, and the
 // far side of pan position m[i] (left for m > 0, right for m < 0) is delayed
 // by |m| frames[i] (or |m| fixedFrames where frames is null), the near side not
-// at all; as `step` on each line, frame by frame.
+// at all.
 void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, double* r, const double* m,
                   const double* frames, double fixedFrames, int n);
 
