@@ -140,12 +140,20 @@ void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, doub
     double* const rs = r + from;
     const double* const ms = m + from;
     // The far side's delay and its Lagrange weights, frame by frame
-    // independently (f |m| is f m on the left and -f m on the right, exactly).
+    // independently (f |m| is f m on the left and -f m on the right, exactly;
+    // 0 for a position of 0 or none).
     double delay[kDelayAhead], w0[kDelayAhead], w1[kDelayAhead], w2[kDelayAhead], w3[kDelayAhead];
     int first[kDelayAhead];
-    for (int i = 0; i < count; ++i) {
-      const double x = ms[i], f = frames ? frames[from + i] : fixedFrames;
-      delay[i] = x > 0.0 ? f * x : x < 0.0 ? f * -x : 0.0;
+    if (frames) {
+      for (int i = 0; i < count; ++i) {
+        const double x = std::fabs(ms[i]);
+        delay[i] = x > 0.0 ? frames[from + i] * x : 0.0;
+      }
+    } else {
+      for (int i = 0; i < count; ++i) {
+        const double x = std::fabs(ms[i]);
+        delay[i] = x > 0.0 ? fixedFrames * x : 0.0;
+      }
     }
     for (int i = 0; i < count; ++i) {
       const int whole = static_cast<int>(delay[i]);
