@@ -78,43 +78,36 @@ void Crossover::run(const CrossoverCoefficients& c, const KernelRamp& amount, co
   // b0 (u + 2 u1 + u2) and the allpass a2 u + a1 u1 + u2; the second
   // low-pass is b0 (v + 2 v1 + v2) of v = y / D(z).
   Pd pu1 = load(u1), pu2 = load(u2), pv1 = load(v1), pv2 = load(v2);
-  const bool fixed = amount.elapsed + first >= amount.length && sum.elapsed + first >= sum.length;
-  Pd b = splat(amount.target), s = splat(sum.target);
-  if (fixed && amount.target == 1.0 && sum.target == 0.0) {
-    // Split and kept, the usual case: the high band to the kernel, the low band as it is.
-    for (int i = 0; i < n; ++i) {
-      const Pd x = pd(inL[i], inR[i]);
-      const Pd u = sub(sub(x, mul(a2, pu2)), mul(a1, pu1));
-      const Pd y = mul(b0, add(add(u, add(pu1, pu1)), pu2));
-      const Pd w = add(add(mul(a2, u), mul(a1, pu1)), pu2);
-      const Pd v = sub(sub(y, mul(a2, pv2)), mul(a1, pv1));
-      const Pd z = mul(b0, add(add(v, add(pv1, pv1)), pv2));
-      pu2 = pu1, pu1 = u, pv2 = pv1, pv1 = v;
-      const Pd kernel = sub(w, z);
-      kernelL[i] = static_cast<float>(lane(kernel, 0));
-      kernelR[i] = static_cast<float>(lane(kernel, 1));
-      lowL[i] = lane(z, 0);
-      lowR[i] = lane(z, 1);
-    }
-    store(u1, pu1), store(u2, pu2), store(v1, pv1), store(v2, pv2);
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    if (!fixed) {
-      b = splat(rampAt(amount, first + i));
-      s = splat(rampAt(sum, first + i));
-    }
-    const Pd x = pd(inL[i], inR[i]);
+  // One frame: the allpass w and the fourth-order low-pass z of x.
+  const auto step = [&](Pd x, Pd* w, Pd* z) {
     const Pd u = sub(sub(x, mul(a2, pu2)), mul(a1, pu1));
     const Pd y = mul(b0, add(add(u, add(pu1, pu1)), pu2));
-    const Pd w = add(add(mul(a2, u), mul(a1, pu1)), pu2);
+    *w = add(add(mul(a2, u), mul(a1, pu1)), pu2);
     const Pd v = sub(sub(y, mul(a2, pv2)), mul(a1, pv1));
-    const Pd z = mul(b0, add(add(v, add(pv1, pv1)), pv2));
+    *z = mul(b0, add(add(v, add(pv1, pv1)), pv2));
     pu2 = pu1, pu1 = u, pv2 = pv1, pv1 = v;
-    // The high band w - z, faded in by b; the low band z, towards the mid by s.
-    const Pd kernel = add(mul(b, sub(w, z)), mul(sub(one, b), x));
-    const Pd mid = mul(add(z, pd(lane(z, 1), lane(z, 0))), half);
-    const Pd low = mul(b, add(z, mul(s, sub(mid, z))));
+  };
+  const bool fixed = amount.elapsed + first >= amount.length && sum.elapsed + first >= sum.length;
+  const bool kept = fixed && amount.target == 1.0 && sum.target == 0.0;
+  Pd b = splat(amount.target), s = splat(sum.target);
+  for (int i = 0; i < n; ++i) {
+    const Pd x = pd(inL[i], inR[i]);
+    Pd w, z, kernel, low;
+    step(x, &w, &z);
+    if (kept) {
+      // Split and kept, the usual case: the high band to the kernel, the low band as it is.
+      kernel = sub(w, z);
+      low = z;
+    } else {
+      if (!fixed) {
+        b = splat(rampAt(amount, first + i));
+        s = splat(rampAt(sum, first + i));
+      }
+      // The high band w - z, faded in by b; the low band z, towards the mid by s.
+      kernel = add(mul(b, sub(w, z)), mul(sub(one, b), x));
+      const Pd mid = mul(add(z, pd(lane(z, 1), lane(z, 0))), half);
+      low = mul(b, add(z, mul(s, sub(mid, z))));
+    }
     kernelL[i] = static_cast<float>(lane(kernel, 0));
     kernelR[i] = static_cast<float>(lane(kernel, 1));
     lowL[i] = lane(low, 0);
