@@ -88,30 +88,33 @@ void Crossover::run(const CrossoverCoefficients& c, const KernelRamp& amount, co
     pu2 = pu1, pu1 = u, pv2 = pv1, pv1 = v;
   };
   const bool fixed = amount.elapsed + first >= amount.length && sum.elapsed + first >= sum.length;
-  const bool kept = fixed && amount.target == 1.0 && sum.target == 0.0;
   Pd b = splat(amount.target), s = splat(sum.target);
-  for (int i = 0; i < n; ++i) {
-    const Pd x = pd(inL[i], inR[i]);
-    Pd w, z, kernel, low;
-    step(x, &w, &z);
-    if (kept) {
-      // Split and kept, the usual case: the high band to the kernel, the low band as it is.
-      kernel = sub(w, z);
-      low = z;
-    } else {
-      if (!fixed) {
-        b = splat(rampAt(amount, first + i));
-        s = splat(rampAt(sum, first + i));
-      }
-      // The high band w - z, faded in by b; the low band z, towards the mid by s.
-      kernel = add(mul(b, sub(w, z)), mul(sub(one, b), x));
-      const Pd mid = mul(add(z, pd(lane(z, 1), lane(z, 0))), half);
-      low = mul(b, add(z, mul(s, sub(mid, z))));
-    }
+  const auto out = [&](int i, Pd kernel, Pd low) {
     kernelL[i] = static_cast<float>(lane(kernel, 0));
     kernelR[i] = static_cast<float>(lane(kernel, 1));
     lowL[i] = lane(low, 0);
     lowR[i] = lane(low, 1);
+  };
+  if (fixed && amount.target == 1.0 && sum.target == 0.0) {
+    // Split and kept, the usual case: the high band to the kernel, the low band as it is.
+    for (int i = 0; i < n; ++i) {
+      Pd w, z;
+      step(pd(inL[i], inR[i]), &w, &z);
+      out(i, sub(w, z), z);
+    }
+  } else {
+    for (int i = 0; i < n; ++i) {
+      if (!fixed) {
+        b = splat(rampAt(amount, first + i));
+        s = splat(rampAt(sum, first + i));
+      }
+      const Pd x = pd(inL[i], inR[i]);
+      Pd w, z;
+      step(x, &w, &z);
+      // The high band w - z, faded in by b; the low band z, towards the mid by s.
+      const Pd mid = mul(add(z, pd(lane(z, 1), lane(z, 0))), half);
+      out(i, add(mul(b, sub(w, z)), mul(sub(one, b), x)), mul(b, add(z, mul(s, sub(mid, z)))));
+    }
   }
   store(u1, pu1), store(u2, pu2), store(v1, pv1), store(v2, pv2);
 }
