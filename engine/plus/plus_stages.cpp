@@ -166,14 +166,14 @@ void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, doub
     const int straight = kDelayRing - now < count ? kDelayRing - now : count;
     for (int i = 0; i < straight; ++i) left.ring[now + i] = ls[i], right.ring[now + i] = rs[i];
     for (int i = straight; i < count; ++i) left.ring[now + i - kDelayRing] = ls[i], right.ring[now + i - kDelayRing] = rs[i];
+    for (int k = 0; k < 3; ++k) left.ring[kDelayRing + k] = left.ring[k], right.ring[kDelayRing + k] = right.ring[k];
     for (int i = 0; i < count; ++i) {
       if (delay[i] == 0.0) continue;  // the Lagrange weights 1, 0, 0, 0: the frame itself
       const bool toLeft = ms[i] > 0.0;
-      const double* ring = toLeft ? left.ring : right.ring;
-      const int at = now + i - first[i];
-      const double v = ((w0[i] * ring[at & mask] + w1[i] * ring[(at - 1) & mask]) + w2[i] * ring[(at - 2) & mask]) +
-                       w3[i] * ring[(at - 3) & mask];
-      (toLeft ? ls : rs)[i] = v;
+      // The nodes 3, 2, 1, 0 frames after the oldest, side by side.
+      const double* nodes = (toLeft ? left.ring : right.ring) + ((now + i - first[i] - 3) & mask);
+      const Pd far = mul(load(nodes), pd(w3[i], w2[i])), near = mul(load(nodes + 2), pd(w1[i], w0[i]));
+      (toLeft ? ls : rs)[i] = ((lane(near, 1) + lane(near, 0)) + lane(far, 1)) + lane(far, 0);
     }
     now = (now + count) & mask;
   }

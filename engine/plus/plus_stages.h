@@ -58,9 +58,10 @@ constexpr int kDelayRing = 4096;  // a power of two
 constexpr int kDelayAhead = 64;   // frames stored at once
 static_assert(kDelayRing >= kDelayFrames + kDelayAhead, "a stored run never reaches a frame still read");
 
-// One channel's line: its last frames and where the next one goes.
+// One channel's line: its last frames and where the next one goes; the
+// first three frames again after the last, so four nodes always lie side by side.
 struct FractionalDelay {
-  double ring[kDelayRing] = {};
+  double ring[kDelayRing + 3] = {};
   int write = 0;
   void reset() { *this = FractionalDelay(); }
 };
