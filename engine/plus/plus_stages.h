@@ -63,7 +63,10 @@ static_assert(kDelayRing >= kDelayFrames + kDelayAhead, "a stored run never reac
 struct FractionalDelay {
   double ring[kDelayRing + 3] = {};
   int write = 0;
-  void reset() { *this = FractionalDelay(); }
+  void reset() {  // in place: no copy of the ring on the audio thread's stack
+    for (double& x : ring) x = 0.0;
+    write = 0;
+  }
 };
 
 // Delay panning of frames 0 .. n - 1: both lines store their channel, and the
