@@ -19,6 +19,8 @@ constexpr int kMaxMotionPositions = 4096;  // the display's history, at most
 const char* const kLfoSliderLabels[4] = {"Rate", "Sync", "Amplitude", "Phase"};
 const char* const kGlobalSliderLabels[3] = {"Depth", "Smoothing", "Dry/Wet"};
 constexpr int kGlobalSliderParameter[3] = {kDepth, kSmoothing, kDryWet};
+const char* const kMixSliderLabels[3] = {"Bass Mono", "Max Delay", "Hold"};
+constexpr int kMixSliderParameter[3] = {kBassMono, kMaxDelay, kTransientHold};
 const char* const kLfoNames[kNumLfos] = {"LFO 1", "LFO 2", "LFO 3"};
 const char* const kWaveformLongNames[kNumWaveforms] = {"Sine", "Rectangle", "Triangle", "Exponential"};
 
@@ -64,6 +66,9 @@ OrbivanePlusEditor::OrbivanePlusEditor(contract::EditorLink* link, PlusServices*
       presetPrompt(nullptr),
       tips(nullptr),
       sizeSwitch(nullptr),
+      pageSwitch(nullptr),
+      wantedPage(kOutputPage),
+      shownPage(kOutputPage),
       shownProgram(-1),
       shownProgramName(),
       motionCursor(0),
@@ -138,6 +143,7 @@ void OrbivanePlusEditor::forgetControls() {
   tips = nullptr;
   buttons.clear();
   sizeSwitch = nullptr;
+  pageSwitch = nullptr;
   hovered = nullptr;
 }
 
@@ -256,30 +262,46 @@ void OrbivanePlusEditor::build(void* parent) {
   curves = new plusviews::CurveView(rectOf(kCurves, p), kNumLfos, p, accents);
   frame->addView(curves);
 
-  // Output.
-  heading(kOutputPanel, "Output", color(plustheme::kText));
+  // Output, on the page chosen in its heading's place.
+  shownPage = wantedPage;
+  pageSwitch = new CHorizontalSwitch(rectOf(kPageSwitch, p), this, kPageTag, kNumPages, bitmaps[kPageSwitchPiece]);
+  pageSwitch->setReportsGestures(false);
+  pageSwitch->setDefaultValue(valueFromChoice(kOutputPage, kNumPages));
+  pageSwitch->setValue(valueFromChoice(shownPage, kNumPages));
+  frame->addView(pageSwitch);
   const CColor output = color(plustheme::kOutputAccent);
-  for (int row = 0; row < 3; ++row) {
-    const int index = kGlobalSliderParameter[row];
-    const int32_t top = kGlobalSliderTop[row];
-    label(Box{kGlobalLabel.left, kGlobalLabel.top + top, kGlobalLabel.width, kGlobalLabel.height},
-          kGlobalSliderLabels[row]);
+  auto sliderRow = [&](int32_t top, int index, const char* text) {
+    label(Box{kGlobalLabel.left, kGlobalLabel.top + top, kGlobalLabel.width, kGlobalLabel.height}, text);
     slider(Box{kGlobalTrack.left, kGlobalTrack.top + top, kGlobalTrack.width, kGlobalTrack.height}, index,
            bitmaps[kGlobalTrackPiece], output);
     readOut(Box{kGlobalReadOut.left, kGlobalReadOut.top + top, kGlobalReadOut.width, kGlobalReadOut.height}, index);
+  };
+  // A selector of lines, one choice each, stacked.
+  auto lines = [&](const Box& box, int index, Piece piece, int count) {
+    const CRect r = rectOf(box, p);
+    const int32_t band = bitmaps[piece]->getHeight() / count;
+    addParameterControl(index, new plusviews::SteppingSwitch<CVerticalSwitch>(
+                                   count, CRect(r.left, r.top, r.left + bitmaps[piece]->getWidth(), r.top + band),
+                                   this, index, count, band, count, bitmaps[piece]));
+  };
+  auto cells = [&](const Box& box, int index, Piece piece, int count) {
+    addParameterControl(index, new plusviews::SteppingSwitch<CHorizontalSwitch>(count, rectOf(box, p), this, index,
+                                                                                 count, bitmaps[piece]));
+  };
+  if (shownPage == kOutputPage) {
+    for (int row = 0; row < 3; ++row)
+      sliderRow(kGlobalSliderTop[row], kGlobalSliderParameter[row], kGlobalSliderLabels[row]);
+    label(kPanLawLabel, "Pan Law");
+    lines(kPanLawSwitch, kPanLaw, kPanLawSwitchPiece, kNumPanLaws);
+    label(kInputLabel, "Input");
+    cells(kInputSwitch, kInput, kInputSwitchPiece, kNumInputModes);
+  } else {
+    for (int row = 0; row < 3; ++row) sliderRow(kMixSliderTop[row], kMixSliderParameter[row], kMixSliderLabels[row]);
+    label(kBassModeLabel, "Bass Mode");
+    cells(kBassModeSwitch, kBassMonoMode, kBassModeSwitchPiece, kNumBassModes);
+    label(kPanModeLabel, "Pan Mode");
+    lines(kPanModeSwitch, kPanMode, kPanModeSwitchPiece, kNumPanModes);
   }
-  label(kPanLawLabel, "Pan Law");
-  const CRect lawRect = rectOf(kPanLawSwitch, p);
-  const int32_t lawBand = bitmaps[kPanLawSwitchPiece]->getHeight() / kNumPanLaws;
-  addParameterControl(kPanLaw, new plusviews::SteppingSwitch<CVerticalSwitch>(
-                                   kNumPanLaws,
-                                   CRect(lawRect.left, lawRect.top,
-                                         lawRect.left + bitmaps[kPanLawSwitchPiece]->getWidth(), lawRect.top + lawBand),
-                                   this, kPanLaw, kNumPanLaws, lawBand, kNumPanLaws, bitmaps[kPanLawSwitchPiece]));
-  label(kInputLabel, "Input");
-  addParameterControl(kInput, new plusviews::SteppingSwitch<CHorizontalSwitch>(
-                                  kNumInputModes, rectOf(kInputSwitch, p), this, kInput, kNumInputModes,
-                                  bitmaps[kInputSwitchPiece]));
 
   // The LFOs.
   for (int lfo = 0; lfo < kNumLfos; ++lfo) {
@@ -499,7 +521,14 @@ void OrbivanePlusEditor::idle() {
     if (meters) meters->poll();
   }
   AEffGUIEditor::idle();
-  if (frame && !frame->isHandlingEvent() && currentScaleIndex() != builtScaleIndex) rebuild();
+  if (frame && !frame->isHandlingEvent() && currentScaleIndex() != builtScaleIndex) {
+    rebuild();
+  } else if (frame && !frame->isHandlingEvent() && wantedPage != shownPage) {
+    // Another page: the same window and size, its controls anew, the motion's history at once.
+    forgetControls();
+    build(systemWindow);
+    pollMotion();
+  }
 }
 
 void OrbivanePlusEditor::rebuild() {
@@ -736,6 +765,9 @@ void OrbivanePlusEditor::valueChanged(CDrawContext* context, CControl* control) 
       return;
     case kMenuTag: return menuChosen(programMenu->chosen());
     case kPromptTag: return promptAnswered();
+    case kPageTag:
+      if (pageSwitch) wantedPage = pageSwitch->currentImage();
+      return;
     case kCompareATag: return compare(0);
     case kCompareBTag: return compare(1);
     case kUndoTag: return applyStep(edits.undo(), true);

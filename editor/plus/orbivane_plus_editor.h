@@ -1,6 +1,6 @@
 // The Orbivane Plus editor: a preset bar (program, menu, previous and next,
 // A/B compare, undo and redo, the size); the motion display with the three
-// LFO curves; the Output group; per LFO a shape picture that a drag moves in
+// LFO curves; the Output group on two pages (output, mix safety); per LFO a shape picture that a drag moves in
 // phase, a waveform selector and Rate, Sync, Amplitude and Phase sliders
 // with read-outs in their units; tooltips; at 100, 150 or 200 %.
 //
@@ -64,6 +64,8 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   const EditHistory& history() const { return edits; }
   // 0 for A, 1 for B.
   int compareSlot() const { return compareActive; }
+  // The Output panel's page the window shows (pluslayout::Page).
+  int builtPage() const { return frame ? shownPage : -1; }
 
   static constexpr uint64_t kMotionFrameMs = 33;  // at most 30 frames a second
   static constexpr uint64_t kTipDelayMs = 400;    // the mouse rests this long before a tooltip shows
@@ -82,6 +84,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
     kUndoTag,
     kRedoTag,
     kPromptTag,
+    kPageTag,
   };
 
  private:
@@ -135,6 +138,9 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   plusviews::Overlay* tips;
   std::vector<plusviews::Button*> buttons;
   CHorizontalSwitch* sizeSwitch;
+  CHorizontalSwitch* pageSwitch;
+  int wantedPage;  // chosen on the page selector; the window follows at the next idle
+  int shownPage;   // the page the window was built with
   int shownProgram;
   char shownProgramName[kProgramNameSize];
   uint64_t motionCursor;

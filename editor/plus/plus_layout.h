@@ -81,6 +81,13 @@ constexpr Box kCurvesLabel = {376, 50, 112, 16};
 constexpr Box kCurves = {376, 68, 112, 148};
 constexpr double kMotionSeconds = 4.0;  // s of history across the display
 
+// Output has two pages, chosen by the selector in its heading's place: the
+// output (three sliders, the pan law and input selectors) and the mix
+// safety (Bass Mono and its mode, the pan mode, Max Delay, Transient Hold).
+constexpr Box kPageSwitch = {520, 50, 112, 16};
+constexpr int kNumPages = 2;
+constexpr const char* kPageLabels[kNumPages] = {"Output", "Mix"};
+enum Page { kOutputPage = 0, kMixPage };
 // Output: three sliders, then the pan law and input selectors.
 constexpr int32_t kGlobalSliderTop[3] = {70, 90, 110};  // Depth, Smoothing, Dry/Wet
 constexpr Box kGlobalLabel = {520, 0, 60, 16};
@@ -91,6 +98,13 @@ constexpr Box kPanLawSwitch = {584, 136, 152, 57};
 constexpr int32_t kPanLawCellRows = 14;
 constexpr Box kInputLabel = {520, 199, 60, 16};
 constexpr Box kInputSwitch = {584, 199, 152, 16};
+// The mix page: its sliders in the Output rows' columns, the two selectors between.
+constexpr int32_t kMixSliderTop[3] = {70, 168, 188};  // Bass Mono, Max Delay, Transient Hold
+constexpr Box kBassModeLabel = {520, 92, 60, 16};
+constexpr Box kBassModeSwitch = {584, 92, 152, 16};
+constexpr Box kPanModeLabel = {520, 118, 60, 14};
+constexpr Box kPanModeSwitch = {584, 118, 152, 43};
+constexpr int32_t kPanModeCellRows = 14;
 
 // Per LFO panel, left relative to kLfoPanelLeft, top to kLfoPanel's top:
 // the shape picture (drag it across to move the phase), the waveform
@@ -128,6 +142,9 @@ enum Piece : int32_t {
   kPanLawSwitchPiece,
   kInputSwitchPiece,
   kSizeSwitchPiece,
+  kPageSwitchPiece,
+  kBassModeSwitchPiece,
+  kPanModeSwitchPiece,
   kNumPieces
 };
 constexpr int32_t kFirstBitmap = 300;

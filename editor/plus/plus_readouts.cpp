@@ -7,6 +7,7 @@
 
 #include "gui/controls.h"
 #include "mappings.h"
+#include "value_text.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ bool readOutKindOf(int index, ReadOutKind* kind) {
     case PlusParameterKind::kDepth: *kind = ReadOutKind::kDepth; return true;
     case PlusParameterKind::kSmoothing: *kind = ReadOutKind::kSmoothing; return true;
     case PlusParameterKind::kDryWet: *kind = ReadOutKind::kDryWet; return true;
+    case PlusParameterKind::kCrossover: *kind = ReadOutKind::kCrossover; return true;
+    case PlusParameterKind::kMaxDelay: *kind = ReadOutKind::kMaxDelay; return true;
+    case PlusParameterKind::kHold: *kind = ReadOutKind::kHold; return true;
     default: return false;
   }
 }
@@ -63,6 +67,22 @@ void readOutText(ReadOutKind kind, float value, float syncValue, char (&text)[kR
     case ReadOutKind::kDepth:
     case ReadOutKind::kDryWet:
       return writeWhole(static_cast<double>(value) * 100.0, " %", text);
+    case ReadOutKind::kCrossover: {
+      const double hz = crossoverHzFromValue(value);
+      if (hz == 0.0) {
+        std::snprintf(text, sizeof text, "Off");
+        return;
+      }
+      return writeWhole(hz, " Hz", text);
+    }
+    case ReadOutKind::kMaxDelay: {
+      char number[kPlusTextSize];
+      plusParameterText(kMaxDelay, value, number);  // two decimals, as hosts show it
+      std::snprintf(text, sizeof text, "%.20s ms", number);
+      return;
+    }
+    case ReadOutKind::kHold:
+      return writeWhole(holdSecondsFromValue(value) * 1000.0, " ms", text);
   }
 }
 
@@ -78,6 +98,9 @@ int parameterRead(ReadOutKind kind) {
     case ReadOutKind::kDepth: return kDepth;
     case ReadOutKind::kSmoothing: return kSmoothing;
     case ReadOutKind::kDryWet: return kDryWet;
+    case ReadOutKind::kCrossover: return kBassMono;
+    case ReadOutKind::kMaxDelay: return kMaxDelay;
+    case ReadOutKind::kHold: return kTransientHold;
   }
   return kDryWet;
 }
@@ -86,6 +109,10 @@ int parameterRead(ReadOutKind kind) {
 
 bool parseReadOut(ReadOutKind kind, const char* text, float* value) {
   double v = 0.0;
+  if (value && kind == ReadOutKind::kCrossover && valuetext::sameName(text, "Off")) {
+    *value = 0.0f;
+    return true;
+  }
   if (!value || !plusValueFromText(parameterRead(kind), text, &v)) return false;
   *value = static_cast<float>(v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v));
   return true;

@@ -1,5 +1,5 @@
 // The Plus editor's read-outs: the value of a parameter in its unit ("0.46 Hz",
-// "1/8 T", "90°", "40 %", "20 ms") and the reverse, a typed text to the
+// "1/8 T", "90°", "40 %", "20 ms", "Off", "120 Hz", "0.60 ms") and the reverse, a typed text to the
 // parameter's normalised value.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "plus_parameters.h"
 
-enum class ReadOutKind { kRate, kSync, kAmplitude, kPhase, kDepth, kSmoothing, kDryWet };
+enum class ReadOutKind { kRate, kSync, kAmplitude, kPhase, kDepth, kSmoothing, kDryWet, kCrossover, kMaxDelay, kHold };
 
 // The read-out a parameter has; false for the selectors' parameters.
 bool readOutKindOf(int index, ReadOutKind* kind);

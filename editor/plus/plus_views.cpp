@@ -622,6 +622,9 @@ CParamDisplayParse parserOf(ReadOutKind kind) {
     case ReadOutKind::kDepth: return parseAs<ReadOutKind::kDepth>;
     case ReadOutKind::kSmoothing: return parseAs<ReadOutKind::kSmoothing>;
     case ReadOutKind::kDryWet: return parseAs<ReadOutKind::kDryWet>;
+    case ReadOutKind::kCrossover: return parseAs<ReadOutKind::kCrossover>;
+    case ReadOutKind::kMaxDelay: return parseAs<ReadOutKind::kMaxDelay>;
+    case ReadOutKind::kHold: return parseAs<ReadOutKind::kHold>;
   }
   return nullptr;
 }

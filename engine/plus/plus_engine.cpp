@@ -472,12 +472,9 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
   }
   // Unity gains with the input settled as it is and fully wet: the input itself.
   const bool unityIsInput = !mono_.moving() && mono_.target == 0.0 && !dryWet_.moving() && dryWet_.target == 1.0;
-  if (!amplitudeOnly && unityIsInput) {
-    for (int i = 0; i < n; ++i) {
-      unity_[0][i] = chunk.io.inL[i];
-      unity_[1][i] = chunk.io.inR[i];
-    }
-  } else if (!amplitudeOnly) {
+  const float* const unityL = unityIsInput ? chunk.io.inL : unity_[0];
+  const float* const unityR = unityIsInput ? chunk.io.inR : unity_[1];
+  if (!amplitudeOnly && !unityIsInput) {
     centre.pan.law[0] = settled(0.0);
     centre.pan.law[1] = settled(1.0);
     centre.pan.law[2] = settled(0.0);
@@ -486,45 +483,72 @@ void PlusEngine::runStages(PlusIsa isa, KernelChunk& chunk, double* positions) {
     runPlusChunk(isa, centre, spare_);
   }
 
-  const bool delay = delayPan_.target > 0.0 || delayPan_.moving();
-  const KernelRamp amplitude = amplitudePan_.forChunk(), delayWeight = delayPan_.forChunk(),
-                   longest = maxDelay_.forChunk();
-  const bool delayFixed = !delayPan_.moving() && !maxDelay_.moving();
-  const double fixedFrames = delayPan_.target * maxDelay_.target * sampleRate_;
-  for (int i = 0; i < n; ++i) {
-    double l = panned_[0][i], r = panned_[1][i];
-    double m = positions[i];
+  // In passes over the chunk, each with its branches taken once: the hold and
+  // the amplitude weight, the delays, the low band and the output.
+  double* const l = mixed_[0];
+  double* const r = mixed_[1];
+  const bool settledWeight = !amplitudeOnly && !amplitudePan_.moving();
+  if (settledWeight && !holding) {
+    const double a = amplitudePan_.target;  // each frame's rampAt, settled
+    for (int i = 0; i < n; ++i) {
+      l[i] = unityL[i] + a * (static_cast<double>(panned_[0][i]) - unityL[i]);
+      r[i] = unityR[i] + a * (static_cast<double>(panned_[1][i]) - unityR[i]);
+    }
+  } else {
+    for (int i = 0; i < n; ++i) l[i] = panned_[0][i], r[i] = panned_[1][i];
     if (holding) {
-      const double h = hold_[i];
-      if (!amplitudeNone) {
-        l += h * (centred_[0][i] - l);
-        r += h * (centred_[1][i] - r);
+      if (!amplitudeNone)
+        for (int i = 0; i < n; ++i) {
+          const double h = hold_[i];
+          l[i] += h * (centred_[0][i] - l[i]);
+          r[i] += h * (centred_[1][i] - r[i]);
+        }
+      for (int i = 0; i < n; ++i) positions[i] -= hold_[i] * positions[i];
+    }
+    if (settledWeight) {
+      const double a = amplitudePan_.target;
+      for (int i = 0; i < n; ++i) {
+        l[i] = unityL[i] + a * (l[i] - unityL[i]);
+        r[i] = unityR[i] + a * (r[i] - unityR[i]);
       }
-      m -= h * m;
-      positions[i] = m;
+    } else if (!amplitudeOnly) {
+      const KernelRamp amplitude = amplitudePan_.forChunk();
+      for (int i = 0; i < n; ++i) {
+        const double a = rampAt(amplitude, i);
+        l[i] = unityL[i] + a * (l[i] - unityL[i]);
+        r[i] = unityR[i] + a * (r[i] - unityR[i]);
+      }
     }
-    if (!amplitudeOnly) {
-      const double a = rampAt(amplitude, i);
-      l = unity_[0][i] + a * (l - unity_[0][i]);
-      r = unity_[1][i] + a * (r - unity_[1][i]);
+  }
+  if (delayPan_.target > 0.0 || delayPan_.moving()) {
+    const KernelRamp delayWeight = delayPan_.forChunk(), longest = maxDelay_.forChunk();
+    const bool delayFixed = !delayPan_.moving() && !maxDelay_.moving();
+    double fixedFrames = delayPan_.target * maxDelay_.target * sampleRate_;
+    if (fixedFrames > kLongestDelay) fixedFrames = kLongestDelay;
+    if (!delayFixed)
+      for (int i = 0; i < n; ++i) {
+        const double frames = rampAt(delayWeight, i) * rampAt(longest, i) * sampleRate_;
+        spare_[i] = frames > kLongestDelay ? kLongestDelay : frames;
+      }
+    delayFarSide(delay_[0], delay_[1], l, r, positions, delayFixed ? nullptr : spare_, fixedFrames, n);
+  }
+  if (bass && !listenMono_ && io.replacing) {  // the low band joins as the output is stored
+    for (int i = 0; i < n; ++i) {
+      io.outL[i] = static_cast<float>(l[i] + low_[0][i]);
+      io.outR[i] = static_cast<float>(r[i] + low_[1][i]);
     }
-    if (delay) {
-      double frames = delayFixed ? fixedFrames : rampAt(delayWeight, i) * rampAt(longest, i) * sampleRate_;
-      if (frames > kLongestDelay) frames = kLongestDelay;
-      l = delay_[0].step(l, m > 0.0 ? frames * m : 0.0);
-      r = delay_[1].step(r, m < 0.0 ? -frames * m : 0.0);
-    }
-    if (bass) {
-      l += low_[0][i];
-      r += low_[1][i];
-    }
-    if (listenMono_) l = r = (l + r) * 0.5;
-    if (!io.replacing) {
-      l += io.outL[i];
-      r += io.outR[i];
-    }
-    io.outL[i] = static_cast<float>(l);
-    io.outR[i] = static_cast<float>(r);
+    chunk.io = io;
+    return;
+  }
+  if (bass)
+    for (int i = 0; i < n; ++i) l[i] += low_[0][i], r[i] += low_[1][i];
+  if (listenMono_)
+    for (int i = 0; i < n; ++i) l[i] = r[i] = (l[i] + r[i]) * 0.5;
+  if (!io.replacing)
+    for (int i = 0; i < n; ++i) l[i] += io.outL[i], r[i] += io.outR[i];
+  for (int i = 0; i < n; ++i) {
+    io.outL[i] = static_cast<float>(l[i]);
+    io.outR[i] = static_cast<float>(r[i]);
   }
   chunk.io = io;
 }

@@ -132,6 +132,7 @@ class PlusEngine {
   AttackDetector detector_;
   float stageIn_[2][kKernelChunk], panned_[2][kKernelChunk], centred_[2][kKernelChunk], unity_[2][kKernelChunk];
   double low_[2][kKernelChunk], hold_[kKernelChunk], spare_[kKernelChunk];
+  double mixed_[2][kKernelChunk];
 
   // The correlation meter: sums of L R, L L and R R per 10 ms, the last 30 of them.
   static constexpr int kMeterSegments = 30;

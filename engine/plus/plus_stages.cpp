@@ -78,28 +78,43 @@ void Crossover::run(const CrossoverCoefficients& c, const KernelRamp& amount, co
   // b0 (u + 2 u1 + u2) and the allpass a2 u + a1 u1 + u2; the second
   // low-pass is b0 (v + 2 v1 + v2) of v = y / D(z).
   Pd pu1 = load(u1), pu2 = load(u2), pv1 = load(v1), pv2 = load(v2);
-  const bool fixed = amount.elapsed + first >= amount.length && sum.elapsed + first >= sum.length;
-  Pd b = splat(amount.target), s = splat(sum.target);
-  for (int i = 0; i < n; ++i) {
-    if (!fixed) {
-      b = splat(rampAt(amount, first + i));
-      s = splat(rampAt(sum, first + i));
-    }
-    const Pd x = pd(inL[i], inR[i]);
+  // One frame: the allpass w and the fourth-order low-pass z of x.
+  const auto step = [&](Pd x, Pd* w, Pd* z) {
     const Pd u = sub(sub(x, mul(a2, pu2)), mul(a1, pu1));
     const Pd y = mul(b0, add(add(u, add(pu1, pu1)), pu2));
-    const Pd w = add(add(mul(a2, u), mul(a1, pu1)), pu2);
+    *w = add(add(mul(a2, u), mul(a1, pu1)), pu2);
     const Pd v = sub(sub(y, mul(a2, pv2)), mul(a1, pv1));
-    const Pd z = mul(b0, add(add(v, add(pv1, pv1)), pv2));
+    *z = mul(b0, add(add(v, add(pv1, pv1)), pv2));
     pu2 = pu1, pu1 = u, pv2 = pv1, pv1 = v;
-    // The high band w - z, faded in by b; the low band z, towards the mid by s.
-    const Pd kernel = add(mul(b, sub(w, z)), mul(sub(one, b), x));
-    const Pd mid = mul(add(z, pd(lane(z, 1), lane(z, 0))), half);
-    const Pd low = mul(b, add(z, mul(s, sub(mid, z))));
+  };
+  const bool fixed = amount.elapsed + first >= amount.length && sum.elapsed + first >= sum.length;
+  Pd b = splat(amount.target), s = splat(sum.target);
+  const auto out = [&](int i, Pd kernel, Pd low) {
     kernelL[i] = static_cast<float>(lane(kernel, 0));
     kernelR[i] = static_cast<float>(lane(kernel, 1));
     lowL[i] = lane(low, 0);
     lowR[i] = lane(low, 1);
+  };
+  if (fixed && amount.target == 1.0 && sum.target == 0.0) {
+    // Split and kept, the usual case: the high band to the kernel, the low band as it is.
+    for (int i = 0; i < n; ++i) {
+      Pd w, z;
+      step(pd(inL[i], inR[i]), &w, &z);
+      out(i, sub(w, z), z);
+    }
+  } else {
+    for (int i = 0; i < n; ++i) {
+      if (!fixed) {
+        b = splat(rampAt(amount, first + i));
+        s = splat(rampAt(sum, first + i));
+      }
+      const Pd x = pd(inL[i], inR[i]);
+      Pd w, z;
+      step(x, &w, &z);
+      // The high band w - z, faded in by b; the low band z, towards the mid by s.
+      const Pd mid = mul(add(z, pd(lane(z, 1), lane(z, 0))), half);
+      out(i, add(mul(b, sub(w, z)), mul(sub(one, b), x)), mul(b, add(z, mul(s, sub(mid, z)))));
+    }
   }
   store(u1, pu1), store(u2, pu2), store(v1, pv1), store(v2, pv2);
 }
@@ -110,20 +125,59 @@ void Crossover::recover() {
   if (!std::isfinite(total)) reset();
 }
 
-double FractionalDelay::interpolate(double x, double delay) {
-  ring[write] = x;
-  const int mask = kDelayFrames - 1;
-  const int whole = static_cast<int>(delay);
-  const int first = whole > 0 ? whole - 1 : 0;  // nodes first .. first + 3 frames ago
-  const double t = delay - first;
-  const double p0 = ring[(write - first) & mask], p1 = ring[(write - first - 1) & mask];
-  const double p2 = ring[(write - first - 2) & mask], p3 = ring[(write - first - 3) & mask];
-  write = (write + 1) & mask;
-  const double a = t - 1.0, b = t - 2.0, c = t - 3.0;
-  // Lagrange weights for nodes at 0, 1, 2, 3: -abc / 6, tbc / 2, -tac / 2, tab / 6.
-  const double ab = a * b, tc = t * c, sixth = 1.0 / 6.0;
-  const double w0 = (ab * c) * -sixth, w1 = (tc * b) * 0.5, w2 = (tc * a) * -0.5, w3 = (t * ab) * sixth;
-  return ((w0 * p0 + w1 * p1) + w2 * p2) + w3 * p3;
+void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, double* r, const double* m,
+                  const double* frames, double fixedFrames, int n) {
+  constexpr int mask = kDelayRing - 1;
+  constexpr double sixth = 1.0 / 6.0;
+  int now = left.write;  // the two lines move together
+  for (int from = 0; from < n; from += kDelayAhead) {
+    const int count = n - from < kDelayAhead ? n - from : kDelayAhead;
+    double* const ls = l + from;
+    double* const rs = r + from;
+    const double* const ms = m + from;
+    // The far side's delay and its Lagrange weights, frame by frame
+    // independently (f |m| is f m on the left and -f m on the right, exactly;
+    // 0 for a position of 0 or none).
+    double delay[kDelayAhead], w0[kDelayAhead], w1[kDelayAhead], w2[kDelayAhead], w3[kDelayAhead];
+    int first[kDelayAhead];
+    if (frames) {
+      for (int i = 0; i < count; ++i) {
+        const double x = std::fabs(ms[i]);
+        delay[i] = x > 0.0 ? frames[from + i] * x : 0.0;
+      }
+    } else {
+      for (int i = 0; i < count; ++i) {
+        const double x = std::fabs(ms[i]);
+        delay[i] = x > 0.0 ? fixedFrames * x : 0.0;
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      const int whole = static_cast<int>(delay[i]);
+      first[i] = whole > 0 ? whole - 1 : 0;  // nodes first .. first + 3 frames ago
+    }
+    for (int i = 0; i < count; ++i) {
+      const double t = delay[i] - first[i];
+      const double a = t - 1.0, b = t - 2.0, c = t - 3.0;
+      // Lagrange weights for nodes at 0, 1, 2, 3: -abc / 6, tbc / 2, -tac / 2, tab / 6.
+      const double ab = a * b, tc = t * c;
+      w0[i] = (ab * c) * -sixth, w1[i] = (tc * b) * 0.5, w2[i] = (tc * a) * -0.5, w3[i] = (t * ab) * sixth;
+    }
+    // The run stored first: no frame it reaches is read by this run.
+    const int straight = kDelayRing - now < count ? kDelayRing - now : count;
+    for (int i = 0; i < straight; ++i) left.ring[now + i] = ls[i], right.ring[now + i] = rs[i];
+    for (int i = straight; i < count; ++i) left.ring[now + i - kDelayRing] = ls[i], right.ring[now + i - kDelayRing] = rs[i];
+    for (int k = 0; k < 3; ++k) left.ring[kDelayRing + k] = left.ring[k], right.ring[kDelayRing + k] = right.ring[k];
+    for (int i = 0; i < count; ++i) {
+      if (delay[i] == 0.0) continue;  // the Lagrange weights 1, 0, 0, 0: the frame itself
+      const bool toLeft = ms[i] > 0.0;
+      // The nodes 3, 2, 1, 0 frames after the oldest, side by side.
+      const double* nodes = (toLeft ? left.ring : right.ring) + ((now + i - first[i] - 3) & mask);
+      const Pd far = mul(load(nodes), pd(w3[i], w2[i])), near = mul(load(nodes + 2), pd(w1[i], w0[i]));
+      (toLeft ? ls : rs)[i] = ((lane(near, 1) + lane(near, 0)) + lane(far, 1)) + lane(far, 0);
+    }
+    now = (now + count) & mask;
+  }
+  left.write = right.write = now;
 }
 
 // One-pole coefficients 1 / (1 + tau fs), close to 1 - e^(-1 / (tau fs)) and free of exp.

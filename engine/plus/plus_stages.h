@@ -46,29 +46,35 @@ struct Crossover {
 // tan(x) for 0 <= x <= 1.4 rad, from the waveforms' own sine polynomial.
 double ownTan(double x);
 
-// A delay line of up to kDelayFrames frames read at a fractional delay with
+// A delay line of up to kLongestDelay frames read at a fractional delay with
 // four-point Lagrange interpolation: centred on the delay from one frame on,
 // and on frames 0 .. 3 below it, so that no future frame is needed (no
 // latency) and delay 0 gives the frame itself. The value is continuous in
 // the delay, so a moving delay makes no click.
-constexpr int kDelayFrames = 2048;  // a power of two
+constexpr int kDelayFrames = 2048;
 constexpr double kLongestDelay = kDelayFrames - 4;
+// Room for a run of frames stored ahead of their reads beyond the longest delay.
+constexpr int kDelayRing = 4096;  // a power of two
+constexpr int kDelayAhead = 64;   // frames stored at once
+static_assert(kDelayRing >= kDelayFrames + kDelayAhead, "a stored run never reaches a frame still read");
 
+// One channel's line: its last frames and where the next one goes; the
+// first three frames again after the last, so four nodes always lie side by side.
 struct FractionalDelay {
-  double ring[kDelayFrames] = {};
+  double ring[kDelayRing + 3] = {};
   int write = 0;
-  void reset() { *this = FractionalDelay(); }
-  // Stores x and answers the line's value `delay` frames ago (0 .. kLongestDelay).
-  double step(double x, double delay) {
-    if (delay == 0.0) {  // the Lagrange weights 1, 0, 0, 0
-      ring[write] = x;
-      write = (write + 1) & (kDelayFrames - 1);
-      return x;
-    }
-    return interpolate(x, delay);
+  void reset() {  // in place: no copy of the ring on the audio thread's stack
+    for (double& x : ring) x = 0.0;
+    write = 0;
   }
-  double interpolate(double x, double delay);
 };
+
+// Delay panning of frames 0 .. n - 1: both lines store their channel, and the
+// far side of pan position m[i] (left for m > 0, right for m < 0) is delayed
+// by |m| frames[i] (or |m| fixedFrames where frames is null), the near side not
+// at all.
+void delayFarSide(FractionalDelay& left, FractionalDelay& right, double* l, double* r, const double* m,
+                  const double* frames, double fixedFrames, int n);
 
 // Attack detector: the average of |x| over about 1 ms against that over about
 // 50 ms; an attack is the short one passing four times (+12 dB) the long one

@@ -50,6 +50,17 @@ TEST(PlusReadOutText, ShowsEachValueInItsUnit) {
       {ReadOutKind::kSmoothing, 1.0f, 0.0f, "500 ms"},
       {ReadOutKind::kSmoothing, 2.0f, 0.0f, "500 ms"},  // the sound clamps, and so does the text
       {ReadOutKind::kDryWet, 0.25f, 0.0f, "25 %"},
+      {ReadOutKind::kCrossover, 0.0f, 0.0f, "Off"},
+      {ReadOutKind::kCrossover, 0.09f, 0.0f, "Off"},  // 36 Hz, under the crossover's lowest
+      {ReadOutKind::kCrossover, 0.1f, 0.0f, "40 Hz"},  // the float lies just above 0.1
+      {ReadOutKind::kCrossover, 0.3f, 0.0f, "120 Hz"},
+      {ReadOutKind::kCrossover, 1.0f, 0.0f, "400 Hz"},
+      {ReadOutKind::kMaxDelay, 0.0f, 0.0f, "0.10 ms"},
+      {ReadOutKind::kMaxDelay, 5.0f / 9.0f, 0.0f, "0.60 ms"},  // the default
+      {ReadOutKind::kMaxDelay, 1.0f, 0.0f, "1.00 ms"},
+      {ReadOutKind::kHold, 0.0f, 0.0f, "0 ms"},
+      {ReadOutKind::kHold, 0.05f, 0.0f, "3 ms"},  // 2.50000004 ms
+      {ReadOutKind::kHold, 1.0f, 0.0f, "50 ms"},
   };
   for (const auto& c : cases) EXPECT_EQ(shown(c.kind, c.value, c.sync), c.text) << c.value;
 }
@@ -77,6 +88,13 @@ TEST(PlusReadOutText, ReadsTypedValues) {
       {ReadOutKind::kSync, "1/8t", syncChoice(8)},
       {ReadOutKind::kSync, "FREE", 0.0f},
       {ReadOutKind::kSync, "8 bars", 1.0f},
+      {ReadOutKind::kCrossover, "off", 0.0f},
+      {ReadOutKind::kCrossover, "200 Hz", 0.5f},
+      {ReadOutKind::kCrossover, "120", 0.3f},
+      {ReadOutKind::kMaxDelay, "0.55 ms", 0.5f},
+      {ReadOutKind::kMaxDelay, "1", 1.0f},
+      {ReadOutKind::kHold, "25", 0.5f},
+      {ReadOutKind::kHold, "50 ms", 1.0f},
   };
   for (const auto& c : cases) {
     float value = -1.0f;
@@ -103,6 +121,8 @@ TEST(PlusReadOutText, RefusesTextsThatMeanNothing) {
       {ReadOutKind::kRate, "."},           {ReadOutKind::kRate, "2 %"},
       {ReadOutKind::kSync, "1/7"},         {ReadOutKind::kSync, ""},
       {ReadOutKind::kPhase, "90 ms"},      {ReadOutKind::kSmoothing, "-"},
+      {ReadOutKind::kCrossover, "loud"},   {ReadOutKind::kMaxDelay, "0.5 Hz"},
+      {ReadOutKind::kHold, "5 %"},
   };
   for (const auto& c : cases) {
     float value = 0.75f;

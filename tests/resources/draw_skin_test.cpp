@@ -72,7 +72,7 @@ TEST_F(DrawSkin, RedrawsTheCommittedPlusBitmaps) {
   std::sort(drawn.begin(), drawn.end());
   std::sort(committed.begin(), committed.end());
   EXPECT_EQ(drawn, committed);
-  EXPECT_EQ(drawn.size(), 27u);  // nine pieces at three sizes
+  EXPECT_EQ(drawn.size(), 36u);  // twelve pieces at three sizes
   for (const std::string& name : committed)
     EXPECT_TRUE(readFile(plus + "/" + name) == readFile(std::string(ORBIVANE_PLUS_BITMAP_DIR) + "/" + name))
         << name << " differs from the committed one";

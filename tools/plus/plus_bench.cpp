@@ -68,11 +68,11 @@ Setting randomSetting(int n, bool rolling) {
   return s;
 }
 
-// The fresh program with the crossover at 120 Hz and delay panning, beside the
-// amplitude pan (both) or instead of it.
-Setting bassMonoSetting(int panMode) {
+// The fresh program with the crossover at 120 Hz (or off) and a pan mode: the
+// amplitude pan alone, delay panning beside it (both) or instead of it.
+Setting bassMonoSetting(int panMode, bool bass = true) {
   Setting s = programSetting(0, false);
-  s.values[kBassMono] = 0.3f;
+  s.values[kBassMono] = bass ? 0.3f : 0.0f;
   s.values[kPanMode] = valueFromChoice(panMode, kNumPanModes);
   return s;
 }
@@ -209,6 +209,8 @@ int main(int argc, char** argv) {
   Setting gliding = randomSetting(0, false);
   gliding.gliding = true;
   runRow("plus depth gliding, random settings 1", gliding, avx2);
+  runRow("plus fresh, bass mono", bassMonoSetting(kPanAmplitude), avx2);
+  runRow("plus fresh, delay", bassMonoSetting(kPanDelay, false), avx2);
   runRow("plus fresh, bass mono + both", bassMonoSetting(kPanBoth), avx2);
   runRow("plus fresh, bass mono + delay", bassMonoSetting(kPanDelay), avx2);
   for (int p = 0; p < kNumPrograms; ++p)

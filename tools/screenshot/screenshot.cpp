@@ -3,10 +3,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "arguments.h"
@@ -33,6 +35,7 @@ struct Options {
   std::string plugin;                 // a module file; empty: the classic plug-in linked in
   int scale = 0;                      // percent; 0: the size the plug-in opens at
   double seconds = 0.0;               // of silent audio processed before the picture
+  std::vector<std::pair<int, int>> clicks;  // px at 100 %, in this order
   bool list = false;
   bool force = false;                 // replace an existing file that is not a PNG
   bool help = false;
@@ -61,7 +64,7 @@ std::string parseArguments(const std::vector<std::string>& args, Options* option
   std::vector<cli::Argument> split;
   const std::string problem =
       cli::splitArguments(args, {"-h", "--help", "--version", "--list", "--force"},
-                          {"--program", "--set", "--plugin", "--scale", "--run"}, &split);
+                          {"--program", "--set", "--plugin", "--scale", "--run", "--click"}, &split);
   if (!problem.empty()) return problem;
   if (cli::asksForHelp(split)) options->help = true;
   std::vector<std::string> files;
@@ -90,6 +93,12 @@ std::string parseArguments(const std::vector<std::string>& args, Options* option
       if (value.empty() || *end != '\0' || !(seconds >= 0.0 && seconds <= 60.0))
         return "bad --run '" + value + "': seconds from 0 to 60";
       options->seconds = seconds;
+    } else if (argument.option == "--click") {
+      int x = -1, y = -1, used = 0;
+      if (std::sscanf(value.c_str(), "%d,%d%n", &x, &y, &used) != 2 || used != static_cast<int>(value.size()) ||
+          x < 0 || y < 0 || x > 10000 || y > 10000)
+        return "bad --click '" + value + "': expected X,Y in px at 100 %";
+      options->clicks.emplace_back(x, y);
     } else if (argument.option == "--version") {
       options->version = true;
     } else if (argument.option == "--list") {
@@ -133,6 +142,9 @@ std::string usage() {
          "                     value with its unit (2.5 Hz, 90 deg, 40 %, 20 ms) or a\n"
          "                     choice's name (Triangle, 1/8 T) as --list shows them;\n"
          "                     repeatable, applied in order after --program\n"
+         "  --click X,Y        a left click at X,Y (px of the editor at 100 %) before the\n"
+         "                     picture, for a page or a switch of the editor's own;\n"
+         "                     repeatable, in order\n"
          "  --list             print the parameters, with the values --set takes, and the\n"
          "                     programs, after --program and --set; without FILE.png no\n"
          "                     picture is written\n"
@@ -224,6 +236,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // The module is one of ours: its editor is the toolkit's, behind the VST 2 bridge.
   auto* bridge = static_cast<EditorBridge*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
   auto* editor = bridge ? static_cast<AEffGUIEditor*>(bridge->getEditor()) : nullptr;
+  for (const auto& click : options.clicks) {
+    CFrame* frame = editor ? editor->getFrame() : nullptr;
+    if (!frame) break;
+    const int percent = options.scale ? options.scale : 100;
+    const int x = (click.first * percent + 50) / 100, y = (click.second * percent + 50) / 100;
+    frame->onMouseDown(x, y, gui::kLeftButton, 0);
+    frame->onMouseUp(x, y, gui::kLeftButton, 0);
+    plugin->idleEditor();
+  }
   unsigned otherLinks = 0;
   const bool written = editor && editor->getFrame() &&
                        gui::writePng(options.output, editor->getFrame()->pixels(), &error, &otherLinks);

@@ -513,9 +513,13 @@ void write(const std::string& dir, const Font& bold) {
   const std::vector<std::string> laws(std::begin(kPanLawNames), std::end(kPanLawNames));
   const std::vector<std::string> inputs(std::begin(kInputModeNames), std::end(kInputModeNames));
   const std::vector<std::string> sizes(std::begin(kSizeLabels), std::end(kSizeLabels));
+  const std::vector<std::string> pages(std::begin(kPageLabels), std::end(kPageLabels));
+  const std::vector<std::string> bassModes(std::begin(kBassModeNames), std::end(kBassModeNames));
+  const std::vector<std::string> panModes(std::begin(kPanModeNames), std::end(kPanModeNames));
   const char* const names[kNumPieces] = {"lfo_track",      "handle",       "waveform_switch_1",
                                          "waveform_switch_2", "waveform_switch_3", "global_track",
-                                         "pan_law_switch", "input_switch", "size_switch"};
+                                         "pan_law_switch", "input_switch", "size_switch",
+                                         "page_switch",    "bass_mode_switch", "pan_mode_switch"};
   const StripColours output = stripColours(plustheme::kOutputAccent);
   for (int si = 0; si < kNumScales; ++si) {
     const int p = kScalePercent[si];
@@ -527,7 +531,10 @@ void write(const std::string& dir, const Font& bold) {
                                       track(kGlobalTrack, p),
                                       strip(kPanLawSwitch, laws, true, output, bold, p),
                                       strip(kInputSwitch, inputs, false, output, bold, p),
-                                      strip(kSizeSwitch, sizes, false, output, bold, p)};
+                                      strip(kSizeSwitch, sizes, false, output, bold, p),
+                                      strip(kPageSwitch, pages, false, output, bold, p),
+                                      strip(kBassModeSwitch, bassModes, false, output, bold, p),
+                                      strip(kPanModeSwitch, panModes, true, output, bold, p)};
     for (int piece = 0; piece < kNumPieces; ++piece) {
       const std::string name = std::to_string(bitmapId(si, static_cast<Piece>(piece))) + "_" + names[piece] + "_" +
                                std::to_string(p) + ".bmp";
