@@ -79,13 +79,13 @@ tsan_tests() {
 fuzz() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_FUZZ=ON \
     -DORBIVANE_SANITIZE=fuzzer-no-link,address,undefined -DORBIVANE_BENCHMARKS=OFF \
-    -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$root/tests/plugin/coverage_ignore.txt" &&
+    -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$root/tests/vst2/coverage_ignore.txt" &&
     cmake --build "$root/build/fuzz" -j "$jobs" --target dispatcher_fuzzer plus_dispatcher_fuzzer vst3_fuzzer \
       lv2_fuzzer || return 1
   mkdir -p "$root/build/fuzz/corpus" "$root/build/fuzz/plus_corpus" "$root/build/fuzz/vst3_corpus" \
     "$root/build/fuzz/lv2_corpus"
   if "$root/build/fuzz/dispatcher_fuzzer" -max_total_time="${ORBIVANE_FUZZ_SECONDS:-60}" -print_final_stats=1 \
-    "$root/build/fuzz/corpus" "$root/tests/plugin/fuzz_corpus"; then
+    "$root/build/fuzz/corpus" "$root/tests/vst2/fuzz_corpus"; then
     stage_passed=$((stage_passed + 1))
   else
     stage_failed=$((stage_failed + 1))
