@@ -1,0 +1,116 @@
+// The CLAP adapter: one edition's contract::Instance (and its editor) behind
+// the CLAP plug-in struct and the extensions it offers.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "clap/clap_interface.h"
+#include "edition.h"
+#include "instance_link.h"
+
+namespace orbivane_clap {
+
+// An edition as this module offers it, with its descriptor.
+struct ModuleEdition {
+  const contract::Edition* edition;
+  const contract::EditionUi* ui;  // null: no editor
+  clap::PluginDescriptor descriptor;
+};
+
+// The module's editions, in the factory's order.
+const ModuleEdition* moduleEditions(uint32_t* count);
+
+// Parameter ids are the editions' parameter indices: a new parameter is only
+// ever added after the others, so an id never changes meaning.
+class Plugin final : public contract::HostEdits {
+ public:
+  // Null when memory ran out. Calls nothing of the host's.
+  static const clap::Plugin* create(const ModuleEdition& edition, const clap::Host* host);
+
+  // contract::HostEdits, for the editor's gestures (UI thread).
+  void beginEdit(int32_t index) override;
+  void automate(int32_t index, float value) override;
+  void endEdit(int32_t index) override;
+  bool requestSize(int32_t width, int32_t height) override;
+
+  struct Calls;
+
+ private:
+  Plugin(const ModuleEdition& edition, const clap::Host* host);
+  ~Plugin();
+
+  // Plain values (the unit's, a list's choice index) and the normalised ones the instance keeps.
+  double plainOf(int32_t index, double normalised) const;
+  float normalisedOf(int32_t index, double plain) const;
+  bool validId(clap::Id id) const { return id < static_cast<clap::Id>(count_); }
+
+  void applyEvent(const clap::EventHeader* event);
+  clap::ProcessStatus process(const clap::Process* process);
+  contract::Transport transportOf(const clap::EventTransport& event) const;
+  void sendEdits(const clap::OutputEvents* out, uint32_t time);
+  void processPiece(const clap::Process* process, uint32_t from, uint32_t to);
+  bool readAll(const clap::IStream* stream, std::vector<uint8_t>* bytes);
+  bool load(const clap::IStream* stream);
+  bool save(const clap::OStream* stream, contract::StateScope scope);
+  void applyHeard(int32_t index);
+  void loadProgram(int32_t program);
+
+  // The editor: the host's window, the idle timer.
+  bool guiSupported(const char* api, bool floating) const;
+  bool guiCreate(const char* api, bool floating);
+  void guiDestroy();
+  bool guiSetParent(const clap::Window* window);
+
+  const ModuleEdition& edition_;
+  const clap::Host* host_;
+  clap::Plugin plugin_;
+  std::unique_ptr<contract::Instance> instance_;
+  int32_t count_ = 0;
+
+  // Host extensions, found at init (each null where the host has none).
+  const clap::HostParams* hostParams_ = nullptr;
+  const clap::HostState* hostState_ = nullptr;
+  const clap::HostGui* hostGui_ = nullptr;
+  const clap::HostTimerSupport* hostTimers_ = nullptr;
+  const clap::HostThreadCheck* hostThreads_ = nullptr;
+  const clap::HostLog* hostLog_ = nullptr;
+  const clap::HostPresetLoad* hostPresets_ = nullptr;
+
+  double sampleRate_ = 44100.0;
+  bool active_ = false;
+  bool processing_ = false;
+
+  // Modulation: offsets (normalised) the host adds to what is heard, never
+  // stored; written and read on the audio thread only.
+  std::vector<float> modulation_;
+
+  // The block being handed over: the pieces' changes and transport.
+  std::vector<contract::ParameterChange> changes_;
+  contract::Transport transport_;
+  bool hasTransport_ = false;
+  uint32_t transportFrom_ = 0;  // the frame transport_ describes
+  bool wasPlaying_ = false;
+
+  // The editor's gestures on their way to the host's output events: one
+  // writer (the UI thread), one reader (process or flush).
+  struct Edit {
+    uint16_t type;
+    int32_t index;
+    double value;
+  };
+  static constexpr uint32_t kEditSlots = 1024;
+  Edit edits_[kEditSlots];
+  std::atomic<uint32_t> editsWritten_{0}, editsRead_{0};
+  void queueEdit(uint16_t type, int32_t index, double value);
+
+  std::unique_ptr<contract::InstanceLink> link_;
+  std::unique_ptr<contract::Editor> editor_;
+  double guiScale_ = 0.0;
+  bool timerRunning_ = false;
+  clap::Id timer_ = clap::kInvalidId;
+};
+
+}  // namespace orbivane_clap
