@@ -61,6 +61,7 @@ contract::ParameterSpec specOf(int index) {
     default:
       break;
   }
+  if (!(spec.flags & contract::kList)) spec.flags |= contract::kModulatable;
   return spec;
 }
 

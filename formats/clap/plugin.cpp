@@ -122,13 +122,7 @@ struct Plugin::Calls {
     Plugin& self = of(p);
     if (!self.validId(id) || !text || size < 2 || std::isnan(value)) return false;
     const int32_t i = static_cast<int32_t>(id);
-    char full[contract::kTextSize] = {};
-    self.instance_->parameterText(i, self.normalisedOf(i, value), contract::TextForm::kFull, full, sizeof full);
-    const char* unit = self.instance_->parameterSpec(i).unit;
-    if (unit && *unit && !std::strstr(full, unit))
-      std::snprintf(text, size, "%s %s", full, unit);
-    else
-      copyText(full, text, size);
+    self.displayText(i, self.normalisedOf(i, value), text, size);
     return true;
   }
   static bool CLAP_CC textToValue(const clap::Plugin* p, clap::Id id, const char* text, double* value) {
@@ -143,6 +137,27 @@ struct Plugin::Calls {
       if (!u || n <= u + 1 || std::strcmp(text + n - u, unit) != 0 || text[n - u - 1] != ' ') return false;
       std::string bare(text, n - u - 1);
       if (!self.instance_->parameterFromText(i, bare.c_str(), &normalised)) return false;
+    }
+    // A text shows a range of values (the classic's numbers are cut, not
+    // rounded): take the one nearest the parsed value that shows as the text,
+    // so text, value and text again agree.
+    char shown[contract::kTextSize + 32];
+    self.displayText(i, normalised, shown, sizeof shown);
+    if (std::strcmp(shown, text) != 0) {
+      for (float direction : {1.0f, -1.0f}) {
+        float n = normalised;
+        bool found = false;
+        for (int step = 0; step < 64 && !found; ++step) {
+          n = std::nextafter(n, direction * 2.0f);
+          if (!(n >= 0.0f && n <= 1.0f)) break;
+          self.displayText(i, n, shown, sizeof shown);
+          found = std::strcmp(shown, text) == 0;
+        }
+        if (found) {
+          normalised = n;
+          break;
+        }
+      }
     }
     *value = self.plainOf(i, normalised);
     return true;
@@ -414,7 +429,7 @@ Plugin::Plugin(const ModuleEdition& edition, const clap::Host* host)
   if (!instance_) return;
   count_ = instance_->parameterCount();
   try {
-    modulation_.assign(static_cast<size_t>(count_), 0.0f);
+    modulation_.assign(static_cast<size_t>(count_), 0.0);
   } catch (const std::bad_alloc&) {
     instance_.reset();
   }
@@ -442,18 +457,37 @@ float Plugin::normalisedOf(int32_t index, double plain) const {
   return n < 1.0 ? static_cast<float>(n) : 1.0f;
 }
 
+// The full text, a number with its unit after it where it has none of its own.
+void Plugin::displayText(int32_t index, float normalised, char* text, size_t size) const {
+  char full[contract::kTextSize] = {};
+  instance_->parameterText(index, normalised, contract::TextForm::kFull, full, sizeof full);
+  const char* unit = instance_->parameterSpec(index).unit;
+  const bool number = std::strchr("0123456789+-.", full[0]) && full[0];
+  if (number && unit && *unit && !std::strstr(full, unit))
+    std::snprintf(text, size, "%s %s", full, unit);
+  else
+    copyText(full, text, size);
+}
+
 // ---- Processing -------------------------------------------------------------
 
+// The heard value is the stored one plus the host's offset, in plain units;
+// a phase wraps, anything else stops at its range's ends.
 void Plugin::applyHeard(int32_t index) {
   const float base = instance_->parameter(index);
-  const float offset = modulation_[static_cast<size_t>(index)];
-  float heard = base + offset;
-  if (instance_->parameterSpec(index).flags & contract::kPeriodic) {
-    heard -= std::floor(heard);
-  } else {
-    heard = heard > 0.0f ? (heard < 1.0f ? heard : 1.0f) : 0.0f;
+  const double offset = modulation_[static_cast<size_t>(index)];
+  if (offset == 0.0) {
+    instance_->setHeard(index, base);
+    return;
   }
-  instance_->setHeard(index, heard);
+  const contract::ParameterSpec& spec = instance_->parameterSpec(index);
+  const double plain = plainOf(index, base) + offset;
+  double n = spec.plainScale != 0.0 ? (plain - spec.plainOffset) / spec.plainScale : 0.0;
+  if (spec.flags & contract::kPeriodic)
+    n -= std::floor(n);
+  else
+    n = n > 0.0 ? (n < 1.0 ? n : 1.0) : 0.0;
+  instance_->setHeard(index, static_cast<float>(n));
 }
 
 // Value and modulation events outside a block (flush), or at a cut inside one.
@@ -464,16 +498,14 @@ void Plugin::applyEvent(const clap::EventHeader* event) {
     if (!validId(e.param_id) || std::isnan(e.value)) return;
     const int32_t i = static_cast<int32_t>(e.param_id);
     instance_->setParameter(i, normalisedOf(i, e.value));
-    if (modulation_[static_cast<size_t>(i)] != 0.0f) applyHeard(i);
+    if (modulation_[static_cast<size_t>(i)] != 0.0) applyHeard(i);
   } else if (event->type == clap::kEventParamMod && event->size >= sizeof(clap::EventParamMod)) {
     const auto& e = *reinterpret_cast<const clap::EventParamMod*>(event);
     if (!validId(e.param_id) || !std::isfinite(e.amount)) return;
     const int32_t i = static_cast<int32_t>(e.param_id);
     const contract::ParameterSpec& spec = instance_->parameterSpec(i);
     if (!(spec.flags & contract::kModulatable)) return;
-    const double scale = spec.plainScale != 0.0 ? spec.plainScale : 1.0;
-    const double offset = e.amount / scale;
-    modulation_[static_cast<size_t>(i)] = static_cast<float>(offset < -1.0 ? -1.0 : offset > 1.0 ? 1.0 : offset);
+    modulation_[static_cast<size_t>(i)] = e.amount;
     applyHeard(i);
   }
 }
@@ -488,7 +520,7 @@ clap::ProcessStatus Plugin::process(const clap::Process* process) {
 
   // The editor may have set a modulated value: the sound keeps hearing the offset.
   for (int32_t i = 0; i < count_; ++i)
-    if (modulation_[static_cast<size_t>(i)] != 0.0f) applyHeard(i);
+    if (modulation_[static_cast<size_t>(i)] != 0.0) applyHeard(i);
 
   hasTransport_ = process->transport != nullptr;
   if (hasTransport_) transport_ = transportOf(*process->transport);
@@ -509,7 +541,7 @@ clap::ProcessStatus Plugin::process(const clap::Process* process) {
       if (!validId(e.param_id) || std::isnan(e.value)) continue;
       const int32_t i = static_cast<int32_t>(e.param_id);
       // A modulated value is applied at a cut, so the offset stays on it.
-      if (modulation_[static_cast<size_t>(i)] != 0.0f || changes_.size() == kMaxChanges) {
+      if (modulation_[static_cast<size_t>(i)] != 0.0 || changes_.size() == kMaxChanges) {
         processPiece(process, from, at);
         from = at;
         applyEvent(event);

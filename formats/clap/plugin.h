@@ -9,9 +9,18 @@
 
 #include "clap/clap_interface.h"
 #include "edition.h"
+#include "parameter_spec.h"
 #include "instance_link.h"
 
 namespace orbivane_clap {
+
+// The module's editions as its build names them (a generated source).
+struct EditionPair {
+  const contract::Edition* edition;
+  const contract::EditionUi* ui;  // null: no editor
+};
+extern const EditionPair kModuleEditionPairs[];
+extern const uint32_t kModuleEditionPairCount;
 
 // An edition as this module offers it, with its descriptor.
 struct ModuleEdition {
@@ -45,6 +54,7 @@ class Plugin final : public contract::HostEdits {
   // Plain values (the unit's, a list's choice index) and the normalised ones the instance keeps.
   double plainOf(int32_t index, double normalised) const;
   float normalisedOf(int32_t index, double plain) const;
+  void displayText(int32_t index, float normalised, char* text, size_t size) const;
   bool validId(clap::Id id) const { return id < static_cast<clap::Id>(count_); }
 
   void applyEvent(const clap::EventHeader* event);
@@ -83,9 +93,9 @@ class Plugin final : public contract::HostEdits {
   bool active_ = false;
   bool processing_ = false;
 
-  // Modulation: offsets (normalised) the host adds to what is heard, never
+  // Modulation: offsets in plain units the host adds to what is heard, never
   // stored; written and read on the audio thread only.
-  std::vector<float> modulation_;
+  std::vector<double> modulation_;
 
   // The block being handed over: the pieces' changes and transport.
   std::vector<contract::ParameterChange> changes_;

@@ -3,6 +3,8 @@
 // not), the ports, the parameter table with its flags, ranges and texts, the
 // remote-control pages, the factory programs for the host's preset browser,
 // and a thousand instances leaving the heap where it was.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -166,10 +168,10 @@ TEST(ClapModule, ParametersWithTheirFlagsRangesAndTexts) {
         ASSERT_FALSE(text.empty()) << info.name;
         double back = 0.0;
         ASSERT_TRUE(instance->fromText(i, text, &back)) << info.name << ": " << text;
-        EXPECT_EQ(instance->text(i, back), text) << info.name;
+        EXPECT_EQ(instance->text(i, back), text) << id << " " << info.name << " at " << v;
         double again = 0.0;
         ASSERT_TRUE(instance->fromText(i, instance->text(i, back), &again));
-        EXPECT_EQ(again, back) << info.name;
+        EXPECT_EQ(again, back) << id << " " << info.name;
       }
     }
     EXPECT_EQ(names.size(), count) << "names are distinct";
@@ -185,7 +187,7 @@ TEST(ClapModule, ParametersWithTheirFlagsRangesAndTexts) {
   }
   claphost::Host host;
   auto classic = createClap(host);
-  EXPECT_EQ(classic->paramInfo(0).name, std::string("LFO 1 Rate"));
+  EXPECT_EQ(classic->paramInfo(0).name, std::string("Frequency 1"));
 }
 
 TEST(ClapModule, RemoteControlPagesPerLfoAndTheOutputStage) {
@@ -203,7 +205,9 @@ TEST(ClapModule, RemoteControlPagesPerLfoAndTheOutputStage) {
       ASSERT_TRUE(remote->get(instance->plugin(), p, &page));
       EXPECT_EQ(page.page_id, p);
       EXPECT_TRUE(page.page_name[0]);
-      if (p < 3) EXPECT_EQ(std::string(page.page_name), "LFO " + std::to_string(p + 1));
+      if (p < 3) {
+        EXPECT_EQ(std::string(page.page_name), "LFO " + std::to_string(p + 1));
+      }
       for (clap::Id param : page.param_ids) {
         if (param == clap::kInvalidId) continue;
         EXPECT_LT(param, instance->paramCount());
@@ -287,14 +291,14 @@ TEST(ClapModule, FactoryProgramsForTheHostsPresetBrowser) {
     auto load = instance->extension<clap::PluginPresetLoad>(clap::kExtPresetLoad);
     ASSERT_TRUE(load);
     std::vector<uint8_t> before;
-    ASSERT_TRUE(instance->save(&before, clap::kStateForPreset));
+    ASSERT_TRUE(instance->save(&before, clap::kStateForProject));
     ASSERT_TRUE(load->from_location(instance->plugin(), clap::kPresetLocationPlugin, nullptr,
                                     crawl.presets[5].second.c_str()));
     EXPECT_EQ(host.presetsLoaded, std::vector<std::string>{crawl.presets[5].second});
     EXPECT_FALSE(host.paramRescans.empty());
     EXPECT_GE(host.dirtyMarks, 1);
     std::vector<uint8_t> after;
-    ASSERT_TRUE(instance->save(&after, clap::kStateForPreset));
+    ASSERT_TRUE(instance->save(&after, clap::kStateForProject));
     EXPECT_NE(after, before);
     for (const char* key : {"16", "-1", "5x", "", "99999999999"})
       EXPECT_FALSE(load->from_location(instance->plugin(), clap::kPresetLocationPlugin, nullptr, key)) << key;

@@ -138,6 +138,10 @@ TEST_F(ClapTest, ValueEventsAtOffsetsSoundAsTheVst2ModuleCutAtThem) {
     automation.push_back(block);
   }
   scenarios.push_back(automation);
+  for (auto& blocks : scenarios)
+    for (Block& block : blocks)
+      std::stable_sort(block.points.begin(), block.points.end(),
+                       [](const Point& a, const Point& b) { return a.offset < b.offset; });
 
   for (size_t s = 0; s < scenarios.size(); ++s) {
     claphost::Host h;

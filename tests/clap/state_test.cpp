@@ -4,6 +4,8 @@
 // failing streams are refused whole, leaving the instance as it was. The
 // state-context kinds all load what any of them wrote.
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "audio_blocks.h"
