@@ -107,6 +107,9 @@ TEST_P(ClapStateTest, DamagedForeignOrFailingStatesAreRefusedWhole) {
   bad.push_back({"empty", {}});
   for (size_t n : {size_t(1), size_t(4), size_t(8), saved.size() / 2, saved.size() - 1})
     bad.push_back({"cut to " + std::to_string(n) + " bytes", std::vector<uint8_t>(saved.begin(), saved.begin() + n)});
+  std::vector<uint8_t> newer = saved;
+  newer[4] += 1;  // the format's version, after the magic, in both editions
+  bad.push_back({"a newer version", newer});
   std::vector<uint8_t> flipped = saved;
   flipped[0] ^= 0x20;
   bad.push_back({"first byte changed", flipped});
