@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kMaxChanges = 256;        // value changes in one piece; more cut the block
 constexpr size_t kMostStateBytes = 1u << 24;  // a state past this is not ours
-constexpr uint32_t kIdleMs = 33;              // the editor's tick, about 30 a second
+constexpr unsigned kIdleMs = 16;              // the editor's tick, about 60 a second (a host may slow it)
 
 bool same(const char* a, const char* b) { return a && std::strcmp(a, b) == 0; }
 
@@ -216,9 +216,8 @@ struct Plugin::Calls {
   static bool CLAP_CC guiScale(const clap::Plugin* p, double scale) {
     Plugin& self = of(p);
     if (!self.editor_ || !(scale > 0.0) || !(scale < 100.0)) return false;
-    self.guiScale_ = scale;
     if (!self.editor_->setHostScale(scale)) return false;
-    self.editor_->idle();  // the window follows at the next idle: take the new size now
+    if (self.open_) self.editor_->idle();  // the window follows at its next idle: now
     return true;
   }
   static bool CLAP_CC guiSize(const clap::Plugin* p, uint32_t* width, uint32_t* height) {
@@ -249,10 +248,7 @@ struct Plugin::Calls {
   static bool CLAP_CC guiShow(const clap::Plugin* p) { return of(p).editor_ != nullptr; }
   static bool CLAP_CC guiHide(const clap::Plugin* p) { return of(p).editor_ != nullptr; }
 
-  static void CLAP_CC onTimer(const clap::Plugin* p, clap::Id id) {
-    Plugin& self = of(p);
-    if (self.editor_ && self.timerRunning_ && id == self.timer_) self.editor_->idle();
-  }
+  static void CLAP_CC onTimer(const clap::Plugin* p, clap::Id id) { of(p).hostTimer_.fire(id); }
 
   // remote-controls: a page per LFO, then the output stage's, eight at most each.
   static uint32_t CLAP_CC pageCount(const clap::Plugin* p);
@@ -768,11 +764,26 @@ bool Plugin::guiCreate(const char* api, bool floating) {
 
 void Plugin::guiDestroy() {
   if (!editor_) return;
-  if (timerRunning_ && hostTimers_) hostTimers_->unregister_timer(host_, timer_);
-  timerRunning_ = false;
-  editor_->close();
+  idle_.reset();
+  if (open_) editor_->close();
+  open_ = false;
   editor_.reset();
   link_.reset();
+}
+
+bool Plugin::HostTimer::startTimer(unsigned intervalMs, const gui::IdleTimer::Tick* tick) {
+  const clap::HostTimerSupport* timers = plugin_.hostTimers_;
+  if (tick_ || !timers || !timers->register_timer || !timers->register_timer(plugin_.host_, intervalMs, &id_))
+    return false;
+  tick_ = tick;
+  return true;
+}
+
+void Plugin::HostTimer::stopTimer() {
+  if (!tick_) return;
+  plugin_.hostTimers_->unregister_timer(plugin_.host_, id_);
+  tick_ = nullptr;
+  id_ = clap::kInvalidId;
 }
 
 bool Plugin::guiSetParent(const clap::Window* window) {
@@ -786,15 +797,17 @@ bool Plugin::guiSetParent(const clap::Window* window) {
   parent = reinterpret_cast<void*>(static_cast<uintptr_t>(window->x11));
 #endif
   if (!parent || !editor_->open(parent)) return false;
-#ifndef _WIN32
-  if (!timerRunning_) {
-    timerRunning_ = hostTimers_->register_timer(host_, kIdleMs, &timer_);
-    if (!timerRunning_) {
+  open_ = true;
+  if (!idle_) {
+    contract::Editor* editor = editor_.get();
+    idle_ = gui::IdleTimer::start(kIdleMs, [editor] { editor->idle(); }, &hostTimer_);
+    if (!idle_) {
+      // Without its tick the editor would never draw nor answer the mouse.
       editor_->close();
+      open_ = false;
       return false;
     }
   }
-#endif
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clap/clap_interface.h"
+#include "gui/window_backend.h"
 #include "edition.h"
 #include "parameter_spec.h"
 #include "instance_link.h"
@@ -116,11 +117,28 @@ class Plugin final : public contract::HostEdits {
   std::atomic<uint32_t> editsWritten_{0}, editsRead_{0};
   void queueEdit(uint16_t type, int32_t index, double value);
 
+  // The editor's tick on the host's timer-support (X11, where the host's loop
+  // is the only one on its UI thread); Windows ticks on the toolkit's own timer.
+  class HostTimer final : public gui::IdleTimer::HostLoop {
+   public:
+    explicit HostTimer(Plugin& plugin) : plugin_(plugin) {}
+    bool startTimer(unsigned intervalMs, const gui::IdleTimer::Tick* tick) override;
+    void stopTimer() override;
+    void fire(clap::Id id) const {
+      if (tick_ && id == id_) (*tick_)();
+    }
+
+   private:
+    Plugin& plugin_;
+    const gui::IdleTimer::Tick* tick_ = nullptr;
+    clap::Id id_ = clap::kInvalidId;
+  };
+
   std::unique_ptr<contract::InstanceLink> link_;
   std::unique_ptr<contract::Editor> editor_;
-  double guiScale_ = 0.0;
-  bool timerRunning_ = false;
-  clap::Id timer_ = clap::kInvalidId;
+  HostTimer hostTimer_{*this};
+  std::unique_ptr<gui::IdleTimer> idle_;
+  bool open_ = false;
 };
 
 }  // namespace orbivane_clap
