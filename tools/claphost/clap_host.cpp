@@ -67,6 +67,23 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string* error
   return module;
 }
 
+std::unique_ptr<Module> Module::linked(const clap::PluginEntry& entry, std::string* error) {
+  std::unique_ptr<Module> module(new Module());
+  module->path_ = "(linked)";
+  module->entry_ = &entry;
+  if (!entry.init(module->path_.c_str())) {
+    *error = "the linked entry's init failed";
+    return nullptr;
+  }
+  module->initialised_ = true;
+  module->factory_ = static_cast<const clap::PluginFactory*>(entry.get_factory(clap::kPluginFactoryId));
+  if (!module->factory_) {
+    *error = "the linked entry has no plug-in factory";
+    return nullptr;
+  }
+  return module;
+}
+
 Module::~Module() {
   if (initialised_) entry_->deinit();
   if (!handle_) return;

@@ -33,6 +33,8 @@ class Module {
   // no clap_entry, speaks an older version, its init fails or it has no
   // plug-in factory.
   static std::unique_ptr<Module> load(const std::string& path, std::string* error);
+  // A module linked into this program: its entry's init now, nothing loaded.
+  static std::unique_ptr<Module> linked(const clap::PluginEntry& entry, std::string* error);
   ~Module();  // the entry's deinit, then unload
 
   const clap::PluginEntry& entry() const { return *entry_; }
