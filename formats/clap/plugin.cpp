@@ -1,5 +1,6 @@
 #include "plugin.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,7 @@ struct Plugin::Calls {
 
   static bool CLAP_CC activate(const clap::Plugin* p, double rate, uint32_t, uint32_t maxFrames) {
     Plugin& self = of(p);
+    self.expectThread(false, "activate");
     if (self.active_ || !(rate >= 1.0 && rate <= 1e7)) return false;
     self.sampleRate_ = rate;
     const uint32_t most = maxFrames > 0 && maxFrames < 0x7FFFFFFFu ? maxFrames : 0x7FFFFFFFu;
@@ -72,15 +74,22 @@ struct Plugin::Calls {
     return true;
   }
 
-  static void CLAP_CC deactivate(const clap::Plugin* p) { of(p).active_ = false; }
+  static void CLAP_CC deactivate(const clap::Plugin* p) {
+    of(p).expectThread(false, "deactivate");
+    of(p).active_ = false;
+  }
 
   static bool CLAP_CC startProcessing(const clap::Plugin* p) {
     Plugin& self = of(p);
+    self.expectThread(true, "start_processing");
     if (!self.active_) return false;
     self.processing_ = true;
     return true;
   }
-  static void CLAP_CC stopProcessing(const clap::Plugin* p) { of(p).processing_ = false; }
+  static void CLAP_CC stopProcessing(const clap::Plugin* p) {
+    of(p).expectThread(true, "stop_processing");
+    of(p).processing_ = false;
+  }
   static void CLAP_CC reset(const clap::Plugin* p) {
     Plugin& self = of(p);
     self.instance_->reset();
@@ -88,6 +97,7 @@ struct Plugin::Calls {
   }
 
   static clap::ProcessStatus CLAP_CC process(const clap::Plugin* p, const clap::Process* process) {
+    of(p).expectThread(true, "process");
     return of(p).process(process);
   }
 
@@ -453,6 +463,19 @@ float Plugin::normalisedOf(int32_t index, double plain) const {
   return n < 1.0 ? static_cast<float>(n) : 1.0f;
 }
 
+void Plugin::expectThread(bool audio, const char* call) const {
+#ifndef NDEBUG
+  if (!hostThreads_) return;
+  const bool right = audio ? !hostThreads_->is_audio_thread || hostThreads_->is_audio_thread(host_)
+                           : !hostThreads_->is_main_thread || hostThreads_->is_main_thread(host_);
+  if (!right && hostLog_ && hostLog_->log) hostLog_->log(host_, clap::kLogHostMisbehaving, call);
+  assert(right && "a CLAP call on the wrong thread");
+#else
+  (void)audio;
+  (void)call;
+#endif
+}
+
 // The full text, a number with its unit after it where it has none of its own.
 void Plugin::displayText(int32_t index, float normalised, char* text, size_t size) const {
   char full[contract::kTextSize] = {};
@@ -697,6 +720,7 @@ bool Plugin::readAll(const clap::IStream* stream, std::vector<uint8_t>* bytes) {
 }
 
 bool Plugin::load(const clap::IStream* stream) {
+  expectThread(false, "state load");
   std::vector<uint8_t> bytes;
   try {
     if (!readAll(stream, &bytes) || bytes.empty()) return false;
@@ -712,6 +736,7 @@ bool Plugin::load(const clap::IStream* stream) {
 }
 
 bool Plugin::save(const clap::OStream* stream, contract::StateScope scope) {
+  expectThread(false, "state save");
   if (!stream || !stream->write) return false;
   std::vector<uint8_t> bytes;
   try {
@@ -748,6 +773,7 @@ bool Plugin::guiSupported(const char* api, bool floating) const {
 }
 
 bool Plugin::guiCreate(const char* api, bool floating) {
+  expectThread(false, "gui create");
   if (editor_ || !guiSupported(api, floating)) return false;
   try {
     link_.reset(new contract::InstanceLink(*instance_, *this));
@@ -787,6 +813,7 @@ void Plugin::HostTimer::stopTimer() {
 }
 
 bool Plugin::guiSetParent(const clap::Window* window) {
+  expectThread(false, "gui set_parent");
   if (!editor_ || !window) return false;
   void* parent = nullptr;
 #ifdef _WIN32

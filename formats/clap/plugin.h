@@ -56,6 +56,9 @@ class Plugin final : public contract::HostEdits {
   double plainOf(int32_t index, double normalised) const;
   float normalisedOf(int32_t index, double plain) const;
   void displayText(int32_t index, float normalised, char* text, size_t size) const;
+  // Debug builds assert, through the host's thread-check, that a call comes
+  // on the thread the format names for it; release builds check nothing.
+  void expectThread(bool audio, const char* call) const;
   bool validId(clap::Id id) const { return id < static_cast<clap::Id>(count_); }
 
   void applyEvent(const clap::EventHeader* event);
