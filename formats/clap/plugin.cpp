@@ -125,7 +125,10 @@ struct Plugin::Calls {
     Plugin& self = of(p);
     if (!self.validId(id) || !value) return false;
     const int32_t i = static_cast<int32_t>(id);
-    *value = self.plainOf(i, self.instance_->parameter(i));
+    // An edition may keep a value beyond 0..1 (a VST 2 host stored it, a state
+    // held it): a CLAP host is given the nearest end of the range.
+    const float n = self.instance_->parameter(i);
+    *value = self.plainOf(i, n > 0.0f ? (n < 1.0f ? n : 1.0f) : 0.0f);
     return true;
   }
   static bool CLAP_CC valueToText(const clap::Plugin* p, clap::Id id, double value, char* text, uint32_t size) {

@@ -9,6 +9,7 @@
 #include "clap_fuzz_session.h"
 
 #include <cfloat>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -257,17 +258,22 @@ bool runClapSession(const claphost::Module& module, const uint8_t* data, size_t 
     }
   }
   // Every value in its range, the state restoring in a fresh instance.
+  const auto broken = [](const char* what, clap::Id i) {
+    std::fprintf(stderr, "clap session: %s (parameter %u)\n", what, static_cast<unsigned>(i));
+    return false;
+  };
   for (clap::Id i = 0; i < s.instance->paramCount(); ++i) {
     const clap::ParamInfo info = s.instance->paramInfo(i);
     const double v = s.instance->value(i);
-    if (!(v >= info.min_value && v <= info.max_value)) return false;
+    if (!(v >= info.min_value && v <= info.max_value)) return broken("a value outside its range", i);
   }
   std::vector<uint8_t> saved;
-  if (!s.instance->save(&saved)) return false;
+  if (!s.instance->save(&saved)) return broken("no state saved", 0);
   claphost::Host freshHost;
   auto fresh = claphost::Instance::create(module, id, freshHost, &error);
-  if (!fresh || !fresh->load(saved, 0, 3)) return false;
+  if (!fresh || !fresh->load(saved, 0, 3)) return broken("the saved state refused", 0);
   for (clap::Id i = 0; i < s.instance->paramCount(); ++i)
-    if (fresh->value(i) != s.instance->value(i)) return false;
-  return s.host.threadFaults.empty();
+    if (fresh->value(i) != s.instance->value(i)) return broken("a value the state did not bring back", i);
+  if (!s.host.threadFaults.empty()) return broken(s.host.threadFaults.front().c_str(), 0);
+  return true;
 }

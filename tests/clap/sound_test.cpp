@@ -320,6 +320,7 @@ TEST_F(ClapTest, EventsAHostShouldNotSendHarmNothing) {
   // No output buffers: refused, nothing written.
   clap::Process none{};
   none.frames_count = 64;
+  claphost::Host::AudioScope audio;  // the call a host makes on its audio thread
   EXPECT_EQ(instance->plugin()->process(instance->plugin(), &none), clap::kProcessError);
 }
 
