@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "orbivane_version.h"
+#include "identity.h"
 #include "plugin.h"
 
 namespace orbivane_vst3 {
@@ -12,7 +12,6 @@ using namespace v3;
 
 namespace {
 
-constexpr const char* kVendor = "harvelt";
 constexpr const char* kInterfaceVersion = "VST 3.7.14";
 
 class Factory final : public IPluginFactory3 {
@@ -43,7 +42,7 @@ class Factory final : public IPluginFactory3 {
   tresult V3_API getFactoryInfo(PFactoryInfo* info) override {
     if (!info) return kInvalidArgument;
     std::memset(info, 0, sizeof *info);
-    copyToField(kVendor, info->vendor, sizeof info->vendor);
+    copyToField(contract::kVendor, info->vendor, sizeof info->vendor);
     info->flags = kUnicode;
     return kResultOk;
   }
@@ -55,8 +54,8 @@ class Factory final : public IPluginFactory3 {
     if (!describe(index, info)) return kInvalidArgument;
     info->classFlags = 0;  // one object is processor and controller: not distributable
     copyToField(edition_.subCategories, info->subCategories, sizeof info->subCategories);
-    copyToField(kVendor, info->vendor, sizeof info->vendor);
-    copyToField(kOrbivaneVersionString, info->version, sizeof info->version);
+    copyToField(contract::kVendor, info->vendor, sizeof info->vendor);
+    copyToField(contract::kVersionString, info->version, sizeof info->version);
     copyToField(kInterfaceVersion, info->sdkVersion, sizeof info->sdkVersion);
     return kResultOk;
   }
@@ -64,8 +63,8 @@ class Factory final : public IPluginFactory3 {
     if (!describe(index, info)) return kInvalidArgument;
     copyToUtf16(edition_.className, info->name, 64);
     copyToField(edition_.subCategories, info->subCategories, sizeof info->subCategories);
-    copyToUtf16(kVendor, info->vendor, 64);
-    copyToUtf16(kOrbivaneVersionString, info->version, 64);
+    copyToUtf16(contract::kVendor, info->vendor, 64);
+    copyToUtf16(contract::kVersionString, info->version, 64);
     copyToUtf16(kInterfaceVersion, info->sdkVersion, 64);
     return kResultOk;
   }
