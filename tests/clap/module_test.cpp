@@ -354,3 +354,38 @@ TEST(ClapModule, TheModuleLoadsAndUnloadsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's UI scale picks the Plus editor's nearest size; the classic has one size.
+TEST(ClapModule, SetScaleTakesThePlusEditorsNearestSize) {
+  struct Case {
+    const char* id;
+    double scale;
+    bool taken;
+    uint32_t width, height;  // px after it
+  };
+  const Case cases[] = {
+      {kPlusId, 1.0, true, 760, 420},  {kPlusId, 1.5, true, 1140, 630}, {kPlusId, 2.0, true, 1520, 840},
+      {kPlusId, 1.3, true, 1140, 630}, {kPlusId, 4.0, true, 1520, 840}, {kClassicId, 2.0, false, 695, 249},
+  };
+  for (const Case& c : cases) {
+    claphost::Host host;
+    auto instance = createClap(host, c.id);
+    ASSERT_TRUE(instance);
+    auto gui = instance->extension<clap::PluginGui>(clap::kExtGui);
+    const clap::Plugin* p = instance->plugin();
+    EXPECT_FALSE(gui->set_scale(p, c.scale)) << "before create";
+    ASSERT_TRUE(gui->create(p, claphost::kNativeApi, false));
+    EXPECT_EQ(gui->set_scale(p, c.scale), c.taken) << c.id << " at " << c.scale;
+    EXPECT_FALSE(gui->set_scale(p, 0.0));
+    EXPECT_FALSE(gui->set_scale(p, NAN));
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(gui->get_size(p, &w, &h));
+    EXPECT_EQ(w, c.width) << c.id << " at " << c.scale;
+    EXPECT_EQ(h, c.height) << c.id << " at " << c.scale;
+    gui->destroy(p);
+  }
+}
+
+}  // namespace
