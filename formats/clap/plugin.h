@@ -98,7 +98,7 @@ class Plugin final : public contract::HostEdits {
   bool processing_ = false;
 
   // Modulation: offsets in plain units the host adds to what is heard, never
-  // stored; written and read on the audio thread only.
+  // stored; used where events are applied: process, or flush (never both at once).
   std::vector<double> modulation_;
 
   // The block being handed over: the pieces' changes and transport.
