@@ -47,6 +47,9 @@ struct Plugin::Calls {
     self.hostState_ = hostExtension<clap::HostState>(host, clap::kExtState);
     self.hostGui_ = hostExtension<clap::HostGui>(host, clap::kExtGui);
     self.hostTimers_ = hostExtension<clap::HostTimerSupport>(host, clap::kExtTimerSupport);
+#ifndef _WIN32
+    self.hostFds_ = hostExtension<clap::HostPosixFdSupport>(host, clap::kExtPosixFdSupport);
+#endif
     self.hostThreads_ = hostExtension<clap::HostThreadCheck>(host, clap::kExtThreadCheck);
     self.hostLog_ = hostExtension<clap::HostLog>(host, clap::kExtLog);
     self.hostPresets_ = hostExtension<clap::HostPresetLoad>(host, clap::kExtPresetLoad);
@@ -262,6 +265,11 @@ struct Plugin::Calls {
   static bool CLAP_CC guiHide(const clap::Plugin* p) { return of(p).editor_ != nullptr; }
 
   static void CLAP_CC onTimer(const clap::Plugin* p, clap::Id id) { of(p).hostTimer_.fire(id); }
+  // The editor's connection has events: the idle reads them all.
+  static void CLAP_CC onFd(const clap::Plugin* p, int fd, uint32_t) {
+    Plugin& self = of(p);
+    if (self.editor_ && self.open_ && fd >= 0 && fd == self.watchedFd_) self.editor_->idle();
+  }
 
   // remote-controls: a page per LFO, then the output stage's, eight at most each.
   static uint32_t CLAP_CC pageCount(const clap::Plugin* p);
@@ -302,6 +310,7 @@ const clap::PluginGui kGui = {&Plugin::Calls::guiSupported, &Plugin::Calls::guiP
                               &Plugin::Calls::guiSetSize,   &Plugin::Calls::guiParent,    &Plugin::Calls::guiTransient,
                               &Plugin::Calls::guiTitle,     &Plugin::Calls::guiShow,      &Plugin::Calls::guiHide};
 const clap::PluginTimerSupport kTimer = {&Plugin::Calls::onTimer};
+const clap::PluginPosixFdSupport kFd = {&Plugin::Calls::onFd};
 const clap::PluginRemoteControls kRemoteControls = {&Plugin::Calls::pageCount, &Plugin::Calls::pageGet};
 const clap::PluginPresetLoad kPresetLoad = {&Plugin::Calls::presetLoad};
 
@@ -321,6 +330,9 @@ const void* CLAP_CC Plugin::Calls::extension(const clap::Plugin* p, const char* 
   if (of(p).edition_.ui) {
     if (same(id, clap::kExtGui)) return &kGui;
     if (same(id, clap::kExtTimerSupport)) return &kTimer;
+#ifndef _WIN32
+    if (same(id, clap::kExtPosixFdSupport)) return &kFd;
+#endif
   }
   return nullptr;
 }
@@ -793,6 +805,7 @@ bool Plugin::guiCreate(const char* api, bool floating) {
 
 void Plugin::guiDestroy() {
   if (!editor_) return;
+  watchEditorFd(false);
   idle_.reset();
   if (open_) editor_->close();
   open_ = false;
@@ -838,7 +851,19 @@ bool Plugin::guiSetParent(const clap::Window* window) {
       return false;
     }
   }
+  watchEditorFd(true);
   return true;
+}
+
+// Where the host watches file descriptors, the editor's X11 events are read
+// as they come, not only at the next tick; for reading only (a connection is
+// almost always writable, which would wake the host for ever).
+void Plugin::watchEditorFd(bool watch) {
+  if (watchedFd_ >= 0 && hostFds_ && hostFds_->unregister_fd) hostFds_->unregister_fd(host_, watchedFd_);
+  watchedFd_ = -1;
+  if (!watch || !editor_ || !hostFds_ || !hostFds_->register_fd || !hostFds_->unregister_fd) return;
+  const int fd = editor_->eventFd();
+  if (fd >= 0 && hostFds_->register_fd(host_, fd, clap::kFdRead)) watchedFd_ = fd;
 }
 
 }  // namespace orbivane_clap

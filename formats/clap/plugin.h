@@ -77,6 +77,7 @@ class Plugin final : public contract::HostEdits {
   bool guiCreate(const char* api, bool floating);
   void guiDestroy();
   bool guiSetParent(const clap::Window* window);
+  void watchEditorFd(bool watch);
 
   const ModuleEdition& edition_;
   const clap::Host* host_;
@@ -89,6 +90,7 @@ class Plugin final : public contract::HostEdits {
   const clap::HostState* hostState_ = nullptr;
   const clap::HostGui* hostGui_ = nullptr;
   const clap::HostTimerSupport* hostTimers_ = nullptr;
+  const clap::HostPosixFdSupport* hostFds_ = nullptr;
   const clap::HostThreadCheck* hostThreads_ = nullptr;
   const clap::HostLog* hostLog_ = nullptr;
   const clap::HostPresetLoad* hostPresets_ = nullptr;
@@ -142,6 +144,7 @@ class Plugin final : public contract::HostEdits {
   HostTimer hostTimer_{*this};
   std::unique_ptr<gui::IdleTimer> idle_;
   bool open_ = false;
+  int watchedFd_ = -1;  // the editor's connection, registered with the host's posix-fd-support
 };
 
 }  // namespace orbivane_clap

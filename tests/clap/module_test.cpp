@@ -80,9 +80,16 @@ TEST(ClapModule, TheExtensionsEachEditionOffers) {
                            clap::kExtStateContext, clap::kExtLatency,     clap::kExtTail,
                            clap::kExtRender,     clap::kExtRemoteControls, clap::kExtRemoteControlsCompat,
                            clap::kExtPresetLoad, clap::kExtPresetLoadCompat, clap::kExtGui,
-                           clap::kExtTimerSupport};
+                           clap::kExtTimerSupport,
+#ifndef _WIN32
+                           clap::kExtPosixFdSupport,  // for the editor's X11 connection
+#endif
+  };
   const char* absent[] = {clap::kExtNotePorts, "clap.audio-ports-config", "clap.params ", "clap.voice-info",
-                          clap::kExtPosixFdSupport, ""};
+#ifdef _WIN32
+                          clap::kExtPosixFdSupport,
+#endif
+                          ""};
   for (const char* id : {kClassicId, kPlusId}) {
     claphost::Host host;
     auto instance = createClap(host, id);

@@ -168,14 +168,20 @@ TEST_P(EditorPixels, EveryFormShowsTheVst2EditorsPixels) {
     ASSERT_TRUE(gui->set_parent(p, &parent));
     ASSERT_TRUE(gui->show(p));
 #ifndef _WIN32
-    // The tick runs on the host's timer.
+    // The tick runs on the host's timer; the X11 connection is watched for reading only.
     ASSERT_EQ(host.timers.size(), 1u);
+    ASSERT_EQ(host.fds.size(), 1u);
+    EXPECT_EQ(host.fds[0].second, uint32_t{clap::kFdRead});
 #endif
-    const std::vector<uint32_t> shown = shownBelow(0, vst2, [&] { host.runTimers(); });
+    const std::vector<uint32_t> shown = shownBelow(0, vst2, [&] {
+      host.runFds();
+      host.runTimers();
+    });
     EXPECT_EQ(realwindow::describeDifference(vst2, shown, width), "");
     EXPECT_TRUE(gui->hide(p));
     gui->destroy(p);
     EXPECT_TRUE(host.timers.empty());
+    EXPECT_TRUE(host.fds.empty());
     window->pump(30, {});
     EXPECT_EQ(window->childCount(), 0);
     EXPECT_TRUE(host.threadFaults.empty());
