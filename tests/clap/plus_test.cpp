@@ -162,6 +162,50 @@ TEST_F(ClapPlusTest, RendersAsTheVst2ModuleOnATimelineWithATempoChangeAndALoop) 
   EXPECT_GE(transportEvents_, 3);
 }
 
+// A modulation of Depth glides in and, ended, glides back out as any change
+// of it does: the VST 2 module given base + offset and then the base again.
+TEST_F(ClapPlusTest, AModulationGlidesInAndOutAsAChangeDoes) {
+  const clap::Id depth = 16, lfo = 1, smoothing = 19;
+  claphost::EventList base;
+  base.value(0, depth, plain(depth, 0.5f));
+  base.value(0, lfo, plain(lfo, 1.0f));
+  base.value(0, smoothing, plain(smoothing, 0.25f));  // changes glide over 125 ms
+  instance->flush(base);
+  plugin->setParameter(depth, 0.5f);
+  plugin->setParameter(lfo, 1.0f);
+  plugin->setParameter(smoothing, 0.25f);
+  const clap::ParamInfo info = instance->paramInfo(depth);
+  const double range = info.max_value - info.min_value;
+  claphost::EventList events;
+  events.mod(100, depth, 0.25 * range);
+  events.mod(1500, depth, 0.0);
+  constexpr uint32_t kFrames = 4096;
+  std::vector<float> inL(kFrames), inR(kFrames), outL(kFrames), outR(kFrames), wantL(kFrames), wantR(kFrames);
+  audio::Noise noise(12);
+  for (uint32_t i = 0; i < kFrames; ++i) {
+    inL[i] = noise.sample();
+    inR[i] = noise.sample();
+  }
+  const float* in[2] = {inL.data(), inR.data()};
+  float* out[2] = {outL.data(), outR.data()};
+  ASSERT_EQ(instance->process(in, out, kFrames, &events), clap::kProcessContinue);
+  const struct {
+    uint32_t from, to;
+    float depth;
+  } pieces[] = {{0, 100, 0.5f}, {100, 1500, 0.75f}, {1500, kFrames, 0.5f}};
+  for (const auto& p : pieces) {
+    plugin->setParameter(depth, p.depth);
+    float* i2[2] = {inL.data() + p.from, inR.data() + p.from};
+    float* o2[2] = {wantL.data() + p.from, wantR.data() + p.from};
+    plugin->processReplacing(i2, o2, static_cast<VstInt32>(p.to - p.from));
+  }
+  for (uint32_t i = 0; i < kFrames; ++i) {
+    ASSERT_EQ(audio::bitsOf(outL[i]), audio::bitsOf(wantL[i])) << i;
+    ASSERT_EQ(audio::bitsOf(outR[i]), audio::bitsOf(wantR[i])) << i;
+  }
+  EXPECT_EQ(instance->value(depth), plain(depth, 0.5f));
+}
+
 TEST_F(ClapPlusTest, NoTransportOrPoisonedFieldsHarmNothing) {
   std::vector<float> l(512, 0.5f), r(512, -0.5f);
   float* io[2] = {l.data(), r.data()};
