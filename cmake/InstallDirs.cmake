@@ -8,6 +8,7 @@ if(WIN32)
   set(ORBIVANE_VST_DIR "VST2" CACHE PATH "Where the VST 2 modules are installed")
   set(ORBIVANE_VST3_DIR "VST3" CACHE PATH "Where the VST3 bundles are installed")
   set(ORBIVANE_LV2_DIR "LV2" CACHE PATH "Where the LV2 bundles are installed")
+  set(ORBIVANE_CLAP_DIR "CLAP" CACHE PATH "Where the CLAP module is installed")
   set(ORBIVANE_DOC_DIR "." CACHE PATH "Where the licences and the read-me are installed")
 else()
   # Hosts scan ~/.vst, ~/.vst3 and ~/.lv2; with a prefix of one's own (the
@@ -31,6 +32,8 @@ else()
     unset(ORBIVANE_LV2_DIR CACHE)
   endif()
   set(ORBIVANE_LV2_DIR "lib/lv2" CACHE PATH "Where the LV2 bundles are installed, under the prefix")
+  # The CLAP module likewise: /usr/local/lib/clap as root, ~/.clap for anyone else.
+  set(ORBIVANE_CLAP_DIR "lib/clap" CACHE PATH "Where the CLAP module is installed, under the prefix")
   set(ORBIVANE_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/orbivane" CACHE PATH
       "Where the copyright file and the changelog are installed")
 endif()

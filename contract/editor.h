@@ -51,6 +51,10 @@ class Editor {
   // The host's UI scale (1 for 100 %): an editor with sizes takes its nearest
   // and answers true; the window follows at the next idle.
   virtual bool setHostScale(double) { return false; }
+  // While open: the file descriptor of the window system's connection whose
+  // events the next idle reads (an X11 display's), for a host that calls
+  // idle when it is readable; -1 where there is none.
+  virtual int32_t eventFd() { return -1; }
 };
 
 }  // namespace contract

@@ -34,6 +34,10 @@ class Instance {
   virtual void parameterText(int32_t index, float value, TextForm form, char* text, size_t size) const = 0;
   // A value text in the parameter's units or a choice's name; false when it names no value.
   virtual bool parameterFromText(int32_t index, const char* text, float* value) const = 0;
+  // What the sound hears of a parameter in place of its value (a host's
+  // modulation), until the next setParameter of it: nothing is stored, no
+  // program changes, parameter() still answers the value, no editor is told.
+  virtual void setHeard(int32_t index, float value) = 0;
 
   // The mailbox: true once for each index set since the last call for it.
   // An editor polls it on its idle tick, so no call waits on an editor.

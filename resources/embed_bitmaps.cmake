@@ -19,26 +19,23 @@ foreach(path ${BITMAPS})
 endforeach()
 
 file(WRITE ${OUTPUT}.part "// Generated from resources/bitmaps by embed_bitmaps.cmake.
-#include \"embedded_bitmaps.h\"
+#include \"gui/module_resources.h\"
 
-namespace resources {
 namespace {
 
 ${arrays}const gui::EmbeddedResource kBitmaps[] = {
 ${rows}};
 
-// Linked into a module or program as an object, the table hands itself to
-// the toolkit as that module starts.
-const bool kRegistered = (gui::setEmbeddedBitmaps(&findEmbeddedBitmap), true);
-
-}  // namespace
-
-const gui::EmbeddedResource* findEmbeddedBitmap(int id) {
+const gui::EmbeddedResource* findBitmap(int id) {
   for (const gui::EmbeddedResource& bitmap : kBitmaps)
     if (bitmap.id == id) return &bitmap;
   return nullptr;
 }
 
-}  // namespace resources
+// Linked into a module or program as an object, the table hands itself to
+// the toolkit as that module starts (beside any other skin's).
+const bool kRegistered = (gui::addEmbeddedBitmaps(&findBitmap), true);
+
+}  // namespace
 ")
 file(RENAME ${OUTPUT}.part ${OUTPUT})

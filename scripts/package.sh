@@ -68,11 +68,12 @@ forms=()
 [ -d "$deb_root/usr/lib/vst" ] && forms+=("VST 2")
 [ -d "$deb_root/usr/lib/lv2" ] && forms+=("LV2")
 [ -d "$deb_root/usr/lib/vst3" ] && forms+=("VST3")
-case ${#forms[@]} in
-  1) form_list=${forms[0]} ;;
-  2) form_list="${forms[0]} and ${forms[1]}" ;;
-  *) form_list="${forms[0]}, ${forms[1]} and ${forms[2]}" ;;
-esac
+[ -d "$deb_root/usr/lib/clap" ] && forms+=("CLAP")
+# "A", "A and B", "A, B and C", ...
+form_list=${forms[0]}
+for ((f = 1; f < ${#forms[@]}; f++)); do
+  if ((f == ${#forms[@]} - 1)); then form_list+=" and ${forms[f]}"; else form_list+=", ${forms[f]}"; fi
+done
 
 # Runtime dependencies from the binaries themselves; dpkg-shlibdeps wants a
 # source package around it.

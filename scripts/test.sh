@@ -73,7 +73,7 @@ tsan_tests() {
 }
 
 # The dispatcher fuzzers (the classic module, and Plus with chunk input), the
-# VST3 and the LV2 fuzzers (clang's libFuzzer), each for a bounded time,
+# VST3, CLAP and LV2 fuzzers (clang's libFuzzer), each for a bounded time,
 # starting from its corpus in the repo; new inputs stay in the build folder. A
 # crash or a sanitizer report fails it.
 fuzz() {
@@ -81,9 +81,9 @@ fuzz() {
     -DORBIVANE_SANITIZE=fuzzer-no-link,address,undefined -DORBIVANE_BENCHMARKS=OFF \
     -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$root/tests/vst2/coverage_ignore.txt" &&
     cmake --build "$root/build/fuzz" -j "$jobs" --target dispatcher_fuzzer plus_dispatcher_fuzzer vst3_fuzzer \
-      lv2_fuzzer || return 1
+      lv2_fuzzer clap_fuzzer || return 1
   mkdir -p "$root/build/fuzz/corpus" "$root/build/fuzz/plus_corpus" "$root/build/fuzz/vst3_corpus" \
-    "$root/build/fuzz/lv2_corpus"
+    "$root/build/fuzz/lv2_corpus" "$root/build/fuzz/clap_corpus"
   if "$root/build/fuzz/dispatcher_fuzzer" -max_total_time="${ORBIVANE_FUZZ_SECONDS:-60}" -print_final_stats=1 \
     "$root/build/fuzz/corpus" "$root/tests/vst2/fuzz_corpus"; then
     stage_passed=$((stage_passed + 1))
@@ -98,6 +98,13 @@ fuzz() {
   fi
   if "$root/build/fuzz/vst3_fuzzer" -max_total_time="${ORBIVANE_VST3_FUZZ_SECONDS:-30}" -max_len=600 \
     -print_final_stats=1 "$root/build/fuzz/vst3_corpus" "$root/tests/vst3/fuzz_corpus"; then
+    stage_passed=$((stage_passed + 1))
+  else
+    stage_failed=$((stage_failed + 1))
+  fi
+  # The CLAP module: both editions, events, transport, state streams, programs, the editor.
+  if "$root/build/fuzz/clap_fuzzer" -max_total_time="${ORBIVANE_CLAP_FUZZ_SECONDS:-30}" -max_len=800 \
+    -print_final_stats=1 "$root/build/fuzz/clap_corpus" "$root/tests/clap/fuzz_corpus"; then
     stage_passed=$((stage_passed + 1))
   else
     stage_failed=$((stage_failed + 1))

@@ -39,6 +39,8 @@ constexpr contract::ParameterSpec specOf(int index) {
       spec.comment = "The mix of the input (0) and the panned signal (1).";
       break;
   }
+  // Every continuous value may be offset by a host's modulation.
+  if (!(spec.flags & contract::kList)) spec.flags |= contract::kModulatable;
   return spec;
 }
 

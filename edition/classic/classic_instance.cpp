@@ -47,7 +47,12 @@ void ClassicInstance::setParameter(int32_t index, float value) {
   if (!isParameter(index)) return;
   programs_[program()].values[index].store(value, std::memory_order_relaxed);
   current_[index].store(value, std::memory_order_relaxed);
+  heard_[index].store(value, std::memory_order_relaxed);
   changed_.post(index);
+}
+
+void ClassicInstance::setHeard(int32_t index, float value) {
+  if (isParameter(index)) heard_[index].store(value, std::memory_order_relaxed);
 }
 
 bool ClassicInstance::takeChanged(int32_t index) {
@@ -144,7 +149,7 @@ void ClassicInstance::process(const contract::ProcessBlock& block) {
       block, static_cast<double>(sampleRate_.load(std::memory_order_relaxed)),
       [this](const contract::ParameterChange& c) { setParameter(c.index, c.value); },
       [this](const contract::ProcessBlock& piece) {
-        processEffectBlock(current_, {piece.in[0], piece.in[1], piece.out[0], piece.out[1], piece.frames,
+        processEffectBlock(heard_, {piece.in[0], piece.in[1], piece.out[0], piece.out[1], piece.frames,
                                       piece.replacing, &sampleCounter_, &sampleRate_, nullptr});
       });
 }

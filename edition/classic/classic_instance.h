@@ -20,6 +20,7 @@ class ClassicInstance final : public contract::Instance {
   void setParameter(int32_t index, float value) override;
   void parameterText(int32_t index, float value, contract::TextForm form, char* text, size_t size) const override;
   bool parameterFromText(int32_t index, const char* text, float* value) const override;
+  void setHeard(int32_t index, float value) override;
   bool takeChanged(int32_t index) override;
 
   int32_t programCount() const override { return kNumPrograms; }
@@ -49,6 +50,7 @@ class ClassicInstance final : public contract::Instance {
   // Values are relaxed atomics: hosts set them from any thread, the sound
   // reads the rate and Dry/Wet per frame. Names change on the host's main thread.
   ClassicValues current_;
+  ClassicValues heard_;  // what the sound reads: the values, or a host's modulation of them
   std::atomic<float> sampleRate_{44100.0f};  // Hz, the rate the LFOs use
   int32_t sampleCounter_ = 0;                // samples processed; the LFOs' time base
   Program programs_[kNumPrograms];

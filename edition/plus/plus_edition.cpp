@@ -59,6 +59,7 @@ contract::ParameterSpec specOf(int index) {
     default:
       break;
   }
+  if (!(spec.flags & contract::kList)) spec.flags |= contract::kModulatable;
   return spec;
 }
 

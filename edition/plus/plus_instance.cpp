@@ -34,8 +34,10 @@ PlusTimeline timelineOf(const contract::Transport& t) {
 
 PlusInstance::PlusInstance() {
   for (int p = 0; p < kNumPrograms; ++p) takeProgram(p, factoryProgram(p));
-  for (int i = 0; i < kNumPlusParams; ++i)
+  for (int i = 0; i < kNumPlusParams; ++i) {
     current_[i].store(values_[0][i].load(std::memory_order_relaxed), std::memory_order_relaxed);
+    heard_[i].store(current_[i].load(std::memory_order_relaxed), std::memory_order_relaxed);
+  }
 }
 
 PlusProgram PlusInstance::storedProgram(int program) const {
@@ -62,7 +64,12 @@ void PlusInstance::setParameter(int32_t index, float value) {
   if (!isPlusParameter(index)) return;
   values_[program()][index].store(value, std::memory_order_relaxed);
   current_[index].store(value, std::memory_order_relaxed);
+  heard_[index].store(value, std::memory_order_relaxed);
   changed_.post(index);
+}
+
+void PlusInstance::setHeard(int32_t index, float value) {
+  if (isPlusParameter(index)) heard_[index].store(value, std::memory_order_relaxed);
 }
 
 bool PlusInstance::takeChanged(int32_t index) {
@@ -96,7 +103,12 @@ void PlusInstance::parameterText(int32_t index, float value, contract::TextForm 
 
 bool PlusInstance::parameterFromText(int32_t index, const char* text, float* value) const {
   double normalised;
-  if (!isPlusParameter(index) || !text || !plusValueFromText(index, text, &normalised)) return false;
+  if (!isPlusParameter(index) || !text) return false;
+  // The classic's numbers read as the classic writes them (amplitudes and
+  // Dry/Wet as plain numbers), else in the units of the Plus texts.
+  const bool classicNumber = index < kNumParams && kPlusParameters[index].choiceCount == 0 &&
+                             valueFromText(index, text, &normalised);
+  if (!classicNumber && !plusValueFromText(index, text, &normalised)) return false;
   *value = static_cast<float>(normalised);
   return true;
 }
@@ -173,7 +185,7 @@ void PlusInstance::process(const contract::ProcessBlock& block) {
 
 void PlusInstance::runPiece(const contract::ProcessBlock& piece) {
   float now[kNumPlusParams];
-  for (int i = 0; i < kNumPlusParams; ++i) now[i] = current_[i].load(std::memory_order_relaxed);
+  for (int i = 0; i < kNumPlusParams; ++i) now[i] = heard_[i].load(std::memory_order_relaxed);
   PlusTimeline timeline;
   if (piece.transport) timeline = timelineOf(*piece.transport);
   engine_.setListenMono(listenMono_.load(std::memory_order_relaxed));

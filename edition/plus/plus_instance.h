@@ -28,6 +28,7 @@ class PlusInstance final : public contract::Instance, public PlusServices, publi
   void setParameter(int32_t index, float value) override;
   void parameterText(int32_t index, float value, contract::TextForm form, char* text, size_t size) const override;
   bool parameterFromText(int32_t index, const char* text, float* value) const override;
+  void setHeard(int32_t index, float value) override;
   bool takeChanged(int32_t index) override;
 
   int32_t programCount() const override { return kNumPrograms; }
@@ -69,6 +70,7 @@ class PlusInstance final : public contract::Instance, public PlusServices, publi
   // Values are atomics, as hosts set them from the audio thread too; names
   // and whole programs change under stateMutex_, which the audio thread never takes.
   std::atomic<float> current_[kNumPlusParams];
+  std::atomic<float> heard_[kNumPlusParams];  // what the sound reads: the values, or a host's modulation of them
   std::atomic<float> values_[kNumPrograms][kNumPlusParams];
   char names_[kNumPrograms][kPlusNameSize];
   std::atomic<int32_t> currentProgram_{0};

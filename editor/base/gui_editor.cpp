@@ -117,6 +117,11 @@ bool AEffGUIEditor::setKnobMode(int32_t mode) {
   return true;
 }
 
+int32_t AEffGUIEditor::eventFd() {
+  gui::WindowBackend* backend = frame ? frame->getBackend() : nullptr;
+  return backend ? backend->eventFd() : -1;
+}
+
 bool AEffGUIEditor::wheel(float distance) { return frame && frame->wheel(frame->getMousePosition(), distance, 0); }
 
 void AEffGUIEditor::draw() {

@@ -42,6 +42,8 @@ class AEffGUIEditor : public contract::Editor, public gui::FrameOwner {
   bool setKnobMode(int32_t mode) override;
   // The wheel at the last mouse position; true when used.
   bool wheel(float distance) override;
+  // The window back end's connection while the window is open, else -1.
+  int32_t eventFd() override;
   // The link's value of `index` changed. The base posts an update.
   virtual void setParameter(int32_t index, float value) { postUpdate(); }
   // Repaints the whole window.

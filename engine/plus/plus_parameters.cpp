@@ -89,6 +89,11 @@ bool plusValueFromText(int index, const char* text, double* value) {
     default:
       break;
   }
+  // Bass Mono below its lowest frequency reads as it is written: off.
+  if (info.kind == PlusParameterKind::kCrossover && valuetext::sameName(text, "Off")) {
+    *value = 0.0;
+    return true;
+  }
   const char* p = text;
   double x = 0.0;
   if (!valuetext::readNumber(p, &x)) return false;

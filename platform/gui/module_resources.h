@@ -22,10 +22,11 @@ struct EmbeddedResource {
   size_t size;                // bytes
 };
 
-// The module's embedded bitmaps: find answers null where no bitmap has the ID.
+// A table of the module's embedded bitmaps: find answers null where no bitmap
+// has the ID. A module holding more than one skin adds each (their IDs differ).
 using EmbeddedBitmapLookup = const EmbeddedResource* (*)(int id);
-void setEmbeddedBitmaps(EmbeddedBitmapLookup find);
-// Null when the module gave no table or has no bitmap with this ID.
+void addEmbeddedBitmaps(EmbeddedBitmapLookup find);
+// Null when no table of the module has a bitmap with this ID.
 const EmbeddedResource* embeddedBitmap(int id);
 
 }  // namespace gui

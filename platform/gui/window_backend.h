@@ -75,6 +75,9 @@ class WindowBackend {
   virtual void* nativeHandle() = 0;
   // The same window at a new size, still at the parent's origin.
   virtual void resize(int width, int height) = 0;
+  // The connection whose events pumpEvents reads, for a host that watches it
+  // (X11: the display's file descriptor); -1 where there is none.
+  virtual int eventFd() { return -1; }
 };
 
 // A periodic tick on the UI thread, for forms whose host makes no idle call

@@ -134,6 +134,8 @@ class X11Window : public WindowBackend {
     return std::unique_ptr<WindowBackend>(self.release());
   }
 
+  int eventFd() override { return ConnectionNumber(display_); }
+
   ~X11Window() override {
     {
       ErrorGuard guard(display_);

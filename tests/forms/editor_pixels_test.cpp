@@ -1,7 +1,7 @@
 // Every form's editor in a real window (X11 under Xvfb, Win32 under wine)
 // shows the pixels the built VST 2 module's editor of its edition shows: the
-// VST3 view and, on Linux, the LV2 UI, each from the built binary as a host
-// loads it. The LV2 Plus UI names the plug-in in its title bar, where the
+// VST3 view, the CLAP editor and, on Linux, the LV2 UI, each from the built
+// binary as a host loads it. The LV2 Plus UI names the plug-in in its title bar, where the
 // VST 2 form names the program: its title bar is left out.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clap_host.h"
 #include "real_window.h"
 #include "vst3_host.h"
 #include "vst_host.h"
@@ -32,12 +33,13 @@ struct Edition {
   const char* lv2Uri;
   int lv2TitleRows;      // rows of the LV2 UI's title bar that differ by design
   bool vst2HasMeters;    // the mono check and correlation meter, which a UI apart from its DSP lacks
+  const char* clapId;
 };
 
 const Edition kEditions[] = {
-    {"Orbivane", "orbivane", "Orbivane", "orbivane.lv2/orbivane_ui.so", "urn:harvelt:orbivane", 0, false},
+    {"Orbivane", "orbivane", "Orbivane", "orbivane.lv2/orbivane_ui.so", "urn:harvelt:orbivane", 0, false, "harvelt.orbivane"},
     {"OrbivanePlus", "orbivane-plus", "OrbivanePlus", "orbivane-plus.lv2/orbivane-plus_ui.so",
-     "urn:harvelt:orbivane-plus", 40, true},
+     "urn:harvelt:orbivane-plus", 40, true, "harvelt.orbivane-plus"},
 };
 
 void PrintTo(const Edition& e, std::ostream* out) { *out << e.name; }
@@ -120,6 +122,69 @@ TEST_P(EditorPixels, EveryFormShowsTheVst2EditorsPixels) {
     view->setFrame(nullptr);
     EXPECT_EQ(view->release(), 0u);
     window->pump(30, {});
+  }
+
+  {
+    SCOPED_TRACE("CLAP");
+    std::string error;
+    auto module = claphost::Module::load(claphost::builtModule(), &error);
+    ASSERT_TRUE(module) << error;
+    claphost::Host host;
+    auto instance = claphost::Instance::create(*module, e.clapId, host, &error);
+    ASSERT_TRUE(instance) << error;
+    auto gui = instance->extension<clap::PluginGui>(clap::kExtGui);
+    ASSERT_TRUE(gui);
+    const clap::Plugin* p = instance->plugin();
+    // Embedded in this system's windows only.
+    EXPECT_TRUE(gui->is_api_supported(p, claphost::kNativeApi, false));
+    EXPECT_FALSE(gui->is_api_supported(p, claphost::kNativeApi, true));
+    EXPECT_FALSE(gui->is_api_supported(p, claphost::kForeignApi, false));
+    const char* preferred = nullptr;
+    bool floating = true;
+    ASSERT_TRUE(gui->get_preferred_api(p, &preferred, &floating));
+    EXPECT_STREQ(preferred, claphost::kNativeApi);
+    EXPECT_FALSE(floating);
+    uint32_t w = 0, h = 0;
+    EXPECT_FALSE(gui->get_size(p, &w, &h)) << "before create";
+    ASSERT_TRUE(gui->create(p, claphost::kNativeApi, false));
+    EXPECT_FALSE(gui->create(p, claphost::kNativeApi, false)) << "a second create";
+    ASSERT_TRUE(gui->get_size(p, &w, &h));
+    EXPECT_EQ(static_cast<int>(w), width);
+    EXPECT_EQ(static_cast<int>(h), height);
+    EXPECT_FALSE(gui->can_resize(p));
+    uint32_t aw = 1, ah = 1;
+    ASSERT_TRUE(gui->adjust_size(p, &aw, &ah));
+    EXPECT_EQ(aw, w);
+    EXPECT_EQ(ah, h);
+    EXPECT_TRUE(gui->set_size(p, w, h));
+    EXPECT_FALSE(gui->set_size(p, w + 1, h));
+    clap::Window parent{};
+    parent.api = claphost::kNativeApi;
+#ifdef _WIN32
+    parent.win32 = window->handle();
+#else
+    parent.x11 = static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window->handle()));
+#endif
+    ASSERT_TRUE(gui->set_parent(p, &parent));
+    ASSERT_TRUE(gui->show(p));
+#ifndef _WIN32
+    // The tick runs on the host's timer; the X11 connection is watched for reading only.
+    ASSERT_EQ(host.timers.size(), 1u);
+    ASSERT_EQ(host.fds.size(), 1u);
+    EXPECT_EQ(host.fds[0].second, uint32_t{clap::kFdRead});
+#endif
+    const std::vector<uint32_t> shown = shownBelow(0, vst2, [&] {
+      host.runFds();
+      host.runTimers();
+    });
+    EXPECT_EQ(realwindow::describeDifference(vst2, shown, width), "");
+    EXPECT_TRUE(gui->hide(p));
+    gui->destroy(p);
+    EXPECT_TRUE(host.timers.empty());
+    EXPECT_TRUE(host.fds.empty());
+    window->pump(30, {});
+    EXPECT_EQ(window->childCount(), 0);
+    EXPECT_TRUE(host.threadFaults.empty());
   }
 
 #ifndef _WIN32

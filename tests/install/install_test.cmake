@@ -7,7 +7,8 @@ cmake_minimum_required(VERSION 3.16)
 # /usr/local/lib/vst (under DESTDIR here), a folder of Ardour 7's default VST 2
 # path; with the default prefix as anyone else, ~/.vst. With FOLDER vst3 and
 # FILES the bundles' binaries, the same for the VST3 bundles in lib/vst3 and ~/.vst3;
-# with FOLDER lv2 and FILES the bundles' files, for the LV2 bundles in lib/lv2 and ~/.lv2.
+# with FOLDER lv2 and FILES the bundles' files, for the LV2 bundles in lib/lv2 and ~/.lv2;
+# with FOLDER clap and FILES the module, for the CLAP module in lib/clap and ~/.clap.
 if(NOT DEFINED FOLDER)
   set(FOLDER vst)
   set(FILES orbivane-plus.so orbivane.so)
@@ -16,6 +17,11 @@ endif()
 if(FOLDER STREQUAL "lv2")
   # The LV2 path hosts use when none is set (~/.lv2 besides).
   set(ardour_default_path /usr/local/lib/lv2 /usr/lib/lv2)
+elseif(FOLDER STREQUAL "clap")
+  # CLAP hosts scan ~/.clap and /usr/lib/clap (the package's); /usr/local/lib/clap,
+  # the default prefix's, only through CLAP_PATH (README).
+  set(ardour_default_path /usr/lib/clap)
+  set(root_needs_path TRUE)
 elseif(FOLDER STREQUAL "vst3")
   # Ardour 7.3's VST3 folders besides ~/.vst3.
   set(ardour_default_path /usr/local/lib/vst3 /usr/lib/vst3)
@@ -59,7 +65,7 @@ if(uid STREQUAL "0")
               ${CMAKE_COMMAND} -P ${SCRIPT})
   list(TRANSFORM FILES PREPEND "usr/local/lib/${FOLDER}/" OUTPUT_VARIABLE wanted)
   expect_only("${SCRATCH}/root" "${wanted}" "root")
-  if(NOT "/usr/local/lib/${FOLDER}" IN_LIST ardour_default_path)
+  if(NOT root_needs_path AND NOT "/usr/local/lib/${FOLDER}" IN_LIST ardour_default_path)
     message(SEND_ERROR "root: /usr/local/lib/${FOLDER} is not in Ardour's default path")
   endif()
   if(EXISTS "${SCRATCH}/roothome")

@@ -219,7 +219,7 @@ TEST(Packages, LintianFindsNoErrorOrWarning) {
   std::cout << "lintian:\n" << lintian.output;
 }
 
-// The DLLs (VST 2 modules and VST3 binaries) are of the archive's word size and
+// The DLLs (VST 2 modules, VST3 binaries, the CLAP module) are of the archive's word size and
 // export only what their format's hosts call; the texts have Windows line ends.
 TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
   for (const Archive& archive : kArchives) {
@@ -229,7 +229,7 @@ TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
     for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
       const std::string extension = entry.path().extension().string();
-      if (entry.is_regular_file() && (extension == ".dll" || extension == ".vst3")) {
+      if (entry.is_regular_file() && (extension == ".dll" || extension == ".vst3" || extension == ".clap")) {
         const Result header = run("x86_64-w64-mingw32-objdump -p " + quoted(entry.path()));
         EXPECT_NE(header.output.find(std::string("file format ") + archive.objdumpFormat), std::string::npos)
             << archive.name << " " << name;
@@ -239,8 +239,9 @@ TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
         for (const std::string& line : lines(header.output))
           if (std::regex_match(line, match, exported)) exports.push_back(match[1]);
         const std::vector<std::string> expected =
-            extension == ".dll" ? std::vector<std::string>{"main"}
-                                : std::vector<std::string>{"ExitDll", "GetPluginFactory", "InitDll"};
+            extension == ".dll"    ? std::vector<std::string>{"main"}
+            : extension == ".clap" ? std::vector<std::string>{"clap_entry"}
+                                   : std::vector<std::string>{"ExitDll", "GetPluginFactory", "InitDll"};
         EXPECT_EQ(exports, expected) << archive.name << " " << name;
       } else if (extension == ".txt") {
         std::ifstream file(entry.path(), std::ios::binary);
@@ -260,9 +261,10 @@ TEST(Packages, WindowsArchivesHoldTheirArchitecturesModules) {
     const auto contents = expectedContents();
     for (const std::string& entry : contents.at(archive.name)) {
       const size_t slash = entry.find('/');
-      if (entry.rfind("VST", 0) == 0) named.insert(entry.substr(0, entry.find('/', slash + 1)));
+      if (entry.rfind("VST", 0) == 0 || entry.rfind("CLAP", 0) == 0)
+        named.insert(entry.substr(0, entry.find('/', slash + 1)));
     }
-    EXPECT_EQ(named.size(), 4u) << archive.name;
+    EXPECT_EQ(named.size(), 5u) << archive.name;
     for (std::string path : named) {
       std::replace(path.begin(), path.end(), '/', '\\');
       EXPECT_NE(text.find(path), std::string::npos) << archive.name << "'s README.txt does not name " << path;

@@ -34,6 +34,7 @@ class ServicesInstance : public contract::Instance, public PlusServices {
   const contract::ParameterSpec& parameterSpec(int32_t) const override { return spec; }
   float parameter(int32_t) const override { return 0.0f; }
   void setParameter(int32_t, float) override {}
+  void setHeard(int32_t, float) override {}
   void parameterText(int32_t, float, contract::TextForm, char*, size_t) const override {}
   bool parameterFromText(int32_t, const char*, float*) const override { return false; }
   bool takeChanged(int32_t) override { return false; }

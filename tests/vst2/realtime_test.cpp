@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "audio_blocks.h"
+#include "clap_host.h"
 #include "lv2_host.h"
 #include "parameter_index.h"
 #include "plugin_fixture.h"
@@ -323,6 +324,46 @@ TEST_F(PlusRealtimeTest, AudioThreadEntriesAllocateLockAndCallTheSystemForNothin
        }},
   };
   expectNothingWatched(cases);
+}
+
+// The CLAP module's process, both editions: value, modulation and transport
+// events inside blocks, no transport, and flush while active.
+TEST_F(RealtimeTest, ClapProcessAllocatesLocksAndCallsTheSystemForNothing) {
+  std::string error;
+  auto module = claphost::Module::load(claphost::builtModule(), &error);
+  ASSERT_TRUE(module) << error;
+  for (const char* id : {"harvelt.orbivane", "harvelt.orbivane-plus"}) {
+    SCOPED_TRACE(id);
+    claphost::Host host;
+    auto clap = claphost::Instance::create(*module, id, host, &error);
+    ASSERT_TRUE(clap) << error;
+    ASSERT_TRUE(clap->start(48000.0, 1, 512));
+    constexpr uint32_t kFrames = 512;
+    audio::StereoBlock block(kFrames);
+    audio::fillNoise(block, kFrames, 1);
+    claphost::Timeline t;
+    const clap::EventTransport start = claphost::transportEvent(t);
+    t.beats = 8.0;
+    t.seconds = 4.0;
+    claphost::EventList events;
+    for (uint32_t k = 0; k < 24; ++k) {
+      const clap::ParamInfo info = clap->paramInfo(k % 13);
+      events.value(k * 20, k % 13, info.min_value + (info.max_value - info.min_value) * (k % 4) / 4.0);
+    }
+    events.mod(100, 12, -0.25);
+    events.mod(300, 1, 0.1);
+    events.transport(200, claphost::transportEvent(t, 200));
+    claphost::EventList flush;
+    flush.value(0, 12, 0.5);
+    clap->process(block.inputs(), block.outputs(), kFrames, &events, nullptr, &start);
+    const WatchedCase cases[] = {
+        {"process with events and transport",
+         [&] { clap->process(block.inputs(), block.outputs(), kFrames, &events, nullptr, &start); }},
+        {"process in place, no transport", [&] { clap->process(block.inputs(), block.inputs(), kFrames); }},
+        {"flush while active", [&] { clap->flush(flush); }},
+    };
+    expectNothingWatched(cases);
+  }
 }
 
 // The counters see what they should, or a pass above would mean nothing.
