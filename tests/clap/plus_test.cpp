@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bit_cast.h"
 #include "audio_blocks.h"
 #include "clap_fixture.h"
 #include "plus_fixture.h"
@@ -112,8 +113,8 @@ class ClapPlusTest : public PlusTest {
       position = end;
     }
     for (uint32_t i = 0; i < block.frames; ++i) {
-      ASSERT_EQ(audio::bitsOf(outL[i]), audio::bitsOf(wantL[i])) << "block " << b << ", frame " << i;
-      ASSERT_EQ(audio::bitsOf(outR[i]), audio::bitsOf(wantR[i])) << "block " << b << ", frame " << i;
+      ASSERT_EQ(bitcast::bits(outL[i]), bitcast::bits(wantL[i])) << "block " << b << ", frame " << i;
+      ASSERT_EQ(bitcast::bits(outR[i]), bitcast::bits(wantR[i])) << "block " << b << ", frame " << i;
     }
   }
   claphost::Host host;
@@ -200,8 +201,8 @@ TEST_F(ClapPlusTest, AModulationGlidesInAndOutAsAChangeDoes) {
     plugin->processReplacing(i2, o2, static_cast<VstInt32>(p.to - p.from));
   }
   for (uint32_t i = 0; i < kFrames; ++i) {
-    ASSERT_EQ(audio::bitsOf(outL[i]), audio::bitsOf(wantL[i])) << i;
-    ASSERT_EQ(audio::bitsOf(outR[i]), audio::bitsOf(wantR[i])) << i;
+    ASSERT_EQ(bitcast::bits(outL[i]), bitcast::bits(wantL[i])) << i;
+    ASSERT_EQ(bitcast::bits(outR[i]), bitcast::bits(wantR[i])) << i;
   }
   EXPECT_EQ(instance->value(depth), plain(depth, 0.5f));
 }

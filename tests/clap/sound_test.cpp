@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bit_cast.h"
 #include "audio_blocks.h"
 #include "clap_fixture.h"
 #include "reference_vectors.h"
@@ -175,8 +176,8 @@ TEST_F(ClapTest, ValueEventsAtOffsetsSoundAsTheVst2ModuleCutAtThem) {
       ASSERT_EQ(clap->process(in, out, block.frames, &events), clap::kProcessContinue);
       runVst2(*vst2, block, values, in2, want);
       for (uint32_t i = 0; i < block.frames; ++i) {
-        ASSERT_EQ(audio::bitsOf(outL[i]), audio::bitsOf(wantL[i])) << "scenario " << s << ", block " << b << ", frame " << i;
-        ASSERT_EQ(audio::bitsOf(outR[i]), audio::bitsOf(wantR[i])) << "scenario " << s << ", block " << b << ", frame " << i;
+        ASSERT_EQ(bitcast::bits(outL[i]), bitcast::bits(wantL[i])) << "scenario " << s << ", block " << b << ", frame " << i;
+        ASSERT_EQ(bitcast::bits(outR[i]), bitcast::bits(wantR[i])) << "scenario " << s << ", block " << b << ", frame " << i;
       }
     }
   }
@@ -238,8 +239,8 @@ TEST_F(ClapTest, ModulationIsHeardButNeverStored) {
     float* o3[2] = {wantL.data() + step.at, wantR.data() + step.at};
     vst2->processReplacing(i3, o3, static_cast<VstInt32>(step.frames - step.at));
     for (uint32_t i = 0; i < step.frames; ++i) {
-      ASSERT_EQ(audio::bitsOf(outL[i]), audio::bitsOf(wantL[i])) << "offset " << step.mixOffset << ", frame " << i;
-      ASSERT_EQ(audio::bitsOf(outR[i]), audio::bitsOf(wantR[i])) << "offset " << step.mixOffset << ", frame " << i;
+      ASSERT_EQ(bitcast::bits(outL[i]), bitcast::bits(wantL[i])) << "offset " << step.mixOffset << ", frame " << i;
+      ASSERT_EQ(bitcast::bits(outR[i]), bitcast::bits(wantR[i])) << "offset " << step.mixOffset << ", frame " << i;
     }
     // The host's view and the state keep the base values.
     EXPECT_EQ(instance->value(mix), mixBase);
@@ -283,8 +284,8 @@ TEST_F(ClapTest, AValueEventUnderModulationMovesTheBaseAndKeepsTheOffset) {
     vst2->processReplacing(i2, o2, p.to - p.from);
   }
   for (int i = 0; i < 200; ++i) {
-    ASSERT_EQ(audio::bitsOf(outL[i]), audio::bitsOf(wantL[i])) << i;
-    ASSERT_EQ(audio::bitsOf(outR[i]), audio::bitsOf(wantR[i])) << i;
+    ASSERT_EQ(bitcast::bits(outL[i]), bitcast::bits(wantL[i])) << i;
+    ASSERT_EQ(bitcast::bits(outR[i]), bitcast::bits(wantR[i])) << i;
   }
   EXPECT_EQ(instance->value(mix), info.min_value + 0.5 * range);
 }

@@ -70,6 +70,7 @@ class Timeline {
   void jumpToBeat(double beats);
   // A loop from `start` to `end` frames: a run that reaches `end` goes on at `start`.
   void setLoop(double start, double end);
+  void clearLoop() { looping_ = false; }
   bool looping() const { return looping_; }
   double loopEnd() const { return loopEnd_; }
   // Moves on by a processed block (playing only), wrapping at the loop's end.
