@@ -6,6 +6,7 @@ namespace contract {
 
 const char* const kVendor = "harvelt";
 const int32_t kVersion = kOrbivaneVersionMajor * 1000 + kOrbivaneVersionMinor * 100 + kOrbivaneVersionPatch;
+const char* const kVersionText = kOrbivaneVersionString;
 
 Transport transportAfter(const Transport& start, int32_t frames, double sampleRate) {
   Transport t = start;

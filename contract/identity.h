@@ -25,5 +25,6 @@ struct Identity {
 // The one vendor string and version number of every edition and form.
 extern const char* const kVendor;
 extern const int32_t kVersion;
+extern const char* const kVersionText;  // "major.minor.patch", as hosts show it
 
 }  // namespace contract

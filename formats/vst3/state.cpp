@@ -3,18 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "le_bytes.h"
+
 namespace orbivane_vst3 {
 
 namespace {
 
-void putU32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-uint32_t getU32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
+void putU32(std::vector<uint8_t>& out, uint32_t value) { lebytes::put(out, value, 4); }
+uint32_t getU32(const uint8_t* bytes) { return lebytes::get(bytes, 4); }
 
 uint32_t floatBits(float value) {
   uint32_t bits;
@@ -28,6 +24,7 @@ float bitsFloat(uint32_t bits) {
   return value;
 }
 
+// The edition's four-character id in reading order, as hosts show it.
 void putMagic(std::vector<uint8_t>& out, int32_t uniqueId) {
   const uint32_t id = static_cast<uint32_t>(uniqueId);
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(id >> shift));

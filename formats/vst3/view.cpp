@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor.h"
 #include "plugin.h"
 
 namespace orbivane_vst3 {
@@ -47,12 +48,12 @@ tresult View::isPlatformTypeSupported(const char* type) {
 tresult View::attached(void* parent, const char* type) {
   if (!parent || isPlatformTypeSupported(type) != kResultTrue) return kInvalidArgument;
   if (attached_ || plugin_->openView()) return kResultFalse;
-  if (!plugin_->dispatch(effEditOpen, 0, 0, parent)) return kResultFalse;
-  Plugin* plugin = plugin_;
-  idle_ = IdleTimer::start(frame_, [plugin] { plugin->dispatch(effEditIdle); });
+  contract::Editor* editor = plugin_->editor();
+  if (!editor || !editor->open(parent)) return kResultFalse;
+  idle_ = IdleTimer::start(frame_, [editor] { editor->idle(); });
   if (!idle_) {
     // Without its tick the editor would never draw nor answer the mouse.
-    plugin_->dispatch(effEditClose);
+    editor->close();
     return kResultFalse;
   }
   attached_ = true;
@@ -63,7 +64,7 @@ tresult View::attached(void* parent, const char* type) {
 tresult View::removed() {
   if (!attached_) return kResultFalse;
   idle_.reset();
-  plugin_->dispatch(effEditClose);
+  plugin_->editor()->close();
   attached_ = false;
   plugin_->setOpenView(nullptr);
   return kResultOk;
@@ -74,12 +75,11 @@ tresult View::onKeyDown(char16, int16_t, int16_t) { return kResultFalse; }
 tresult View::onKeyUp(char16, int16_t, int16_t) { return kResultFalse; }
 
 bool View::editorSize(ViewRect* size) {
-  ERect* rect = nullptr;
-  if (!plugin_->dispatch(effEditGetRect, 0, 0, &rect) || !rect) return false;
-  size->left = 0;
-  size->top = 0;
-  size->right = rect->right - rect->left;
-  size->bottom = rect->bottom - rect->top;
+  contract::Editor* editor = plugin_->editor();
+  if (!editor) return false;
+  int32_t width = 0, height = 0;
+  editor->size(&width, &height);
+  *size = ViewRect{0, 0, width, height};
   return true;
 }
 
@@ -115,18 +115,10 @@ tresult View::checkSizeConstraint(ViewRect* rect) {
   return kResultOk;
 }
 
-namespace {
-
-// effVendorSpecific's index and value with which VST 2 hosts give their UI scale in opt.
-constexpr VstInt32 kHostScaleIndex = fourCharCode('P', 'r', 'e', 'S');
-constexpr VstIntPtr kHostScaleValue = fourCharCode('A', 'e', 'C', 's');
-
-}  // namespace
-
 tresult View::setContentScaleFactor(float factor) {
   if (!(factor > 0.0f)) return kInvalidArgument;
-  return plugin_->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, factor) ? kResultOk
-                                                                                                 : kResultFalse;
+  contract::Editor* editor = plugin_->editor();
+  return editor && editor->setHostScale(factor) ? kResultOk : kResultFalse;
 }
 
 bool View::resizeTo(int32_t width, int32_t height) {

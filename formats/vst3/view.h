@@ -1,6 +1,6 @@
-// The plug-in view: the edition's VST 2 editor opened as a child of the
-// host's window, its idle tick run by a timer on the host's loop. A host may
-// make many views; one at a time may be attached, as the effect has one editor.
+// The plug-in view: the edition's editor opened as a child of the host's
+// window, its idle tick run by a timer on the host's loop. A host may make
+// many views; one at a time may be attached, as an instance has one editor.
 // Threads: UI thread only.
 #pragma once
 
@@ -34,8 +34,8 @@ class View final : public v3::IPlugView, public v3::IPlugViewContentScaleSupport
   v3::tresult V3_API setFrame(v3::IPlugFrame* frame) override;
   v3::tresult V3_API canResize() override;
   v3::tresult V3_API checkSizeConstraint(v3::ViewRect* rect) override;
-  // Passed on as VST 2 hosts pass a UI scale; an editor with sizes picks the
-  // nearest and asks for it at its next idle.
+  // The host's UI scale: an editor with sizes picks the nearest and asks for
+  // it at its next idle.
   v3::tresult V3_API setContentScaleFactor(float factor) override;
 
   // The editor asks for a new size (UI thread): the host's frame resizes the
