@@ -9,6 +9,69 @@ namespace orbivane_vst3 {
 
 using namespace v3;
 
+namespace {
+
+constexpr unsigned kIdleIntervalMs = 16;
+
+#ifdef _WIN32
+constexpr const char* kPlatformType = kPlatformHwnd;
+#else
+constexpr const char* kPlatformType = kPlatformX11;
+#endif
+
+}  // namespace
+
+// The host's run loop, found on the view's frame: on Linux the one way to a
+// tick on the host's UI thread, where the editor's X11 events are read too.
+class RunLoop final : public gui::IdleTimer::HostLoop, public ITimerHandler {
+ public:
+  // Null when the frame has no loop.
+  static std::unique_ptr<RunLoop> of(IPlugFrame* frame) {
+    void* found = nullptr;
+    if (!frame || frame->queryInterface(IRunLoop::iid.bytes, &found) != kResultOk || !found) return nullptr;
+    return std::unique_ptr<RunLoop>(new RunLoop(static_cast<IRunLoop*>(found)));
+  }
+  ~RunLoop() {
+    stopTimer();
+    loop_->release();
+  }
+
+  bool startTimer(unsigned intervalMs, const gui::IdleTimer::Tick* tick) override {
+    stopTimer();
+    tick_ = tick;
+    running_ = loop_->registerTimer(this, intervalMs) == kResultOk;
+    return running_;
+  }
+  void stopTimer() override {
+    if (running_) loop_->unregisterTimer(this);
+    running_ = false;
+    tick_ = nullptr;
+  }
+
+  // The host holds this handler only while it is registered; its life is the loop object's.
+  tresult V3_API queryInterface(const TUID iid, void** obj) override {
+    if (!obj) return kInvalidArgument;
+    if (sameUid(iid, FUnknown::iid) || sameUid(iid, ITimerHandler::iid)) {
+      *obj = static_cast<ITimerHandler*>(this);
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32_t V3_API addRef() override { return 1; }
+  uint32_t V3_API release() override { return 1; }
+  void V3_API onTimer() override {
+    if (tick_) (*tick_)();
+  }
+
+ private:
+  explicit RunLoop(IRunLoop* loop) : loop_(loop) {}
+
+  IRunLoop* loop_;
+  const gui::IdleTimer::Tick* tick_ = nullptr;
+  bool running_ = false;
+};
+
 View::View(Plugin* plugin) : plugin_(plugin), references_(1) { plugin_->addRef(); }
 
 View::~View() {
@@ -42,7 +105,7 @@ uint32_t View::release() {
 }
 
 tresult View::isPlatformTypeSupported(const char* type) {
-  return type && std::strcmp(type, nativePlatformType()) == 0 ? kResultTrue : kResultFalse;
+  return type && std::strcmp(type, kPlatformType) == 0 ? kResultTrue : kResultFalse;
 }
 
 tresult View::attached(void* parent, const char* type) {
@@ -50,9 +113,11 @@ tresult View::attached(void* parent, const char* type) {
   if (attached_ || plugin_->openView()) return kResultFalse;
   contract::Editor* editor = plugin_->editor();
   if (!editor || !editor->open(parent)) return kResultFalse;
-  idle_ = IdleTimer::start(frame_, [editor] { editor->idle(); });
+  loop_ = RunLoop::of(frame_);
+  idle_ = gui::IdleTimer::start(kIdleIntervalMs, [editor] { editor->idle(); }, loop_.get());
   if (!idle_) {
     // Without its tick the editor would never draw nor answer the mouse.
+    loop_.reset();
     editor->close();
     return kResultFalse;
   }
@@ -64,6 +129,7 @@ tresult View::attached(void* parent, const char* type) {
 tresult View::removed() {
   if (!attached_) return kResultFalse;
   idle_.reset();
+  loop_.reset();
   plugin_->editor()->close();
   attached_ = false;
   plugin_->setOpenView(nullptr);

@@ -7,12 +7,13 @@
 #include <atomic>
 #include <memory>
 
-#include "view_idle.h"
+#include "gui/window_backend.h"
 #include "vst3/vst3_interface.h"
 
 namespace orbivane_vst3 {
 
 class Plugin;
+class RunLoop;
 
 class View final : public v3::IPlugView, public v3::IPlugViewContentScaleSupport {
  public:
@@ -49,7 +50,8 @@ class View final : public v3::IPlugView, public v3::IPlugViewContentScaleSupport
   Plugin* plugin_;
   std::atomic<uint32_t> references_;
   v3::IPlugFrame* frame_ = nullptr;
-  std::unique_ptr<IdleTimer> idle_;
+  std::unique_ptr<RunLoop> loop_;  // the host's loop where its frame offers one
+  std::unique_ptr<gui::IdleTimer> idle_;
   bool attached_ = false;
 };
 
