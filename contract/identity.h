@@ -20,7 +20,16 @@ struct Identity {
   int32_t inputs, outputs;    // audio channels: one stereo bus each way
   bool readsTransport;        // asks the host for its transport every block
   bool savesChunks;           // its state is the edition's own bytes, not the values alone
+  int32_t programNameBytes;   // the longest program name a host is handed, with its zero
 };
+
+// A four-character ID as VST 2 writes one: the first character highest.
+constexpr int32_t fourCharId(char a, char b, char c, char d) {
+  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) |
+                              (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
+                              (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) |
+                              static_cast<uint32_t>(static_cast<uint8_t>(d)));
+}
 
 // The one vendor string and version number of every edition and form.
 extern const char* const kVendor;

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "parameters.h"
+#include "parameter_spec.h"
 #include "process.h"
 
 namespace contract {
@@ -46,6 +46,8 @@ class Instance {
   virtual void setProgram(int32_t program) = 0;
   // The name as stored; false for a program out of range.
   virtual bool programName(int32_t program, char* text, size_t size) const = 0;
+  // The current program's name as a host's program menu shows it.
+  virtual void currentProgramName(char* text, size_t size) const { programName(program(), text, size); }
   virtual void setProgramName(const char* name) = 0;
 
   // State: the edition's versioned bytes (a bank, or the current program).

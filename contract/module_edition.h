@@ -1,4 +1,5 @@
-// The one edition a plug-in module carries, defined by the module's build.
+// The one edition of a module, from the source the edition's CMake call
+// generates for it: every form's entry point names its edition through these.
 #pragma once
 
 #include "edition.h"

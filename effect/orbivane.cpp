@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "effect_block.h"
+#include "classic_block.h"
 #include "mappings.h"
 #include "orbivane_editor.h"
 #include "orbivane_version.h"
@@ -28,9 +28,8 @@ Orbivane::Orbivane(audioMasterCallback audioMaster)
       sampleCounter(0),
       programs(nullptr),
       currentProgram(0) {
-  current.setDefaults();
+  for (int i = 0; i < kNumParams; ++i) current[i].store(kParameters[i].defaultValue, std::memory_order_relaxed);
   programs = new (std::nothrow) OrbivaneProgram[kNumPrograms];
-  currentSampleRate = 44100.0f;
   if (programs) setProgram(0);
 
   setNumInputs(2);
@@ -51,12 +50,14 @@ Orbivane::~Orbivane() {
 void Orbivane::setParameter(VstInt32 index, float value) {
   if (isParameter(index)) {
     if (programs) programs[currentProgram][index] = value;
-    current[index] = value;
+    current[index].store(value, std::memory_order_relaxed);
   }
   if (editor) static_cast<OrbivaneEditor*>(editor)->setParameter(index, value);
 }
 
-float Orbivane::getParameter(VstInt32 index) { return isParameter(index) ? current[index] : 0.0f; }
+float Orbivane::getParameter(VstInt32 index) {
+  return isParameter(index) ? current[index].load(std::memory_order_relaxed) : 0.0f;
+}
 
 VstInt32 Orbivane::getProgram() { return currentProgram; }
 
@@ -92,7 +93,7 @@ void Orbivane::getParameterLabel(VstInt32 index, char* label) {
 }
 
 void Orbivane::getParameterDisplay(VstInt32 index, char* text) {
-  if (isParameter(index)) parameterText(index, current[index], text, [this](float v, char* t) { float2string(v, t); });
+  if (isParameter(index)) parameterText(index, current[index].load(std::memory_order_relaxed), text, [this](float v, char* t) { float2string(v, t); });
 }
 
 void Orbivane::getParameterName(VstInt32 index, char* text) {
@@ -102,7 +103,7 @@ void Orbivane::getParameterName(VstInt32 index, char* text) {
 void Orbivane::setSampleRate(float rate) {
   if (!isUsableSampleRate(rate)) return;
   AudioEffectX::setSampleRate(rate);
-  currentSampleRate = rate;
+  currentSampleRate.store(rate, std::memory_order_relaxed);
 }
 
 bool Orbivane::getProgramNameIndexed(VstInt32, VstInt32 index, char* text) {

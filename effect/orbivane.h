@@ -1,8 +1,10 @@
 // The Orbivane effect: a stereo auto-panner driven by three summed LFOs.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
+#include "classic_block.h"
 #include "parameters.h"
 #include "vst2/audioeffect.h"
 
@@ -45,8 +47,8 @@ class Orbivane : public AudioEffectX {
 
   void processBlock(float** inputs, float** outputs, VstInt32 sampleFrames, bool replacing);
 
-  float currentSampleRate;  // Hz, the rate the LFOs use
-  ParameterValues current;
+  std::atomic<float> currentSampleRate;  // Hz, the rate the LFOs use
+  ClassicValues current;
   int32_t sampleCounter;    // samples processed; the LFOs' time base
   OrbivaneProgram* programs;
   VstInt32 currentProgram;

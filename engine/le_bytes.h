@@ -20,6 +20,19 @@ inline uint32_t get(const uint8_t* p, int n) {
   return v;
 }
 
+// A float's IEEE bits, and back.
+inline uint32_t floatBits(float x) {
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+
+inline float floatFromBits(uint32_t bits) {
+  float x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
 // `from` cut to a field of `size` bytes that keeps at least one zero, zero-padded.
 inline void copyName(char* to, const char* from, size_t size) {
   std::memset(to, 0, size);

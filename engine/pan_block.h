@@ -8,8 +8,9 @@
 #include "lfo.h"
 
 // The rate and the amount may be changed by another thread while a block runs
-// (no lock, by design): each read is a load of its own, never hoisted or merged.
-inline float liveValue(const float* value) { return *static_cast<const volatile float*>(value); }
+// (no lock, by design): each read is a relaxed load of its own, never hoisted
+// or merged, one move instruction as a plain read is.
+inline float liveValue(const std::atomic<float>* value) { return value->load(std::memory_order_relaxed); }
 
 // Keeps the compiler from moving the frame's input loads after the reads of
 // the rate and the amount that follow: a change made before the input was
@@ -25,8 +26,8 @@ struct PanBlock {
   int32_t frames;
   bool replacing;
   int32_t* sampleCounter;   // one more per frame, wrapping
-  const float* sampleRate;  // Hz
-  const float* dryWet;
+  const std::atomic<float>* sampleRate;  // Hz
+  const std::atomic<float>* dryWet;
 };
 
 // The reference: each frame on its own, the rate and the amount read per frame.

@@ -1,6 +1,8 @@
 #include "value_text.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "parameters.h"
@@ -122,4 +124,38 @@ bool valueFromText(int index, const char* text, double* value) {
       return true;
     }
   }
+}
+
+void writeTruncatedNumber(float value, char* text) {
+  constexpr int kWidth = kTruncatedNumberWidth;
+  if (std::isnan(value)) {
+    std::snprintf(text, kWidth + 1, "NaN");
+    return;
+  }
+  if (std::isinf(value)) {
+    std::snprintf(text, kWidth + 1, value < 0 ? "-inf" : "inf");
+    return;
+  }
+  const bool negative = value < 0.0f;
+  const double magnitude = std::fabs(static_cast<double>(value));
+  int integerDigits = 1;
+  for (double limit = 10.0; magnitude >= limit && integerDigits < 40; limit *= 10.0) ++integerDigits;
+  const int fractionDigits = kWidth - (negative ? 1 : 0) - integerDigits - 1;
+  if (fractionDigits < 0) {
+    // Too large for fixed point in eight characters: keep the width with an exponent.
+    std::snprintf(text, kWidth + 1, negative ? "%.1e" : "%.2e", static_cast<double>(value));
+    return;
+  }
+  // A float's 24-bit mantissa times 10^k (k <= 6) needs at most 38 bits, so the
+  // product is exact in double and floor() cuts the digits of the exact value.
+  static const double kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const double scaled = std::floor(magnitude * kPow10[fractionDigits]);
+  const long long whole = static_cast<long long>(scaled);
+  const long long divisor = static_cast<long long>(kPow10[fractionDigits]);
+  char digits[48];
+  int length = std::snprintf(digits, sizeof(digits), "%s%lld.", negative ? "-" : "", whole / divisor);
+  if (fractionDigits > 0)
+    std::snprintf(digits + length, sizeof(digits) - length, "%0*lld", fractionDigits, whole % divisor);
+  std::memcpy(text, digits, kWidth);
+  text[kWidth] = 0;
 }

@@ -31,3 +31,9 @@ extern const char* const kMilliseconds[];
 // value, not clamped: outside 0..1 for a text beyond the range. False, with
 // *value untouched, for a text that means no value of the parameter.
 bool valueFromText(int index, const char* text, double* value);
+
+// A number in eight characters and the zero, the fractional digits cut off
+// the float's exact binary value (0.35f, stored as 0.3499999940, reads
+// 0.349999); too large for fixed point: with an exponent. NaN, "inf", "-inf".
+constexpr int kTruncatedNumberWidth = 8;
+void writeTruncatedNumber(float value, char* text);

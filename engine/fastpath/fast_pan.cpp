@@ -245,8 +245,9 @@ class FastBlock {
     for (uint64_t rest = unsettled; rest; rest &= rest - 1) {
       const int i = __builtin_ctzll(rest);
       int32_t n = countAt(n0, i);
+      const std::atomic<float> frameRate{rate}, frameAmount{amount};
       const PanBlock frame = {frames.inL + i, frames.inR + i, frames.outL + i, frames.outR + i, 1, block.replacing, &n,
-                              &rate,          &amount};
+                              &frameRate,     &frameAmount};
       processBlockReference(settings, frame);
     }
     if (stats) {

@@ -43,8 +43,8 @@ struct FastFrames {
 // The effect's rate and amount, which may change while a block runs, and the
 // bits of the values the stages were given.
 struct LiveSettings {
-  const float* sampleRate;
-  const float* dryWet;
+  const std::atomic<float>* sampleRate;
+  const std::atomic<float>* dryWet;
   uint32_t rateBits;
   uint32_t amountBits;
 };

@@ -134,11 +134,12 @@ class ScenarioRun {
 
   // Every block once, each from its own start.
   void process(Path path, bool replacing) {
-    float rate = kRate;
+    const std::atomic<float> rate{kRate};
     for (const ScenarioBlock& b : blocks) {
       int32_t counter = b.start;
+      const std::atomic<float> amount{b.dryWet};
       const PanBlock block = {inL.data(), inR.data(), outL.data(), outR.data(), kBlockFrames,
-                              replacing,  &counter,   &rate,       &b.dryWet};
+                              replacing,  &counter,   &rate,       &amount};
       if (path == Path::kReference)
         processBlockReference(b.settings, block);
       else

@@ -24,11 +24,7 @@ class Writer {
   }
   void u16(uint32_t v) { lebytes::put(out, v, 2); }
   void u32(uint32_t v) { lebytes::put(out, v, 4); }
-  void f32(float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, sizeof v);
-    u32(v);
-  }
+  void f32(float f) { u32(lebytes::floatBits(f)); }
   void record(const PlusProgram& p) {
     char name[kPlusNameSize];
     lebytes::copyName(name, p.name, sizeof name);
@@ -51,12 +47,7 @@ class Reader {
   Reader(const uint8_t* p, size_t n) : p(p), end(p + n) {}
   uint32_t u16() { return take(2); }
   uint32_t u32() { return take(4); }
-  float f32() {
-    const uint32_t v = u32();
-    float f;
-    std::memcpy(&f, &v, sizeof f);
-    return f;
-  }
+  float f32() { return lebytes::floatFromBits(u32()); }
   // The values a record lacks (an older version's) are the table's defaults: off.
   bool record(PlusProgram* program, int parameters) {
     if (end - p < static_cast<ptrdiff_t>(recordSize(parameters))) return ok = false;

@@ -79,11 +79,7 @@ std::vector<uint8_t> encodePreset(const Preset& preset) {
     char name[kPresetNameSize];
     lebytes::copyName(name, preset.name, kPresetNameSize);
     payload.insert(payload.end(), name, name + kPresetNameSize);
-    for (int i = 0; i < count; ++i) {
-      uint32_t bits;
-      std::memcpy(&bits, &preset.values[i], sizeof bits);
-      lebytes::put(payload, bits, 4);
-    }
+    for (int i = 0; i < count; ++i) lebytes::put(payload, lebytes::floatBits(preset.values[i]), 4);
   }
   std::vector<uint8_t> out;
   out.reserve(kPresetHeaderBytes + payload.size());
@@ -137,10 +133,7 @@ PresetError decodePreset(const void* data, size_t size, Preset* preset, const ch
     const uint8_t* name = payload + 4;
     if (!std::memchr(name, 0, kPresetNameSize)) return refuse(PresetError::kDamaged, "a bad program name", detail);
     std::memcpy(read.name, name, kPresetNameSize);
-    for (int i = 0; i < count; ++i) {
-      const uint32_t bits = lebytes::get(payload + 4 + kPresetNameSize + 4 * i, 4);
-      std::memcpy(&read.values[i], &bits, sizeof bits);
-    }
+    for (int i = 0; i < count; ++i) read.values[i] = lebytes::floatFromBits(lebytes::get(payload + 4 + kPresetNameSize + 4 * i, 4));
   }
   if (!inRange(read.values, count)) return refuse(PresetError::kDamaged, "a value out of range", detail);
   *preset = read;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "effect_block.h"
+#include "classic_block.h"
 #include "lfo.h"
 #include "lv2_plugin.h"
 #include "lv2_ports.h"
@@ -43,7 +43,7 @@ class OrbivaneLv2 {
   void run(uint32_t frames) {
     // An unconnected control keeps its last value (the default at first).
     state.take(controls);
-    for (int i = 0; i < kNumParams; ++i) values[i] = state.values()[i];
+    for (int i = 0; i < kNumParams; ++i) values[i].store(state.values()[i], std::memory_order_relaxed);
     if (!inputs[0] || !inputs[1] || !outputs[0] || !outputs[1]) return;
     uint32_t done = 0;
     do {
@@ -67,7 +67,7 @@ class OrbivaneLv2 {
 
   OrbivaneLv2(float rate, const LV2_URID_Map* map)
       : edition(orbivaneEdition()), state(edition, PresetEdition::kOrbivane, map), sampleRate(rate) {
-    values.setDefaults();
+    for (int i = 0; i < kNumParams; ++i) values[i].store(kParameters[i].defaultValue, std::memory_order_relaxed);
   }
 
   const Lv2Edition& edition;
@@ -75,9 +75,9 @@ class OrbivaneLv2 {
   const float* controls[kNumParams] = {};
   const float* inputs[2] = {};
   float* outputs[2] = {};
-  ParameterValues values;
-  int32_t sampleCounter = 0;  // the LFOs' time base, as in the VST 2 form
-  float sampleRate;           // Hz
+  ClassicValues values;
+  int32_t sampleCounter = 0;     // the LFOs' time base, as in the VST 2 form
+  std::atomic<float> sampleRate;  // Hz
 };
 
 }  // namespace

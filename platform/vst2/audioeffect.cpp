@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "value_text.h"
+
 namespace {
 
 AudioEffect* effectOf(AEffect* e) { return e ? static_cast<AudioEffect*>(e->object) : nullptr; }
@@ -118,39 +120,7 @@ VstIntPtr AudioEffect::callHost(VstInt32 opcode, VstInt32 index, VstIntPtr value
 
 void AudioEffect::masterIdle() { callHost(audioMasterIdle); }
 
-void AudioEffect::float2string(float value, char* text) {
-  constexpr int kWidth = kVstMaxParamStrLen;
-  if (std::isnan(value)) {
-    std::snprintf(text, kWidth + 1, "NaN");
-    return;
-  }
-  if (std::isinf(value)) {
-    std::snprintf(text, kWidth + 1, value < 0 ? "-inf" : "inf");
-    return;
-  }
-  const bool negative = value < 0.0f;
-  const double magnitude = std::fabs(static_cast<double>(value));
-  int integerDigits = 1;
-  for (double limit = 10.0; magnitude >= limit && integerDigits < 40; limit *= 10.0) ++integerDigits;
-  const int fractionDigits = kWidth - (negative ? 1 : 0) - integerDigits - 1;
-  if (fractionDigits < 0) {
-    // Too large for fixed point in eight characters: keep the width with an exponent.
-    std::snprintf(text, kWidth + 1, negative ? "%.1e" : "%.2e", static_cast<double>(value));
-    return;
-  }
-  // A float's 24-bit mantissa times 10^k (k <= 6) needs at most 38 bits, so the
-  // product is exact in double and floor() cuts the digits of the exact value.
-  static const double kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-  const double scaled = std::floor(magnitude * kPow10[fractionDigits]);
-  const long long whole = static_cast<long long>(scaled);
-  const long long divisor = static_cast<long long>(kPow10[fractionDigits]);
-  char digits[48];
-  int length = std::snprintf(digits, sizeof(digits), "%s%lld.", negative ? "-" : "", whole / divisor);
-  if (fractionDigits > 0)
-    std::snprintf(digits + length, sizeof(digits) - length, "%0*lld", fractionDigits, whole % divisor);
-  std::memcpy(text, digits, kWidth);
-  text[kWidth] = 0;
-}
+void AudioEffect::float2string(float value, char* text) { writeTruncatedNumber(value, text); }
 
 VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
   char* text = static_cast<char*>(ptr);

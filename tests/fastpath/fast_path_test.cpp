@@ -92,8 +92,9 @@ struct Block {
     std::vector<float> copyL = inL, copyR = inR;
     const float* sourceL = inPlace ? r.left.data() : copyL.data();
     const float* sourceR = inPlace ? r.right.data() : copyR.data();
+    const std::atomic<float> liveRate{rate}, liveDryWet{dryWet};
     const PanBlock block = {sourceL,   sourceR,    r.left.data(), r.right.data(), static_cast<int32_t>(inL.size()),
-                            replacing, &r.counter, &rate,         &dryWet};
+                            replacing, &r.counter, &liveRate,     &liveDryWet};
     if (fast)
       processBlockFast(settings, block, isa, stats);
     else

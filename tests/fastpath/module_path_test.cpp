@@ -59,8 +59,9 @@ TEST_F(PluginTest, BothRoutinesMatchTheReferencePath) {
 
     Channel wantL(inL, oldL, layout), wantR(inR, oldR, layout);
     const int32_t start = counter;
-    const PanBlock block = {wantL.in,  wantR.in, wantL.out, wantR.out,       frames,
-                            replacing, &counter, &rate,     &values[kDryWet]};
+    const std::atomic<float> liveRate{rate}, liveDryWet{values[kDryWet]};
+    const PanBlock block = {wantL.in,  wantR.in, wantL.out, wantR.out,   frames,
+                            replacing, &counter, &liveRate, &liveDryWet};
     processBlockReference(settings, block);
 
     Channel gotL(inL, oldL, layout), gotR(inR, oldR, layout);

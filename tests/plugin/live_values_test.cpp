@@ -115,7 +115,8 @@ class LiveValues : public PluginTest {
   }
 
   // The same block through the engine's reference, reading *rate and *dryWet as it goes.
-  static void referenceBlock(const Case& c, const float* rate, const float* dryWet, const float* inL,
+  static void referenceBlock(const Case& c, const std::atomic<float>* rate, const std::atomic<float>* dryWet,
+                             const float* inL,
                              const float* inR, std::vector<float>* outL, std::vector<float>* outR) {
     const float frequency[kNumLfos] = {0.09f, 0.13f, 0.27f}, amplitude[kNumLfos] = {0.9f, 0.3f, 0.2f};
     const float phase[kNumLfos] = {0.0f, 0.0f, 0.0f}, waveform[kNumLfos] = {c.waveform1, 0.0f, 0.0f};
@@ -143,11 +144,12 @@ TEST_F(LiveValues, ChangeFromAnotherThreadReachesTheNextFrame) {
     const bool dryWet = c.change == Change::kDryWet;
     const float newDryWet = dryWet ? kNewDryWet : kOldDryWet, newRate = dryWet ? kOldRate : kNewRate;
     auto live = configured(c, kOldDryWet, kOldRate);
-    float liveRate = kOldRate, liveDryWet = kOldDryWet;  // what the engine's reference reads
+    std::atomic<float> liveRate{kOldRate}, liveDryWet{kOldDryWet};  // what the engine's reference reads
     std::vector<float> before[2], after[2], got[2];
     if (c.engineReference) {
-      referenceBlock(c, &kOldRate, &kOldDryWet, inL, inR.data(), &before[0], &before[1]);
-      referenceBlock(c, &newRate, &newDryWet, inL, inR.data(), &after[0], &after[1]);
+      const std::atomic<float> oldRate{kOldRate}, oldDryWet{kOldDryWet}, laterRate{newRate}, laterDryWet{newDryWet};
+      referenceBlock(c, &oldRate, &oldDryWet, inL, inR.data(), &before[0], &before[1]);
+      referenceBlock(c, &laterRate, &laterDryWet, inL, inR.data(), &after[0], &after[1]);
     } else {
       processBlock(*configured(c, kOldDryWet, kOldRate), c, inL, inR.data(), &before[0], &before[1]);
       processBlock(*configured(c, newDryWet, newRate), c, inL, inR.data(), &after[0], &after[1]);
@@ -159,8 +161,8 @@ TEST_F(LiveValues, ChangeFromAnotherThreadReachesTheNextFrame) {
       while (sem_wait(&faulted) != 0) {
       }
       if (c.engineReference) {
-        liveDryWet = newDryWet;
-        liveRate = newRate;
+        liveDryWet.store(newDryWet, std::memory_order_relaxed);
+        liveRate.store(newRate, std::memory_order_relaxed);
       } else if (dryWet) {
         live->setParameter(kDryWet, kNewDryWet);
       } else {

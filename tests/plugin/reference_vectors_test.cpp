@@ -105,7 +105,7 @@ TEST(EnginePaths, EachMatchesReferenceVectors) {
         const LfoSettings settings = makeLfoSettings(frequency, amplitude, phase, waveform);
         std::vector<float> outL(v.frames, 0.25f), outR(v.frames, 0.25f);
         int32_t counter = v.start;
-        const float rate = v.sampleRate, amount = x[kDryWet];
+        const std::atomic<float> rate{v.sampleRate}, amount{x[kDryWet]};
         const PanBlock block = {reference::kInputLeft, reference::kInputRight, outL.data(), outR.data(), v.frames,
                                 !accumulate,           &counter,             &rate,       &amount};
         if (p.path == Path::kReference) {

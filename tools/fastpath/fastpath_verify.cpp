@@ -143,6 +143,7 @@ void verifyShare(const Options& o, FastIsa isa, int mix, uint64_t frames, uint64
     fastL = refL;
     fastR = refR;
     int32_t refCounter = b.start, fastCounter = b.start;
+    const std::atomic<float> liveRate{rate}, liveDryWet{b.dryWet};
     auto panBlock = [&](std::vector<float>& outL, std::vector<float>& outR, int32_t* counter) {
       return PanBlock{inPlace ? outL.data() : inL.data(),
                       inPlace ? outR.data() : inR.data(),
@@ -151,8 +152,8 @@ void verifyShare(const Options& o, FastIsa isa, int mix, uint64_t frames, uint64
                       count,
                       replacing,
                       counter,
-                      &rate,
-                      &b.dryWet};
+                      &liveRate,
+                      &liveDryWet};
     };
     const PanBlock reference = panBlock(refL, refR, &refCounter);
     const PanBlock fast = panBlock(fastL, fastR, &fastCounter);

@@ -110,9 +110,10 @@ class ClassicRun {
     settings = makeLfoSettings(f, a, zero, zero);
   }
   void operator()() {
+    const std::atomic<float> liveRate{rate}, liveAmount{amount};
     for (int b = 0; b < kBlocks; ++b) {
       const PanBlock block = {io.inL.data(), io.inR.data(), io.outL.data(), io.outR.data(), kFrames, true,
-                              &counter,      &rate,         &amount};
+                              &counter,      &liveRate,     &liveAmount};
       processBlockFast(settings, block, isa);
     }
   }

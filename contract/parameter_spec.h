@@ -15,7 +15,7 @@ enum ParameterFlags : uint32_t {
 
 struct ParameterSpec {
   const char* name;   // as VST 2 answers it; at least 128 bytes in every host
-  const char* unit;   // "Hz", "%", "ms", or "" where the text carries none
+  const char* unit;   // "Hz", "%", "ms", "Deg", or "" where the text carries none
   int32_t steps;      // choices - 1 for a list, 0 for a continuous value
   uint32_t flags;
   float defaultValue;  // normalised, a fresh program's
