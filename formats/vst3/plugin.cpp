@@ -654,7 +654,10 @@ tresult Plugin::getParameterInfo(int32_t index, ParameterInfo* info) {
   return kResultOk;
 }
 
+// Names as long as the edition hands any host.
 bool Plugin::programName(int32_t program, char* text, size_t size) {
+  const int32_t most = identity_.programNameBytes;
+  if (most > 0 && size > static_cast<size_t>(most)) size = static_cast<size_t>(most);
   return program >= 0 && program < numPrograms_ && instance_->programName(program, text, size);
 }
 

@@ -1,7 +1,6 @@
 #include "state.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "le_bytes.h"
 
@@ -11,18 +10,6 @@ namespace {
 
 void putU32(std::vector<uint8_t>& out, uint32_t value) { lebytes::put(out, value, 4); }
 uint32_t getU32(const uint8_t* bytes) { return lebytes::get(bytes, 4); }
-
-uint32_t floatBits(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float bitsFloat(uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 // The edition's four-character id in reading order, as hosts show it.
 void putMagic(std::vector<uint8_t>& out, int32_t uniqueId) {
@@ -42,7 +29,7 @@ std::vector<uint8_t> encodeState(int32_t uniqueId, const SavedState& state) {
   if (state.form == StateForm::kValues) {
     putU32(payload, static_cast<uint32_t>(state.program));
     putU32(payload, static_cast<uint32_t>(state.values.size()));
-    for (float value : state.values) putU32(payload, floatBits(value));
+    for (float value : state.values) putU32(payload, lebytes::floatBits(value));
   } else {
     payload = state.chunk;
   }
@@ -85,7 +72,7 @@ bool decodeState(const uint8_t* bytes, size_t size, const StateShape& shape, Sav
   state->program = program;
   state->values.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
-    const float value = bitsFloat(getU32(payload + 8 + 4 * i));
+    const float value = lebytes::floatFromBits(getU32(payload + 8 + 4 * i));
     if (!(value >= 0.0f && value <= 1.0f)) return false;  // NaN fails too
     state->values[i] = value;
   }
