@@ -12,6 +12,7 @@
 #include "vst2/host_scale.h"
 #include "gui/window_backend_offscreen.h"
 #include "orbivane_plus_editor.h"
+#include "vst2/editor_bridge.h"
 #include "vst2_module.h"
 #include "vst_host.h"
 
@@ -25,7 +26,8 @@ struct OpenEditor {
     plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, percent / 100.0f);
     plugin->openEditor(nullptr);
     plugin->idleEditor();
-    editor = static_cast<OrbivanePlusEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
+    editor = static_cast<OrbivanePlusEditor*>(
+        static_cast<EditorBridge*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor())->getEditor());
   }
   ~OpenEditor() { plugin->closeEditor(); }
 

@@ -17,6 +17,20 @@ struct EditorKey {
   uint8_t modifiers;  // shift 1, alternate 2, command 4, control 8
 };
 
+// The virtual keys an editor reacts to (EditorKey::virt).
+enum EditorVirtualKey : uint8_t {
+  kKeyBack = 1,
+  kKeyReturn = 4,
+  kKeyEscape = 6,
+  kKeyLeft = 11,
+  kKeyUp = 12,
+  kKeyRight = 13,
+  kKeyDown = 14,
+  kKeyEnter = 19,  // on the numeric keypad
+};
+
+enum EditorKeyModifier : uint8_t { kKeyShift = 1, kKeyAlternate = 2, kKeyCommand = 4, kKeyControl = 8 };
+
 class Editor {
  public:
   virtual ~Editor() = default;

@@ -1,8 +1,8 @@
 #include "orbivane_editor.h"
 
 #include <new>
-#include <thread>
 
+#include "classic_ui.h"
 #include "mappings.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr CColor kHandleKey = {255, 0, 255};  // absent from the handle, so it i
 using editorlayout::Kind;
 using editorlayout::kWaveformPositions;
 
-constexpr VstInt32 kLinearKnobMode = 2;
+constexpr int32_t kLinearKnobMode = 2;
 
 CRect sizedAt(int32_t left, int32_t top, int32_t width, int32_t height) {
   return CRect(left, top, left + width, top + height);
@@ -75,8 +75,8 @@ void frequencyStringConvert(float value, char* text) {
   gui::formatFixed2(frequencyFromValue(value), text, CParamDisplay::kTextSize);
 }
 
-OrbivaneEditor::OrbivaneEditor(AudioEffect* effect)
-    : AEffGUIEditor(effect),
+OrbivaneEditor::OrbivaneEditor(contract::EditorLink* link)
+    : AEffGUIEditor(link, kNumParams),
       views(),
       backgroundBitmap(nullptr),
       switchBitmap(nullptr),
@@ -84,20 +84,15 @@ OrbivaneEditor::OrbivaneEditor(AudioEffect* effect)
       dryWetTrackBitmap(nullptr),
       handleBitmap(nullptr),
       phaseTrackBitmap(nullptr),
-      phaseHandleBitmap(nullptr),
-      controlsLive(false),
-      settersRunning(0) {
-  // The base has registered this editor with the effect already, so no
-  // exception may leave here: without memory the panel is merely empty.
+      phaseHandleBitmap(nullptr) {
+  // No exception leaves here: without memory the panel is merely empty.
   try {
     backgroundBitmap = new CBitmap(kBackgroundBitmap);
   } catch (const std::bad_alloc&) {
     backgroundBitmap = nullptr;
   }
-  rect.top = 0;
-  rect.left = 0;
-  rect.bottom = static_cast<int16_t>(backgroundBitmap ? backgroundBitmap->getHeight() : 0);
-  rect.right = static_cast<int16_t>(backgroundBitmap ? backgroundBitmap->getWidth() : 0);
+  rect = CRect(0, 0, backgroundBitmap ? backgroundBitmap->getWidth() : 0,
+               backgroundBitmap ? backgroundBitmap->getHeight() : 0);
 }
 
 OrbivaneEditor::~OrbivaneEditor() {
@@ -124,17 +119,15 @@ bool OrbivaneEditor::open(void* ptr) {
   buildControls();
   setKnobMode(kLinearKnobMode);
   releaseControlBitmaps();
-
-  controlsLive.store(true);
   return true;
 }
 
 // In the table's order, which is the drawing order; each control shows the
-// effect's value from the start.
+// instance's value from the start.
 void OrbivaneEditor::buildControls() {
   for (int i = 0; i < editorlayout::kNumRows; ++i) {
     views[i] = makeControl(editorlayout::kRows[i]);
-    views[i]->setValue(effect->getParameter(editorlayout::kRows[i].parameter));
+    views[i]->setValue(link->parameter(editorlayout::kRows[i].parameter));
     frame->addView(views[i]);
   }
 }
@@ -164,27 +157,32 @@ void OrbivaneEditor::releaseControlBitmaps() {
   }
 }
 
-void OrbivaneEditor::close() {
-  // A setParameter that saw the controls live may still be using them.
-  controlsLive.store(false);
-  while (settersRunning.load() != 0) std::this_thread::yield();
-  AEffGUIEditor::close();
+void OrbivaneEditor::close() { AEffGUIEditor::close(); }
+
+void OrbivaneEditor::setParameter(int32_t index, float value) {
+  if (!frame) return;
+  if (isParameter(index))
+    for (int i = 0; i < editorlayout::kNumRows; ++i)
+      if (editorlayout::kRows[i].parameter == index) views[i]->setValue(link->parameter(index));
+  postUpdate();
 }
 
-void OrbivaneEditor::setParameter(VstInt32 index, float value) {
-  settersRunning.fetch_add(1);
-  if (controlsLive.load()) {
-    if (isParameter(index))
-      for (int i = 0; i < editorlayout::kNumRows; ++i)
-        if (editorlayout::kRows[i].parameter == index) views[i]->setValue(effect->getParameter(index));
-    postUpdate();
-  }
-  settersRunning.fetch_sub(1);
-}
-
+// The controls of the index follow at once, as they would from the mailbox
+// at the next idle: the read-out keeps up with a drag.
 void OrbivaneEditor::valueChanged(CDrawContext* context, CControl* control) {
   const int32_t tag = control->getTag();
   if (!isParameter(tag)) return;
-  effect->setParameterAutomated(tag, control->getValue());
+  link->performEdit(tag, control->getValue());
+  setParameter(tag, link->parameter(tag));
   if (context) control->update(context);
 }
+
+namespace {
+
+contract::Editor* createClassicEditor(contract::EditorLink* link, contract::Instance*, double) {
+  return link ? new (std::nothrow) OrbivaneEditor(link) : nullptr;
+}
+
+}  // namespace
+
+const contract::EditionUi kClassicUi = {createClassicEditor};

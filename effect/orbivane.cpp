@@ -5,9 +5,10 @@
 #include <new>
 
 #include "classic_block.h"
+#include "classic_ui.h"
 #include "mappings.h"
-#include "orbivane_editor.h"
 #include "orbivane_version.h"
+#include "vst2/editor_bridge.h"
 #include "vst2_module.h"
 
 namespace {
@@ -38,8 +39,9 @@ Orbivane::Orbivane(audioMasterCallback audioMaster)
   canMono(true);
   canProcessReplacing(true);
 
-  editor = new (std::nothrow) OrbivaneEditor(this);
-  if (!editor) outOfMemory = true;
+  if (!EditorBridge::attach(this, kNumParams,
+                            [](EditorBridge* link) { return kClassicUi.createEditor(link, nullptr, 0.0); }))
+    outOfMemory = true;
 }
 
 Orbivane::~Orbivane() {
@@ -52,7 +54,7 @@ void Orbivane::setParameter(VstInt32 index, float value) {
     if (programs) programs[currentProgram][index] = value;
     current[index].store(value, std::memory_order_relaxed);
   }
-  if (editor) static_cast<OrbivaneEditor*>(editor)->setParameter(index, value);
+  if (editor) static_cast<EditorBridge*>(editor)->parameterChanged(index);
 }
 
 float Orbivane::getParameter(VstInt32 index) {

@@ -14,7 +14,7 @@ class Orbivane : public AudioEffectX {
   ~Orbivane() override;
 
   // Either thread: stores the value in the current program and the current
-  // values, then tells the editor.
+  // values, then posts the index to the editor's mailbox.
   void setParameter(VstInt32 index, float value) override;
   float getParameter(VstInt32 index) override;
 

@@ -1,4 +1,3 @@
 #include "vst2_module.h"
 
-void* hInstance = nullptr;
 bool outOfMemory = false;

@@ -1,14 +1,9 @@
 // What a VST 2 module is made of: the entry point here, the effect from the
-// plug-in library linked with it, and the two process-wide variables shared
-// by every effect instance in the module.
+// plug-in library linked with it, and the process-wide flag shared by every
+// effect instance in the module.
 #pragma once
 
 #include "vst2/audioeffect.h"
-
-// The module's instance handle (HINSTANCE on Windows, the dlopen handle
-// elsewhere), stored by the load hook; the load hook hands it to the toolkit,
-// which finds the skin bitmaps and registers its windows through it.
-extern void* hInstance;
 
 // Set when an editor could not be created; never cleared.
 extern bool outOfMemory;

@@ -50,9 +50,9 @@ void controlName(int index, char* out, size_t size) {
 
 }  // namespace
 
-OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusServices* link)
-    : AEffGUIEditor(effect),
-      link(link),
+OrbivanePlusEditor::OrbivanePlusEditor(contract::EditorLink* link, PlusServices* services)
+    : AEffGUIEditor(link, kNumPlusParams),
+      services(services),
       builtScaleIndex(kDefaultScaleIndex),
       shapes(),
       rateSliders(),
@@ -86,21 +86,25 @@ OrbivanePlusEditor::OrbivanePlusEditor(AudioEffect* effect, PlusServices* link)
 OrbivanePlusEditor::~OrbivanePlusEditor() { close(); }
 
 int OrbivanePlusEditor::currentScaleIndex() {
-  const int index = link ? scaleIndexOf(link->editorScale()) : kDefaultScaleIndex;
+  const int index = services ? scaleIndexOf(services->editorScale()) : kDefaultScaleIndex;
   return index < 0 ? kDefaultScaleIndex : index;
 }
 
 void OrbivanePlusEditor::updateRect() {
   const int percent = kScalePercent[currentScaleIndex()];
-  rect.top = 0;
-  rect.left = 0;
-  rect.bottom = static_cast<int16_t>(scaled(kHeight, percent));
-  rect.right = static_cast<int16_t>(scaled(kWidth, percent));
+  rect = CRect(0, 0, scaled(kWidth, percent), scaled(kHeight, percent));
 }
 
-bool OrbivanePlusEditor::getRect(ERect** r) {
+void OrbivanePlusEditor::size(int32_t* width, int32_t* height) {
   updateRect();
-  return AEffGUIEditor::getRect(r);
+  AEffGUIEditor::size(width, height);
+}
+
+bool OrbivanePlusEditor::setHostScale(double factor) {
+  const int nearest = nearestScalePercent(factor);
+  if (!nearest || !services) return false;
+  services->setEditorScale(nearest);
+  return true;
 }
 
 bool OrbivanePlusEditor::open(void* ptr) {
@@ -115,9 +119,9 @@ void OrbivanePlusEditor::close() {
   AEffGUIEditor::close();
   forgetControls();
   // The listen switch lasts while it can be seen.
-  if (link && wasOpen) {
-    link->setMonoCheck(false);
-    link->setMetering(false);
+  if (services && wasOpen) {
+    services->setMonoCheck(false);
+    services->setMetering(false);
   }
 }
 
@@ -154,7 +158,8 @@ void OrbivanePlusEditor::build(void* parent) {
   const int p = kScalePercent[builtScaleIndex];
   updateRect();
   // Changes from here on reach the controls at the next idle.
-  changedParameters.store(0);
+  for (int index = 0; index < kNumPlusParams; ++index) link->takeChanged(index);
+  changedParameters = 0;
   // A rebuild keeps the window, which a host may hold on to.
   if (frame) {
     frame->reset(CRect(0, 0, rect.right, rect.bottom));
@@ -233,17 +238,17 @@ void OrbivanePlusEditor::build(void* parent) {
 
   // Motion.
   heading(kMotionPanel, "Motion", color(plustheme::kText));
-  const int shown = static_cast<int>(std::lround(link ? link->motionRate() * kMotionSeconds : 0.0));
+  const int shown = static_cast<int>(std::lround(services ? services->motionRate() * kMotionSeconds : 0.0));
   motion = new plusviews::MotionView(rectOf(kMotion, p), std::min(std::max(shown, 2), kMaxMotionPositions), p);
   frame->addView(motion);
   motionScratch.assign(static_cast<size_t>(std::min(std::max(shown, 2), kMaxMotionPositions)) + 1, MotionPoint{});
-  // From whatever the effect still holds: the last seconds show at once.
+  // From whatever the instance still holds: the last seconds show at once.
   motionCursor = 0;
   motionPolled = false;
-  if (link && link->hasMeters()) {
-    meters = new plusviews::MonoCheckMeter(rectOf(plusviews::kMetersBox, p), link, p);
+  if (services && services->hasMeters()) {
+    meters = new plusviews::MonoCheckMeter(rectOf(plusviews::kMetersBox, p), services, p);
     frame->addView(meters);
-    link->setMetering(true);
+    services->setMetering(true);
   }
   label(kCurvesLabel, "LFO cycles");
   CColor accents[kNumLfos];
@@ -330,7 +335,7 @@ void OrbivanePlusEditor::build(void* parent) {
 }
 
 void OrbivanePlusEditor::refreshParameter(int index) {
-  const float value = effect->getParameter(index);
+  const float value = link->parameter(index);
   for (CControl* control : parameterControls[index]) {
     auto* readOut = dynamic_cast<plusviews::ReadOut*>(control);
     if (readOut && readOut->getTag() != index)
@@ -345,30 +350,30 @@ void OrbivanePlusEditor::refreshParameter(int index) {
 
 void OrbivanePlusEditor::refreshPictures() {
   for (int lfo = 0; lfo < kNumLfos; ++lfo) {
-    const int waveform = waveformFromValue(effect->getParameter(lfoParameter(lfo, kWaveform1)));
+    const int waveform = waveformFromValue(link->parameter(lfoParameter(lfo, kWaveform1)));
     plusviews::LfoCurve curve;
     curve.waveform = isWaveform(waveform) ? waveform : kSine;
     // Within one turn, and 0 for a value that is no number: the picture stays drawable.
-    const double phase = radiansFromValue(effect->getParameter(lfoParameter(lfo, kPhase1)));
+    const double phase = radiansFromValue(link->parameter(lfoParameter(lfo, kPhase1)));
     curve.phase = std::isfinite(phase) ? std::fmod(phase, 2.0 * static_cast<double>(kPi)) : 0.0;
     if (shapes[lfo]) shapes[lfo]->setCurve(0, curve);
-    const double amplitude = amplitudeFromValue(effect->getParameter(lfoParameter(lfo, kAmplitude1)));
+    const double amplitude = amplitudeFromValue(link->parameter(lfoParameter(lfo, kAmplitude1)));
     curve.amplitude = !(amplitude > 0.0) ? 0.0 : std::min(amplitude, 1.0);
     if (curves) curves->setCurve(lfo, curve);
   }
 }
 
-bool OrbivanePlusEditor::effectHasPrograms() { return effect->getAeffect()->numPrograms >= kNumPrograms; }
+bool OrbivanePlusEditor::effectHasPrograms() { return link->programCount() >= kNumPrograms; }
 
-int OrbivanePlusEditor::shownProgramIndex() { return effectHasPrograms() ? effect->getProgram() : editorProgram; }
+int OrbivanePlusEditor::shownProgramIndex() { return effectHasPrograms() ? link->program() : editorProgram; }
 
 void OrbivanePlusEditor::refreshProgramName() {
   if (!programLabel) return;
-  char name[kVstMaxProgNameLen + 8] = {};
+  char name[kProgramNameSize] = {};
   const int program = shownProgramIndex();
   if (effectHasPrograms()) {
     char raw[256] = {};
-    effect->getProgramName(raw);
+    link->programName(program, raw, sizeof raw);
     std::snprintf(name, sizeof name, "%s", raw);
   } else {
     std::snprintf(name, sizeof name, "%s", factoryProgram(program).name);
@@ -393,10 +398,10 @@ void OrbivanePlusEditor::refreshButtons() {
 }
 
 void OrbivanePlusEditor::pollMotion() {
-  if (!motion || !link) return;
+  if (!motion || !services) return;
   const uint64_t now = frame->milliseconds();
   if (motionPolled && now - lastMotionFrame < kMotionFrameMs) return;
-  const int n = link->readMotion(&motionCursor, motionScratch.data(), static_cast<int>(motionScratch.size()));
+  const int n = services->readMotion(&motionCursor, motionScratch.data(), static_cast<int>(motionScratch.size()));
   if (n <= 0) return;
   motion->push(motionScratch.data(), n);
   lastMotionFrame = now;
@@ -427,11 +432,11 @@ void OrbivanePlusEditor::trackMouse() {
     char name[48], value[kReadOutTextSize], text[96];
     controlName(tag, name, sizeof name);
     ReadOutKind kind;
-    const float v = effect->getParameter(tag);
+    const float v = link->parameter(tag);
     if (readOutKindOf(tag, &kind)) {
       float sync = 0.0f;
       for (int lfo = 0; lfo < kNumLfos; ++lfo)
-        if (tag == lfoParameter(lfo, kFrequency1)) sync = effect->getParameter(syncParameter(lfo));
+        if (tag == lfoParameter(lfo, kFrequency1)) sync = link->parameter(syncParameter(lfo));
       readOutText(kind, v, sync, value);
     } else {
       const int choices = kPlusParameters[tag].choiceCount;
@@ -467,7 +472,9 @@ void OrbivanePlusEditor::keepOverlaysOnTop() {
 
 void OrbivanePlusEditor::idle() {
   if (frame) {
-    const uint32_t changed = changedParameters.exchange(0);
+    followChanges();
+    const uint32_t changed = changedParameters;
+    changedParameters = 0;
     bool pictures = false;
     for (int index = 0; index < kNumPlusParams; ++index) {
       if (!(changed & (1u << index))) continue;
@@ -500,11 +507,11 @@ void OrbivanePlusEditor::rebuild() {
   build(systemWindow);
   // A host that refuses keeps its window; ours has the new size all the
   // same, and the size selector stays inside the smallest one.
-  if (auto* effectX = dynamic_cast<AudioEffectX*>(effect)) effectX->sizeWindow(rect.right, rect.bottom);
+  link->requestSize(rect.width(), rect.height());
 }
 
-void OrbivanePlusEditor::setParameter(VstInt32 index, float value) {
-  if (isPlusParameter(index)) changedParameters.fetch_or(1u << index);
+void OrbivanePlusEditor::setParameter(int32_t index, float value) {
+  if (isPlusParameter(index)) changedParameters |= 1u << index;
 }
 
 void OrbivanePlusEditor::beginEdit(int32_t tag) {
@@ -524,11 +531,11 @@ void OrbivanePlusEditor::applyValues(const float* values, bool record) {
   if (record) edits.begin();
   replaying = true;
   for (int index = 0; index < kNumPlusParams; ++index) {
-    const float before = effect->getParameter(index);
+    const float before = link->parameter(index);
     if (before == values[index]) continue;
     if (record) edits.add(index, before, values[index]);
     AEffGUIEditor::beginEdit(index);
-    effect->setParameterAutomated(index, values[index]);
+    link->performEdit(index, values[index]);
     AEffGUIEditor::endEdit(index);
     refreshParameter(index);
   }
@@ -540,7 +547,7 @@ void OrbivanePlusEditor::applyValues(const float* values, bool record) {
 
 void OrbivanePlusEditor::applyStep(const EditHistory::Step& step, bool undo) {
   float values[kNumPlusParams];
-  for (int index = 0; index < kNumPlusParams; ++index) values[index] = effect->getParameter(index);
+  for (int index = 0; index < kNumPlusParams; ++index) values[index] = link->parameter(index);
   for (const EditHistory::Edit& e : step) values[e.index] = undo ? e.before : e.after;
   applyValues(values, false);
 }
@@ -554,7 +561,7 @@ void OrbivanePlusEditor::resetCompare() {
 void OrbivanePlusEditor::compare(int slot) {
   if (slot == compareActive) return;
   float* current = compareValues[compareActive];
-  for (int index = 0; index < kNumPlusParams; ++index) current[index] = effect->getParameter(index);
+  for (int index = 0; index < kNumPlusParams; ++index) current[index] = link->parameter(index);
   compareFilled[compareActive] = true;
   // The other side starts as a copy of this one.
   if (!compareFilled[slot]) {
@@ -570,17 +577,17 @@ void OrbivanePlusEditor::compare(int slot) {
 void OrbivanePlusEditor::chooseProgram(int program) {
   program = (program % kNumPrograms + kNumPrograms) % kNumPrograms;
   float before[kNumPlusParams];
-  for (int index = 0; index < kNumPlusParams; ++index) before[index] = effect->getParameter(index);
+  for (int index = 0; index < kNumPlusParams; ++index) before[index] = link->parameter(index);
   float values[kNumPlusParams];
   if (effectHasPrograms()) {
-    effect->setProgram(program);
-    for (int index = 0; index < kNumPlusParams; ++index) values[index] = effect->getParameter(index);
-    // The effect took the values; the host hears of each changed one as an edit.
+    link->setProgram(program);
+    for (int index = 0; index < kNumPlusParams; ++index) values[index] = link->parameter(index);
+    // The instance took the values; the host hears of each changed one as an edit.
     replaying = true;
     for (int index = 0; index < kNumPlusParams; ++index) {
       if (values[index] == before[index]) continue;
       AEffGUIEditor::beginEdit(index);
-      effect->setParameterAutomated(index, values[index]);
+      link->performEdit(index, values[index]);
       AEffGUIEditor::endEdit(index);
     }
     replaying = false;
@@ -605,11 +612,10 @@ void OrbivanePlusEditor::openMenu() {
     items.push_back(item);
     menuActions.push_back(action);
   };
-  auto* effectX = dynamic_cast<AudioEffectX*>(effect);
   for (int program = 0; program < kNumPrograms; ++program) {
-    char name[kVstMaxProgNameLen + 8] = {};
+    char name[kProgramNameSize] = {};
     char raw[256] = {};
-    if (effectHasPrograms() && effectX && effectX->getProgramNameIndexed(0, program, raw))
+    if (effectHasPrograms() && link->programName(program, raw, sizeof raw))
       std::snprintf(name, sizeof name, "%s", raw);
     else
       std::snprintf(name, sizeof name, "%s", factoryProgram(program).name);
@@ -619,13 +625,13 @@ void OrbivanePlusEditor::openMenu() {
   }
   // The presets that fit beside the programs and the save line.
   const int room = programMenu->capacity() - kNumPrograms - 1;
-  const int presets = link ? std::min(std::max(0, link->userPresetCount()), std::max(room, 0)) : 0;
+  const int presets = services ? std::min(std::max(0, services->userPresetCount()), std::max(room, 0)) : 0;
   for (int preset = 0; preset < presets; ++preset) {
     char name[40] = {};
-    if (!link->userPresetName(preset, name, sizeof name)) continue;
+    if (!services->userPresetName(preset, name, sizeof name)) continue;
     add(name, kNumPrograms + preset, true, preset == 0);
   }
-  add("Save as a preset", -1, link && link->canSaveUserPreset(), true);
+  add("Save as a preset", -1, services && services->canSaveUserPreset(), true);
   programMenu->open(items, shownProgramIndex());
 }
 
@@ -638,15 +644,15 @@ void OrbivanePlusEditor::menuChosen(int item) {
   if (action < 0) return askPresetName();
   float values[kNumPlusParams];
   char name[40] = {}, message[160] = {};
-  if (!link || !link->userPresetName(action - kNumPrograms, name, sizeof name)) return;
-  if (!link->loadUserPreset(action - kNumPrograms, values, message, sizeof message)) return tell(message, false);
+  if (!services || !services->userPresetName(action - kNumPrograms, name, sizeof name)) return;
+  if (!services->loadUserPreset(action - kNumPrograms, values, message, sizeof message)) return tell(message, false);
   hidePrompt();
   applyValues(values, true);
   renameProgram(name);
 }
 
 void OrbivanePlusEditor::askPresetName() {
-  if (!link || !link->canSaveUserPreset()) return;
+  if (!services || !services->canSaveUserPreset()) return;
   promptFadesAt = 0;
   presetPrompt->show(plusviews::PresetPrompt::Mode::kNaming, shownProgramName);
   frame->setFocusView(presetPrompt);
@@ -654,10 +660,10 @@ void OrbivanePlusEditor::askPresetName() {
 
 void OrbivanePlusEditor::savePreset(const char* name, bool replace) {
   float values[kNumPlusParams];
-  for (int index = 0; index < kNumPlusParams; ++index) values[index] = effect->getParameter(index);
+  for (int index = 0; index < kNumPlusParams; ++index) values[index] = link->parameter(index);
   char message[160] = {};
   if (name != savingName) std::snprintf(savingName, sizeof savingName, "%s", name);
-  switch (link->saveUserPreset(savingName, values, replace, message, sizeof message)) {
+  switch (services->saveUserPreset(savingName, values, replace, message, sizeof message)) {
     case PlusServices::PresetSave::kSaved: {
       char saved[64];
       std::snprintf(saved, sizeof saved, "Saved '%s'", savingName);
@@ -698,16 +704,16 @@ void OrbivanePlusEditor::promptAnswered() {
   char name[sizeof savingName];
   std::snprintf(name, sizeof name, "%.*s", plusviews::PresetPrompt::kMaxName, presetPrompt->text());
   hidePrompt();
-  if (!accepted || !link) return;
+  if (!accepted || !services) return;
   if (mode == Mode::kNaming) return savePreset(name, false);
   if (mode == Mode::kConfirm) return savePreset(savingName, true);
 }
 
 void OrbivanePlusEditor::renameProgram(const char* name) {
   if (!effectHasPrograms()) return;  // the factory programs keep their names
-  char copy[kVstMaxProgNameLen + 8];
+  char copy[kProgramNameSize];
   std::snprintf(copy, sizeof copy, "%s", name);
-  effect->setProgramName(copy);
+  link->setProgramName(copy);
   refreshProgramName();
 }
 
@@ -715,7 +721,7 @@ void OrbivanePlusEditor::valueChanged(CDrawContext* context, CControl* control) 
   const int32_t tag = control->getTag();
   switch (tag) {
     case kSizeTag:
-      if (link) link->setEditorScale(kScalePercent[sizeSwitch ? sizeSwitch->currentImage() : kDefaultScaleIndex]);
+      if (services) services->setEditorScale(kScalePercent[sizeSwitch ? sizeSwitch->currentImage() : kDefaultScaleIndex]);
       return;
     case kPreviousTag: return chooseProgram(shownProgramIndex() - 1);
     case kNextTag: return chooseProgram(shownProgramIndex() + 1);
@@ -741,8 +747,8 @@ void OrbivanePlusEditor::valueChanged(CDrawContext* context, CControl* control) 
   const int choices = kPlusParameters[tag].choiceCount;
   // A choice goes to the host as exactly one of its positions.
   if (choices > 1) value = valueFromChoice(choiceFromValue(value, choices), choices);
-  const float before = effect->getParameter(tag);
-  effect->setParameterAutomated(tag, value);
+  const float before = link->parameter(tag);
+  link->performEdit(tag, value);
   if (!replaying) {
     edits.add(tag, before, value);  // inside a drag's step, or one of its own
     refreshButtons();

@@ -4,16 +4,16 @@
 // phase, a waveform selector and Rate, Sync, Amplitude and Phase sliders
 // with read-outs in their units; tooltips; at 100, 150 or 200 %.
 //
-// Threads: setParameter on any thread (it only marks the index); everything
-// else on the host's UI thread.
+// Threads: UI thread only. Changes from other threads arrive through the
+// link's mailbox at the next idle.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "editor_link.h"
 #include "gui/toolkit.h"
-#include "vst2/gui_editor.h"
+#include "gui_editor.h"
 #include "plus_services.h"
 #include "plus_history.h"
 #include "plus_layout.h"
@@ -24,21 +24,24 @@
 
 class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
  public:
-  OrbivanePlusEditor(AudioEffect* effect, PlusServices* link);
+  // services: the instance's, or null (no motion, no meters, no presets, the default size).
+  OrbivanePlusEditor(contract::EditorLink* link, PlusServices* services);
   ~OrbivanePlusEditor() override;
 
-  // The size of the scale the effect holds now, open or not.
-  bool getRect(ERect** rect) override;
+  // The size of the scale the services hold now, open or not.
+  void size(int32_t* width, int32_t* height) override;
   bool open(void* ptr) override;
   void close() override;
-  // Brings the controls to the effect's values, the program name and the
+  // Brings the controls to the link's values, the program name and the
   // motion display up to date (at most kMotionFrameMs apart, and only when
   // positions arrived), the tooltip and outlines to the mouse, runs the
-  // frame, and lays the window out anew at another size when the effect's
+  // frame, and lays the window out anew at another size when the services'
   // scale changed (the same window, resized).
   void idle() override;
-  // Any thread: the controls of `index` follow at the next idle.
-  void setParameter(VstInt32 index, float value) override;
+  // The controls of `index` follow in this idle.
+  void setParameter(int32_t index, float value) override;
+  // The offered size nearest to the host's scale, kept by the services.
+  bool setHostScale(double factor) override;
 
   void valueChanged(CDrawContext* context, CControl* control) override;
   // A drag's bracket: the host's, and one undo step.
@@ -66,6 +69,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   static constexpr uint64_t kTipDelayMs = 400;    // the mouse rests this long before a tooltip shows
   static constexpr uint64_t kTipHideMs = 5000;    // and it goes after this long without a move
   static constexpr uint64_t kSavedShownMs = 3000;  // "Saved ..." shows this long; refusals until dismissed
+  static constexpr int kProgramNameSize = 32;  // bytes, the zero included
   // The controls that are no parameter.
   enum Tag : int32_t {
     kSizeTag = 1000,
@@ -96,7 +100,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   // Drops the pointers into the frame's controls, which go with it or its reset.
   void forgetControls();
 
-  // The program count the effect keeps itself; below kNumPrograms the editor
+  // The program count the link keeps; below kNumPrograms the editor
   // offers the factory programs by their values.
   bool effectHasPrograms();
   int shownProgramIndex();
@@ -117,7 +121,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   void compare(int slot);
   void resetCompare();
 
-  PlusServices* link;
+  PlusServices* services;
   int builtScaleIndex;
   std::vector<CControl*> parameterControls[kNumPlusParams];
   plusviews::ShapePicture* shapes[kNumLfos];
@@ -132,7 +136,7 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   std::vector<plusviews::Button*> buttons;
   CHorizontalSwitch* sizeSwitch;
   int shownProgram;
-  char shownProgramName[kVstMaxProgNameLen + 8];
+  char shownProgramName[kProgramNameSize];
   uint64_t motionCursor;
   uint64_t lastMotionFrame;  // ms of the frame's clock
   bool motionPolled;         // lastMotionFrame holds a time
@@ -142,11 +146,11 @@ class OrbivanePlusEditor : public AEffGUIEditor, public CControlListener {
   uint64_t hoverSince, lastMove;
   CPoint lastMouse;
   // Bit i: parameter i changed since the last idle.
-  std::atomic<uint32_t> changedParameters;
+  uint32_t changedParameters;
 
   EditHistory edits;
   bool replaying;  // applying values: not recorded again
-  int editorProgram;  // the factory program chosen, for an effect without programs
+  int editorProgram;  // the factory program chosen, for a link without programs
   float compareValues[2][kNumPlusParams];
   bool compareFilled[2];
   int compareActive;

@@ -7,6 +7,7 @@
 
 #include "lfo.h"
 #include "orbivane_plus_editor.h"
+#include "vst2/editor_bridge.h"
 #include "vst2_module.h"
 
 namespace {
@@ -39,8 +40,10 @@ OrbivanePlus::OrbivanePlus(audioMasterCallback audioMaster)
   canProcessReplacing(true);
   programsAreChunks(true);
   setFlag(effFlagsHasEditor, true);
-  editor = new (std::nothrow) OrbivanePlusEditor(this, this);
-  if (!editor) outOfMemory = true;
+  if (!EditorBridge::attach(this, kNumPlusParams, [this](EditorBridge* link) {
+        return new (std::nothrow) OrbivanePlusEditor(link, this);
+      }))
+    outOfMemory = true;
 }
 
 PlusProgram OrbivanePlus::storedProgram(int program) {
@@ -65,7 +68,7 @@ void OrbivanePlus::setParameter(VstInt32 index, float value) {
   if (!isPlusParameter(index)) return;
   values[currentProgram.load(std::memory_order_relaxed)][index].store(value, std::memory_order_relaxed);
   current[index].store(value, std::memory_order_relaxed);
-  if (editor) static_cast<OrbivanePlusEditor*>(editor)->setParameter(index, value);
+  if (editor) static_cast<EditorBridge*>(editor)->parameterChanged(index);
 }
 
 float OrbivanePlus::getParameter(VstInt32 index) {

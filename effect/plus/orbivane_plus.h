@@ -25,7 +25,7 @@ class OrbivanePlus : public AudioEffectX, public PlusServices, public InOwnPages
   ~OrbivanePlus() override;
 
   // Either thread: stores the value in the current program and the current
-  // values, then tells the editor.
+  // values, then posts the index to the editor's mailbox.
   void setParameter(VstInt32 index, float value) override;
   float getParameter(VstInt32 index) override;
 

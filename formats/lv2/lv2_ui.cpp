@@ -11,8 +11,9 @@
 #include <lv2/urid/urid.h>
 
 #include "gui/frame.h"
-#include "vst2/gui_editor.h"
+#include "gui_editor.h"
 #include "vst2/audioeffect.h"
+#include "vst2/editor_bridge.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ class UiEffect : public AudioEffectX {
     for (int i = 0; i < edition.numControls; ++i) values[i] = edition.controls[i].defaultValue;
   }
 
-  AEffGUIEditor* guiEditor() const { return static_cast<AEffGUIEditor*>(editor); }
+  AEffEditor* bridge() const { return editor; }
+  AEffGUIEditor* guiEditor() const {
+    return static_cast<AEffGUIEditor*>(static_cast<EditorBridge*>(editor)->getEditor());
+  }
 
   // From the host's port_event.
   void portChanged(uint32_t port, float portValue) {
@@ -41,7 +45,7 @@ class UiEffect : public AudioEffectX {
   void setParameter(VstInt32 index, float value) override {
     if (!isControl(index)) return;
     values[index] = value;
-    if (editor) guiEditor()->setParameter(index, value);
+    if (editor) static_cast<EditorBridge*>(editor)->parameterChanged(index);
   }
   float getParameter(VstInt32 index) override { return isControl(index) ? values[index] : 0.0f; }
 
@@ -126,7 +130,11 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* pluginU
   UiEffect* effect = nullptr;
   try {
     effect = new UiEffect(*entry->edition, write, controller, touch, resize);
-    if (!entry->makeEditor(effect, hostScaleFactor(features)) || !effect->guiEditor()->open(parent)) {
+    const double scale = hostScaleFactor(features);
+    const contract::EditionUi* ui = entry->ui;
+    if (!EditorBridge::attach(effect, entry->edition->numControls,
+                              [ui, scale](EditorBridge* link) { return ui->createEditor(link, nullptr, scale); }) ||
+        !effect->bridge()->open(parent)) {
       delete effect;
       return nullptr;
     }
@@ -149,7 +157,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor* descriptor, const char* pluginU
 void cleanup(LV2UI_Handle handle) {
   auto* effect = static_cast<UiEffect*>(handle);
   // Closing the window ends a drag under way, with its gesture.
-  effect->guiEditor()->close();
+  effect->bridge()->close();
   delete effect;
 }
 
@@ -161,7 +169,7 @@ void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t forma
 }
 
 int idle(LV2UI_Handle handle) {
-  static_cast<UiEffect*>(handle)->guiEditor()->idle();
+  static_cast<UiEffect*>(handle)->bridge()->idle();
   return 0;
 }
 
@@ -173,6 +181,6 @@ const void* extensionData(const char* uri) {
 
 }  // namespace
 
-Lv2UiEntry lv2UiEntry(const Lv2Edition& edition, EditorFactory makeEditor) {
-  return {{edition.uiUri, instantiate, cleanup, portEvent, extensionData}, &edition, makeEditor};
+Lv2UiEntry lv2UiEntry(const Lv2Edition& edition, const contract::EditionUi& ui) {
+  return {{edition.uiUri, instantiate, cleanup, portEvent, extensionData}, &edition, &ui};
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace gui {
@@ -74,6 +75,39 @@ class WindowBackend {
   virtual void* nativeHandle() = 0;
   // The same window at a new size, still at the parent's origin.
   virtual void resize(int width, int height) = 0;
+};
+
+// A periodic tick on the UI thread, for forms whose host makes no idle call
+// of its own to the editor.
+class IdleTimer {
+ public:
+  using Tick = std::function<void()>;
+
+  // The host's own loop, for systems where only the host's loop runs on its
+  // UI thread (X11). A form whose host has one hands it in.
+  class HostLoop {
+   public:
+    // Calls tick() every intervalMs on the UI thread until stopTimer; false
+    // when the host refused. One timer at a time per loop object.
+    virtual bool startTimer(unsigned intervalMs, const Tick* tick) = 0;
+    virtual void stopTimer() = 0;
+
+   protected:
+    ~HostLoop() = default;
+  };
+
+  // Starts the tick; null when it cannot run. Win32: a timer of the UI
+  // thread's message loop (`loop` unused). X11: the host's loop runs it (null
+  // without one). Offscreen: the loop if given, else the offscreen clock
+  // (OffscreenWindow::advanceClock).
+  static std::unique_ptr<IdleTimer> start(unsigned intervalMs, Tick tick, HostLoop* loop);
+  virtual ~IdleTimer() {}  // stops it
+
+ protected:
+  // The tick on the host's loop, what every back end does with one.
+  static std::unique_ptr<IdleTimer> onHostLoop(unsigned intervalMs, Tick tick, HostLoop* loop);
+
+  static constexpr unsigned kIntervalMs = 16;  // the forms' editor tick, about 60 a second
 };
 
 }  // namespace gui

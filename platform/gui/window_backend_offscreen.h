@@ -40,7 +40,11 @@ class OffscreenWindow : public WindowBackend {
   static uint64_t clock();
   // How many offscreen windows were made so far.
   static int made();
+  // Moves the clock on; each idle timer of the offscreen clock (IdleTimer
+  // started without a host loop) that is due ticks once.
   static void advanceClock(uint64_t ms);
+  // The idle timers running on the offscreen clock.
+  static int runningTimers();
 
  private:
   void* parent;

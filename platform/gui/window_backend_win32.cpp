@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 #include "gui/module_resources.h"
 #include "gui/window_backend.h"
@@ -255,10 +257,53 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   return self->handle(window, message, wParam, lParam);
 }
 
+// A thread timer: the UI thread's message loop, the host's, runs it.
+class ThreadTimer;
+std::vector<std::pair<UINT_PTR, ThreadTimer*>> liveTimers;  // UI thread only
+
+class ThreadTimer final : public IdleTimer {
+ public:
+  explicit ThreadTimer(Tick tick) : tick_(std::move(tick)) {}
+  ~ThreadTimer() override {
+    if (!id_) return;
+    KillTimer(nullptr, id_);
+    for (auto it = liveTimers.begin(); it != liveTimers.end(); ++it)
+      if (it->second == this) {
+        liveTimers.erase(it);
+        break;
+      }
+  }
+  bool begin(unsigned intervalMs) {
+    id_ = SetTimer(nullptr, 0, intervalMs, &ThreadTimer::fire);
+    if (id_) liveTimers.emplace_back(id_, this);
+    return id_ != 0;
+  }
+
+ private:
+  // A thread timer's id is the only way back to its object.
+  static void CALLBACK fire(HWND, UINT, UINT_PTR id, DWORD) {
+    for (auto& live : liveTimers)
+      if (live.first == id) {
+        live.second->tick_();
+        return;
+      }
+  }
+
+  Tick tick_;
+  UINT_PTR id_ = 0;
+};
+
 }  // namespace
 
 std::unique_ptr<WindowBackend> WindowBackend::create(void* parent, int width, int height, WindowEvents* events) {
   return Win32Window::make(static_cast<HWND>(parent), width, height, events);
+}
+
+std::unique_ptr<IdleTimer> IdleTimer::start(unsigned intervalMs, Tick tick, HostLoop*) {
+  if (!tick || intervalMs == 0) return nullptr;
+  std::unique_ptr<ThreadTimer> timer(new ThreadTimer(std::move(tick)));
+  if (!timer->begin(intervalMs)) return nullptr;
+  return timer;
 }
 
 }  // namespace gui

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "gui/window_backend.h"
@@ -409,6 +410,11 @@ class X11Window : public WindowBackend {
 
 std::unique_ptr<WindowBackend> WindowBackend::create(void* parent, int width, int height, WindowEvents* events) {
   return X11Window::make(static_cast<Window>(reinterpret_cast<uintptr_t>(parent)), width, height, events);
+}
+
+// Nothing of ours runs on the host's UI thread but what its own loop calls.
+std::unique_ptr<IdleTimer> IdleTimer::start(unsigned intervalMs, Tick tick, HostLoop* loop) {
+  return onHostLoop(intervalMs, std::move(tick), loop);
 }
 
 }  // namespace gui

@@ -12,7 +12,7 @@
 
 #include "editor_gesture_fixture.h"
 #include "gui/toolkit.h"
-#include "vst2/gui_editor.h"
+#include "editor_of.h"
 #include "vst2_module.h"
 #include "vst_host.h"
 
@@ -37,9 +37,7 @@ inline std::unique_ptr<vsthost::Plugin> createLinkedPlugin() {
   return plugin;
 }
 
-inline AEffGUIEditor* editorOf(vsthost::Plugin& plugin) {
-  return static_cast<AEffGUIEditor*>(static_cast<AudioEffect*>(plugin.effect()->object)->getEditor());
-}
+inline AEffGUIEditor* editorOf(vsthost::Plugin& plugin) { return guiEditorOf(plugin.effect()); }
 
 // What the offscreen window shows once a host has opened the editor and idled.
 inline std::vector<uint32_t> offscreenPicture(vsthost::Plugin& plugin) {

@@ -36,6 +36,7 @@ TEST_F(EditorTest, ReadOutTextsFollowTheValue) {
   for (const TextCase& c : kCases) {
     for (const ReadOut& r : kReadOuts) {
       plugin->setParameter(r.index, c.value);
+      plugin->idleEditor();
       EXPECT_EQ(text(r.row), r.frequency ? c.frequency : c.plain) << "value " << c.value << ", row " << r.row;
     }
   }

@@ -81,10 +81,11 @@ TEST_F(EditorTest, HostChangeWithTheWindowOpenMovesTheControlsAtTheNextIdleAndCa
   open();
   plugin->clearCalls();
   plugin->setParameter(12, 0.25f);
-  EXPECT_EQ(control<CControl>(19)->getValue(), 0.25f);
-  EXPECT_EQ(control<CControl>(20)->getValue(), 0.25f);
+  // The change waits in the mailbox: nothing moves before the host's next idle.
   EXPECT_EQ(nearWhiteInColumn(659, 55, 204) - 1, 55);
   plugin->idleEditor();
+  EXPECT_EQ(control<CControl>(19)->getValue(), 0.25f);
+  EXPECT_EQ(control<CControl>(20)->getValue(), 0.25f);
   EXPECT_EQ(nearWhiteInColumn(659, 55, 204) - 1, 55 + 103);
   EXPECT_EQ(text(20), "0.25");
 
@@ -111,9 +112,9 @@ TEST_F(EditorTest, ProgramSwitchWithTheWindowOpenSetsEveryControlAndCallsNoHost)
   open();
   plugin->clearCalls();
   plugin->setProgram(3);
+  plugin->idleEditor();
   for (int row = 1; row <= 20; ++row)
     EXPECT_EQ(control<CControl>(row)->getValue(), program3[kRowParameter[row - 1]]) << row;
-  plugin->idleEditor();
   EXPECT_TRUE(plugin->calls().empty());
 }
 

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "editor_gesture_fixture.h"
+#include "editor_of.h"
 #include "gui/toolkit.h"
 #include "gui/window_backend_offscreen.h"
 #include "orbivane_plus_editor.h"
+#include "vst2/editor_bridge.h"
 #include "vst_host.h"
 
 namespace pluseditortest {
@@ -29,13 +31,14 @@ class StandInPlus : public AudioEffectX, public PlusServices {
     for (int i = 0; i < kNumPrograms; ++i) std::snprintf(names[i], sizeof names[i], "Program %d", i + 1);
     setNumInputs(2);
     setNumOutputs(2);
-    new OrbivanePlusEditor(this, this);
+    EditorBridge::attach(this, kNumPlusParams,
+                         [this](EditorBridge* link) { return new OrbivanePlusEditor(link, this); });
   }
 
   void setParameter(VstInt32 index, float value) override {
     if (!isPlusParameter(index)) return;
     values[index].store(value);
-    if (editor) static_cast<AEffGUIEditor*>(editor)->setParameter(index, value);
+    if (editor) static_cast<EditorBridge*>(editor)->parameterChanged(index);
   }
   float getParameter(VstInt32 index) override { return isPlusParameter(index) ? values[index].load() : 0.0f; }
   void setProgram(VstInt32 program) override {
@@ -96,7 +99,7 @@ class PlusEditorTest : public editortest::EditorGestureTest {
   }
 
   StandInPlus* effect() { return static_cast<StandInPlus*>(static_cast<AudioEffect*>(plugin->effect()->object)); }
-  OrbivanePlusEditor* editor() { return static_cast<OrbivanePlusEditor*>(effect()->getEditor()); }
+  OrbivanePlusEditor* editor() { return static_cast<OrbivanePlusEditor*>(guiEditorOf(plugin->effect())); }
   CFrame* frame() override { return editor()->getFrame(); }
 
   // The window's pixels now.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "vst2/host_scale.h"
+#include "editor_of.h"
 #include "orbivane_plus_editor.h"
 #include "plus_services.h"
 #include "preset_files.h"
@@ -45,7 +46,7 @@ std::vector<uint32_t> offscreenPicture(int percent) {
   plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, percent / 100.0f);
   plugin->openEditor(nullptr);
   plugin->idleEditor();
-  auto* editor = static_cast<AEffGUIEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
+  auto* editor = guiEditorOf(plugin->effect());
   const gui::PixelView view = editor->getFrame()->pixels();
   std::vector<uint32_t> picture(view.pixels, view.pixels + view.width * view.height);
   plugin->closeEditor();

@@ -13,6 +13,7 @@
 
 #include "vst2/host_scale.h"
 #include "gui/window_backend_offscreen.h"
+#include "editor_of.h"
 #include "orbivane_plus_editor.h"
 #include "vst2_module.h"
 #include "vst_host.h"
@@ -49,7 +50,7 @@ TEST(PlusEditorThreads, OpenAndCloseWhileAnotherThreadProcessesAndAutomates) {
     if (cycle % 50 == 0) plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, 1.5f);
     if (cycle % 50 == 25) plugin->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, 1.0f);
     // The preset bar's buttons in turn: the programs, A/B, undo and redo.
-    auto* editor = static_cast<OrbivanePlusEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
+    auto* editor = static_cast<OrbivanePlusEditor*>(guiEditorOf(plugin->effect()));
     if (CFrame* frame = editor->getFrame()) {
       const int32_t tags[] = {OrbivanePlusEditor::kNextTag, OrbivanePlusEditor::kCompareBTag,
                               OrbivanePlusEditor::kCompareATag, OrbivanePlusEditor::kUndoTag,
@@ -68,7 +69,7 @@ TEST(PlusEditorThreads, OpenAndCloseWhileAnotherThreadProcessesAndAutomates) {
   ASSERT_TRUE(plugin->openEditor(nullptr));
   plugin->setParameter(kDepth, 0.25f);
   plugin->idleEditor();
-  auto* editor = static_cast<OrbivanePlusEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
+  auto* editor = static_cast<OrbivanePlusEditor*>(guiEditorOf(plugin->effect()));
   EXPECT_EQ(editor->controlsOf(kDepth)[0]->getValue(), 0.25f);
   EXPECT_GT(editor->motionView()->positionsHeld(), 0);
   plugin->closeEditor();

@@ -18,6 +18,7 @@
 #include "editor_gesture_fixture.h"
 #include "gui/window_backend_offscreen.h"
 #include "orbivane_plus.h"
+#include "editor_of.h"
 #include "orbivane_plus_editor.h"
 #include "preset_files.h"
 #include "scratch_dir.h"
@@ -65,7 +66,7 @@ class UserPresetBar : public editortest::EditorGestureTest {
   }
 
   OrbivanePlusEditor* editor() {
-    return static_cast<OrbivanePlusEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
+    return static_cast<OrbivanePlusEditor*>(guiEditorOf(plugin->effect()));
   }
   CFrame* frame() override { return editor()->getFrame(); }
   plusviews::PresetPrompt* prompt() { return editor()->prompt(); }

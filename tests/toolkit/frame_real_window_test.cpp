@@ -29,8 +29,7 @@ class FrameInRealWindow : public ::testing::Test {
     std::string why;
     host = realwindow::HostWindow::open(kHostWidth, kHostHeight, &why);
     ASSERT_TRUE(host) << why;
-    effect = new toolkit_test::FakeEffect;
-    editor = new toolkit_test::TestEditor(effect, kWidth, kHeight);
+    editor = new toolkit_test::TestEditor(&link, kWidth, kHeight);
     editor->open(host->handle());
     frame = editor->getFrame();
     ASSERT_TRUE(frame->getBackend()) << "no window was made";
@@ -47,7 +46,7 @@ class FrameInRealWindow : public ::testing::Test {
     log().clear();
   }
 
-  void TearDown() override { delete effect; }  // with it the editor, the frame and the window
+  void TearDown() override { delete editor; }  // with it the frame and the window
 
   void idle() { editor->idle(); }
 
@@ -71,7 +70,7 @@ class FrameInRealWindow : public ::testing::Test {
   }
 
   std::unique_ptr<realwindow::HostWindow> host;
-  toolkit_test::FakeEffect* effect = nullptr;
+  toolkit_test::FakeLink link;
   toolkit_test::TestEditor* editor = nullptr;
   CFrame* frame = nullptr;
   CHorizontalSlider* slider = nullptr;

@@ -213,28 +213,29 @@ TEST_F(Gesture, WheelStepsOnceWithoutBracket) {
   // The host's wheel call goes to the control under the last mouse position.
   frame()->onMouseMove(660, 100, 0, 0);
   upright->setValue(0.0f);
-  EXPECT_TRUE(editor->onWheel(-1.0f));
+  EXPECT_TRUE(editor->wheel(-1.0f));
   EXPECT_EQ(upright->getValue(), 0.0f);
-  EXPECT_TRUE(editor->onWheel(3.0f));
+  EXPECT_TRUE(editor->wheel(3.0f));
   EXPECT_FLOAT_EQ(upright->getValue(), 0.3f);
 }
 
 TEST_F(Gesture, ArrowKeysStepTheClickedSlider) {
-  VstKeyCode right{0, VKEY_RIGHT, 0}, left{0, VKEY_LEFT, 0}, up{0, VKEY_UP, 0}, down{0, VKEY_DOWN, 0};
-  VstKeyCode letter{'a', 0, 0}, fineRight{0, VKEY_RIGHT, MODIFIER_SHIFT};
-  EXPECT_FALSE(editor->onKeyDown(right)) << "no control focused yet";
+  using contract::EditorKey;
+  const EditorKey right{0, contract::kKeyRight, 0}, left{0, contract::kKeyLeft, 0}, up{0, contract::kKeyUp, 0},
+      down{0, contract::kKeyDown, 0}, letter{'a', 0, 0}, fineRight{0, contract::kKeyRight, contract::kKeyShift};
+  EXPECT_FALSE(editor->keyDown(right)) << "no control focused yet";
 
   frame()->onMouseDown(364, 63, kLeftButton, 0);
   frame()->onMouseUp(364, 63, kLeftButton, 0);
   log().clear();
   across->setValue(0.5f);
-  EXPECT_TRUE(editor->onKeyDown(right));
-  EXPECT_TRUE(editor->onKeyUp(right));
-  EXPECT_TRUE(editor->onKeyDown(up));
-  EXPECT_TRUE(editor->onKeyDown(left));
-  EXPECT_TRUE(editor->onKeyDown(fineRight));
-  EXPECT_FALSE(editor->onKeyDown(letter));
-  EXPECT_FALSE(editor->onKeyUp(letter));
+  EXPECT_TRUE(editor->keyDown(right));
+  EXPECT_TRUE(editor->keyUp(right));
+  EXPECT_TRUE(editor->keyDown(up));
+  EXPECT_TRUE(editor->keyDown(left));
+  EXPECT_TRUE(editor->keyDown(fineRight));
+  EXPECT_FALSE(editor->keyDown(letter));
+  EXPECT_FALSE(editor->keyUp(letter));
   EXPECT_EQ(log(), (Log{changed(0, 0.6f, false), changed(0, 0.7f, false), changed(0, 0.6f, false),
                         changed(0, 0.61f, false)}));
   // No context, so nothing was drawn yet: the next idle does it.
@@ -245,12 +246,12 @@ TEST_F(Gesture, ArrowKeysStepTheClickedSlider) {
   frame()->onMouseDown(660, 59, kLeftButton, 0);  // the top: value 1
   frame()->onMouseUp(660, 59, kLeftButton, 0);
   log().clear();
-  EXPECT_TRUE(editor->onKeyDown(up));
-  EXPECT_TRUE(editor->onKeyDown(down));
+  EXPECT_TRUE(editor->keyDown(up));
+  EXPECT_TRUE(editor->keyDown(down));
   EXPECT_EQ(log(), (Log{changed(12, 0.9f, false)}));
 
   frame()->onMouseDown(20, 20, kLeftButton, 0);  // a click elsewhere takes the focus away
-  EXPECT_FALSE(editor->onKeyDown(down));
+  EXPECT_FALSE(editor->keyDown(down));
 }
 
 TEST_F(Gesture, HostIdleAtMostEvery100msOfDrag) {

@@ -1,6 +1,6 @@
-// Small pieces for driving the toolkit offscreen: an effect whose host
-// callback and listener write one ordered log, an editor that builds a
-// frame of a given size, and bitmaps made in memory.
+// Small pieces for driving the toolkit offscreen: an editor link and a
+// listener that write one ordered log, an editor that builds a frame of a
+// given size, and bitmaps made in memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "editor_link.h"
 #include "gui/toolkit.h"
 #include "gui/window_backend_offscreen.h"
-#include "vst2/gui_editor.h"
+#include "gui_editor.h"
 
 namespace toolkit_test {
 
@@ -22,25 +23,41 @@ inline std::vector<std::string>& log() {
   return entries;
 }
 
-inline VstIntPtr VSTCALLBACK recordHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float) {
-  if (opcode == audioMasterBeginEdit) log().push_back("begin " + std::to_string(index));
-  if (opcode == audioMasterEndEdit) log().push_back("end " + std::to_string(index));
-  if (opcode == audioMasterIdle) log().push_back("idle");
-  return 0;
-}
-
-class FakeEffect : public AudioEffectX {
+// Values of its own, a mailbox the test fills (post), gestures and the
+// host's idle into the log.
+class FakeLink : public contract::EditorLink {
  public:
-  FakeEffect() : AudioEffectX(recordHost, 1, 13) {}
+  static constexpr int kCount = 13;
+
+  void post(int32_t index, float value) {
+    values[index] = value;
+    changed[index] = true;
+  }
+
+  float parameter(int32_t index) override { return index >= 0 && index < kCount ? values[index] : 0.0f; }
+  void beginEdit(int32_t index) override { log().push_back("begin " + std::to_string(index)); }
+  void performEdit(int32_t index, float value) override {
+    if (index >= 0 && index < kCount) values[index] = value;
+  }
+  void endEdit(int32_t index) override { log().push_back("end " + std::to_string(index)); }
+  bool takeChanged(int32_t index) override {
+    if (index < 0 || index >= kCount || !changed[index]) return false;
+    changed[index] = false;
+    return true;
+  }
+  bool requestSize(int32_t, int32_t) override { return false; }
+  void hostIdle() override { log().push_back("idle"); }
+
+  float values[kCount] = {};
+  bool changed[kCount] = {};
 };
 
 // Logs each valueChanged with the control's value (%g) and whether a
 // context came with it.
 class TestEditor : public AEffGUIEditor, public CControlListener {
  public:
-  TestEditor(AudioEffect* effect, int32_t width, int32_t height) : AEffGUIEditor(effect) {
-    rect.right = static_cast<int16_t>(width);
-    rect.bottom = static_cast<int16_t>(height);
+  TestEditor(contract::EditorLink* link, int32_t width, int32_t height) : AEffGUIEditor(link, FakeLink::kCount) {
+    rect = CRect(0, 0, width, height);
   }
   bool open(void* ptr) override {
     AEffGUIEditor::open(ptr);
@@ -60,12 +77,11 @@ class TestEditor : public AEffGUIEditor, public CControlListener {
 class ToolkitTest : public ::testing::Test {
  protected:
   void openEditor(int32_t width, int32_t height) {
-    effect = new FakeEffect;
-    editor = new TestEditor(effect, width, height);
+    editor = new TestEditor(&link, width, height);
     editor->open(nullptr);
     log().clear();
   }
-  void TearDown() override { delete effect; }  // deletes the editor, which deletes the frame
+  void TearDown() override { delete editor; }  // with it the frame
 
   CFrame* frame() const { return editor->getFrame(); }
   gui::OffscreenWindow* window() const { return static_cast<gui::OffscreenWindow*>(frame()->getBackend()); }
@@ -74,7 +90,7 @@ class ToolkitTest : public ::testing::Test {
     return view.pixels[static_cast<size_t>(y) * view.width + x];
   }
 
-  FakeEffect* effect = nullptr;
+  FakeLink link;
   TestEditor* editor = nullptr;
 };
 

@@ -17,7 +17,8 @@
 #include "gui/toolkit.h"
 #include "orbivane_version.h"
 #include "plus_services.h"
-#include "vst2/gui_editor.h"
+#include "gui_editor.h"
+#include "vst2/editor_bridge.h"
 #include "vst2_module.h"
 #include "vst_host.h"
 
@@ -220,10 +221,12 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // makes no window, and the frame still draws into its pixels.
   plugin->openEditor(nullptr);
   plugin->idleEditor();
-  auto* editor = static_cast<AEffGUIEditor*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
+  // The module is one of ours: its editor is the toolkit's, behind the VST 2 bridge.
+  auto* bridge = static_cast<EditorBridge*>(static_cast<AudioEffect*>(plugin->effect()->object)->getEditor());
+  auto* editor = bridge ? static_cast<AEffGUIEditor*>(bridge->getEditor()) : nullptr;
   unsigned otherLinks = 0;
-  const bool written =
-      editor->getFrame() && gui::writePng(options.output, editor->getFrame()->pixels(), &error, &otherLinks);
+  const bool written = editor && editor->getFrame() &&
+                       gui::writePng(options.output, editor->getFrame()->pixels(), &error, &otherLinks);
   plugin->closeEditor();
   if (!written) {
     err << "orbivane-screenshot: " << (error.empty() ? "the editor did not open" : error) << "\n";
