@@ -74,7 +74,7 @@ class Plugin::Component final : public Part<IComponent> {
     return mediaType == kAudio && (direction == kInput || direction == kOutput) && index == 0 ? kResultOk
                                                                                                : kInvalidArgument;
   }
-  // Not a restart: the motion runs on across deactivation, as in the other forms that keep the instance.
+  // Not a restart: the LFOs run on across deactivation, as in the VST 2 form.
   tresult V3_API setActive(TBool) override { return kResultOk; }
   tresult V3_API setState(IBStream* state) override { return owner_->setState(state); }
   tresult V3_API getState(IBStream* state) override { return owner_->getState(state); }
@@ -107,7 +107,8 @@ class Plugin::Processor final : public Part<IAudioProcessor> {
     const double rate = setup->sampleRate;
     if (!(rate <= std::numeric_limits<float>::max()) || !isUsableSampleRate(static_cast<float>(rate)))
       return kResultFalse;
-    owner_->instance_->prepare(static_cast<float>(rate), setup->maxSamplesPerBlock > 0 ? setup->maxSamplesPerBlock : 0);
+    const int32_t most = setup->maxSamplesPerBlock > 0 ? setup->maxSamplesPerBlock : 0;
+    owner_->instance_->prepare(static_cast<float>(rate), most);
     const double fade = rate * kBypassFadeSeconds;
     owner_->fadeFrames_ = fade < 1.0 ? 1 : fade > 1e6 ? 1000000 : static_cast<int32_t>(fade + 0.5);
     owner_->fadePosition_ = owner_->bypass_.load() ? owner_->fadeFrames_ : 0;
@@ -239,7 +240,7 @@ Plugin* Plugin::create(const contract::Edition& edition, const contract::Edition
   return plugin;
 }
 
-// Takes the instance; a failure in here leaves it to the caller.
+// Takes the instance; when this throws (before any part is made), the caller still owns it.
 Plugin::Plugin(const contract::Edition& edition, const contract::EditionUi* ui, contract::Instance* instance)
     : identity_(*edition.identity),
       ui_(ui),
@@ -247,14 +248,14 @@ Plugin::Plugin(const contract::Edition& edition, const contract::EditionUi* ui, 
       numParams_(instance->parameterCount()),
       numPrograms_(instance->programCount()),
       link_(*instance, *this),
+      defaults_(static_cast<size_t>(numParams_)),
       references_(1),
+      audio_(4 * static_cast<size_t>(kScratchFrames)),
       component_(new (std::nothrow) Component(this)),
       processor_(new (std::nothrow) Processor(this)),
       controller_(new (std::nothrow) Controller(this)),
       units_(new (std::nothrow) Units(this)),
       context_(new (std::nothrow) Context(this)) {
-  defaults_.resize(static_cast<size_t>(numParams_));
-  audio_.resize(4 * static_cast<size_t>(kScratchFrames));
   for (int32_t i = 0; i < numParams_; ++i) defaults_[i] = normalisedForHost(instance_->parameter(i));
 }
 
