@@ -4,9 +4,10 @@
 
 namespace contract {
 
-const char* const kVendor = "harvelt";
+const char* const kVendor = ORBIVANE_VENDOR;
 const int32_t kVersion = kOrbivaneVersionMajor * 1000 + kOrbivaneVersionMinor * 100 + kOrbivaneVersionPatch;
-const char* const kVersionText = kOrbivaneVersionString;
+const char* const kVersionString = kOrbivaneVersionString;
+const VersionParts kVersionParts = {kOrbivaneVersionMajor, kOrbivaneVersionMinor, kOrbivaneVersionPatch};
 
 Transport transportAfter(const Transport& start, int32_t frames, double sampleRate) {
   Transport t = start;

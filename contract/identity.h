@@ -21,6 +21,8 @@ struct Identity {
   bool readsTransport;        // asks the host for its transport every block
   bool savesChunks;           // its state is the edition's own bytes, not the values alone
   int32_t programNameBytes;   // the longest program name a host is handed, with its zero
+  bool acceptsMono;           // runs on one input copied to both channels
+  bool editorScales;          // its editor takes the host's UI scale
 };
 
 // A four-character ID as VST 2 writes one: the first character highest.
@@ -34,6 +36,10 @@ constexpr int32_t fourCharId(char a, char b, char c, char d) {
 // The one vendor string and version number of every edition and form.
 extern const char* const kVendor;
 extern const int32_t kVersion;
-extern const char* const kVersionText;  // "major.minor.patch", as hosts show it
+extern const char* const kVersionString;  // "1.0.0"
+struct VersionParts {
+  int32_t major, minor, patch;
+};
+extern const VersionParts kVersionParts;
 
 }  // namespace contract

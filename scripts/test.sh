@@ -63,8 +63,8 @@ wine_tests() {  # wine_tests ARCH
   unset WINEPREFIX
 }
 
-# ThreadSanitizer on the tests that run host threads at once; the races that
-# the plug-in has by design are listed in the suppressions.
+# ThreadSanitizer on the tests that run host threads at once (tsan.supp
+# suppresses nothing: any race reported fails).
 tsan_tests() {
   cmake -S "$root" -B "$root/build/tsan" -DCMAKE_BUILD_TYPE=Release -DORBIVANE_WERROR=ON \
     -DORBIVANE_SANITIZE=thread -DORBIVANE_BENCHMARKS=OFF &&

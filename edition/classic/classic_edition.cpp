@@ -69,6 +69,8 @@ const contract::Identity kClassicIdentity = {
     false,
     false,
     kProgramNameSize,
+    true,
+    false,
 };
 
 const contract::Edition kClassicEdition = {&kClassicIdentity, &createClassicInstance};

@@ -57,7 +57,8 @@ void ClassicInstance::parameterText(int32_t index, float value, contract::TextFo
   // Every classic text fits the short form: numbers in eight characters, the waveform names.
   char shown[contract::kTextSize] = {};
   ::parameterText(index, value, shown, [](float v, char* t) { writeTruncatedNumber(v, t); });
-  copyText(text, size, shown);
+  // A value that names nothing (a choice out of the list) leaves the text as it was.
+  if (shown[0]) copyText(text, size, shown);
 }
 
 bool ClassicInstance::parameterFromText(int32_t index, const char* text, float* value) const {

@@ -96,6 +96,8 @@ const contract::Identity kPlusIdentity = {
     true,
     true,
     24,  // 23 characters and the zero: the smallest program name buffer a host has
+    false,
+    true,
 };
 
 const contract::Edition kPlusEdition = {&kPlusIdentity, &createPlusInstance};

@@ -90,7 +90,8 @@ void PlusInstance::parameterText(int32_t index, float value, contract::TextForm 
   } else {
     plusParameterText(index, value, shown);
   }
-  copyText(text, size, shown);
+  // A value that names nothing (a choice out of the list) leaves the text as it was.
+  if (shown[0]) copyText(text, size, shown);
 }
 
 bool PlusInstance::parameterFromText(int32_t index, const char* text, float* value) const {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "lv2_ttl.h"
-#include "orbivane_version.h"
+#include "identity.h"
 #include "preset_format.h"
 
 namespace {
@@ -73,9 +73,10 @@ int main(int argc, char** argv) {
   }
   if (!defaultsRoundTrip(*edition)) return 1;
   const std::vector<Lv2Preset> presets = factoryPresets(*edition, presetEdition);
-  BundleVersion version = {kOrbivaneVersionString, 0, 0};
-  if (!lv2ReleaseVersion(kOrbivaneVersionMajor, kOrbivaneVersionMinor, kOrbivaneVersionPatch, &version)) {
-    std::fprintf(stderr, "orbivane-lv2-ttl: version %s has no LV2 release number\n", kOrbivaneVersionString);
+  BundleVersion version = {contract::kVersionString, 0, 0};
+  const contract::VersionParts& parts = contract::kVersionParts;
+  if (!lv2ReleaseVersion(parts.major, parts.minor, parts.patch, &version)) {
+    std::fprintf(stderr, "orbivane-lv2-ttl: version %s has no LV2 release number\n", contract::kVersionString);
     return 1;
   }
   Maintainer maintainer;

@@ -59,7 +59,7 @@ class Factory final : public IPluginFactory3 {
     info->classFlags = 0;  // one object is processor and controller: not distributable
     copyToField(identity_.vst3SubCategories, info->subCategories, sizeof info->subCategories);
     copyToField(identity_.vendor, info->vendor, sizeof info->vendor);
-    copyToField(contract::kVersionText, info->version, sizeof info->version);
+    copyToField(contract::kVersionString, info->version, sizeof info->version);
     copyToField(kInterfaceVersion, info->sdkVersion, sizeof info->sdkVersion);
     return kResultOk;
   }
@@ -68,7 +68,7 @@ class Factory final : public IPluginFactory3 {
     copyToUtf16(identity_.name, info->name, 64);
     copyToField(identity_.vst3SubCategories, info->subCategories, sizeof info->subCategories);
     copyToUtf16(identity_.vendor, info->vendor, 64);
-    copyToUtf16(contract::kVersionText, info->version, 64);
+    copyToUtf16(contract::kVersionString, info->version, 64);
     copyToUtf16(kInterfaceVersion, info->sdkVersion, 64);
     return kResultOk;
   }

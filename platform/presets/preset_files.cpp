@@ -1,5 +1,7 @@
 #include "preset_files.h"
 
+#include "identity.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -88,7 +90,7 @@ std::string userPresetFolder(std::string* reason) {
 #ifdef _WIN32
   const char* appData = environment("APPDATA");
   if (!appData) return fail(reason, "APPDATA is not set"), std::string();
-  return appData + s + "harvelt" + s + "Orbivane" + s + "Presets";
+  return appData + s + contract::kVendor + s + "Orbivane" + s + "Presets";
 #else
   const char* data = environment("XDG_DATA_HOME");
   if (data && data[0] == '/') return data + s + "orbivane" + s + "presets";

@@ -18,7 +18,7 @@ bool readPresetFile(const std::string& path, Preset* preset, std::string* reason
 bool writePresetFile(const std::string& path, const Preset& preset, bool replace, std::string* reason);
 
 // The user's preset folder: $XDG_DATA_HOME/orbivane/presets (an absolute
-// XDG_DATA_HOME, else ~/.local/share) on Linux, %APPDATA%\harvelt\Orbivane\Presets
+// XDG_DATA_HOME, else ~/.local/share) on Linux, %APPDATA%\<vendor>\Orbivane\Presets
 // on Windows. Empty, with the reason, when the environment names no home.
 std::string userPresetFolder(std::string* reason);
 

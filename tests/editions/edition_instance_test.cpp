@@ -15,6 +15,7 @@
 #include "plus_edition.h"
 #include "plus_fixture.h"
 #include "reference_vectors.h"
+#include "time_info.h"
 #include "vector_check.h"
 
 namespace {
@@ -29,22 +30,6 @@ contract::ProcessBlock blockOf(const float* inL, const float* inR, float* outL, 
   b.frames = frames;
   b.replacing = replacing;
   return b;
-}
-
-// The host's answer as a VST 2 host gives it, in the contract's terms.
-contract::Transport transportOf(const VstTimeInfo& info) {
-  contract::Transport t;
-  t.playing = (info.flags & kVstTransportPlaying) != 0;
-  t.samplePosition = info.samplePos;
-  t.sampleRate = info.sampleRate;
-  t.hasBeats = (info.flags & kVstPpqPosValid) != 0;
-  t.beats = info.ppqPos;
-  t.hasTempo = (info.flags & kVstTempoValid) != 0;
-  t.tempo = info.tempo;
-  t.hasMeter = (info.flags & kVstTimeSigValid) != 0;
-  t.meterNumerator = info.timeSigNumerator;
-  t.meterDenominator = info.timeSigDenominator;
-  return t;
 }
 
 TEST(ClassicInstance, MatchesReferenceVectorsWithValuesAsChangesAndCutsAtThem) {

@@ -1,5 +1,6 @@
-// When the editor cannot be created, main answers null, and so does every
-// later main in the same process; nothing leaks on the way.
+// When the editor cannot be created, main answers null for that instance
+// alone: a later main with memory to spare makes a whole one; nothing leaks
+// on the way.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,7 +27,7 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   }
 }
 
-TEST(EditorOutOfMemory, MainRefusesNowAndLater) {
+TEST(EditorOutOfMemory, MainRefusesThatInstanceOnly) {
   auto module = vsthost::Module::linked(VSTPluginMain, "linked");
   std::string error;
   {
@@ -37,5 +38,7 @@ TEST(EditorOutOfMemory, MainRefusesNowAndLater) {
   failEditor = true;
   EXPECT_EQ(vsthost::Plugin::create(*module, {}, &error), nullptr);
   failEditor = false;
-  EXPECT_EQ(vsthost::Plugin::create(*module, {}, &error), nullptr);
+  auto after = vsthost::Plugin::create(*module, {}, &error);
+  ASSERT_TRUE(after) << error;
+  EXPECT_EQ(after->effect()->flags, 25);
 }

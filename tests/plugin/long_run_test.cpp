@@ -9,12 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "orbivane.h"
+#include "classic_instance.h"
+#include "effects.h"
 #include "reference_vectors.h"
 #include "vector_check.h"
 
 struct OrbivaneTestAccess {
-  static void setSampleCounter(Orbivane& effect, int32_t n) { effect.sampleCounter = n; }
+  static void setSampleCounter(Orbivane& effect, int32_t n) {
+    static_cast<ClassicInstance&>(effect.instance()).setSampleCounter(n);
+  }
+  static int32_t sampleCounter(Orbivane& effect) {
+    return static_cast<ClassicInstance&>(effect.instance()).sampleCounter();
+  }
 };
 
 namespace {
@@ -40,7 +46,7 @@ TEST(LongRun, OutputMatchesReferenceVectors) {
       const std::string what = std::string(v.name) + (accumulate ? ", added onto 0.25" : ", replacing");
       expectBits(what, outL.data(), outR.data(), accumulate ? v.addedLeft : v.replacedLeft,
                  accumulate ? v.addedRight : v.replacedRight, v.frames);
-      EXPECT_EQ(effect.getSampleCounter(), wrapped(static_cast<int64_t>(v.start) + v.frames)) << what;
+      EXPECT_EQ(OrbivaneTestAccess::sampleCounter(effect), wrapped(static_cast<int64_t>(v.start) + v.frames)) << what;
     }
   }
 }

@@ -17,7 +17,7 @@
 
 #include "editor_gesture_fixture.h"
 #include "gui/window_backend_offscreen.h"
-#include "orbivane_plus.h"
+#include "plus_instance.h"
 #include "editor_of.h"
 #include "orbivane_plus_editor.h"
 #include "preset_files.h"

@@ -1,12 +1,13 @@
 // Writes the factory programs of both editions as preset files at build time:
 //   orbivane-factory-presets FOLDER CLASSIC_VST3_BUNDLE PLUS_VST3_BUNDLE
 // FOLDER/orbivane/NAME.orbivane and NAME.orbivaneplus: our own preset files;
-// FOLDER/vst3/harvelt/<class name>/NAME.vstpreset: what a VST3 host saves as
+// FOLDER/vst3/<vendor>/<class name>/NAME.vstpreset: what a VST3 host saves as
 // a preset after choosing the program on a fresh instance of the built bundle.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "identity.h"
 #include "preset_files.h"
 #include "preset_format.h"
 #include "vst3_host.h"
@@ -39,7 +40,7 @@ bool vstPresets(const std::string& folder, const std::string& bundle, PresetEdit
   if (!module) return fail(error);
   v3::PClassInfo info{};
   if (module->factory()->getClassInfo(0, &info) != v3::kResultOk) return fail(bundle + ": no class");
-  const std::string into = folder + "/vst3/harvelt/" + info.name;
+  const std::string into = folder + "/vst3/" + contract::kVendor + "/" + info.name;
   std::error_code made;
   std::filesystem::create_directories(into, made);
   for (int p = 0; p < kNumPrograms; ++p) {

@@ -9,7 +9,7 @@
 #include "gain_probes.h"
 #include "instance.h"
 #include "module_search.h"
-#include "orbivane_version.h"
+#include "identity.h"
 #include "output_formats.h"
 #include "parameter_values.h"
 #include "preset_options.h"
@@ -164,7 +164,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       return 0;
     }
     if (options.version) {
-      out << "orbivane-render " << kOrbivaneVersionString << "\n";
+      out << "orbivane-render " << contract::kVersionString << "\n";
       return 0;
     }
     execute(options, out, err, progress);

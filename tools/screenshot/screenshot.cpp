@@ -15,7 +15,7 @@
 #include "replacing_file.h"
 #include "gui/png_writer.h"
 #include "gui/toolkit.h"
-#include "orbivane_version.h"
+#include "identity.h"
 #include "plus_services.h"
 #include "gui_editor.h"
 #include "vst2/editor_bridge.h"
@@ -156,7 +156,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 0;
   }
   if (options.version) {
-    out << "orbivane-screenshot " << kOrbivaneVersionString << "\n";
+    out << "orbivane-screenshot " << contract::kVersionString << "\n";
     return 0;
   }
   std::string error;

@@ -1,0 +1,3 @@
+#include "vst2_module.h"
+
+void* hInstance = nullptr;
