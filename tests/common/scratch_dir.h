@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#ifdef _WIN32
-#include <process.h>
-#endif
 
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 
@@ -15,10 +13,12 @@ class ScratchDir {
  public:
   ScratchDir() {
 #ifdef _WIN32
-    // No mkdtemp: a new name until one is made.
+    // No mkdtemp: a new name until one is made. Random rather than the process
+    // id: the contract's process.h hides the C library's where both are on the path.
     for (int attempt = 0; attempt < 1000 && path_.empty(); ++attempt) {
-      const std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                      ("orbivane-test-" + std::to_string(_getpid()) + "-" + std::to_string(attempt));
+      const std::filesystem::path p =
+          std::filesystem::temp_directory_path() /
+          ("orbivane-test-" + std::to_string(std::random_device{}()) + "-" + std::to_string(attempt));
       std::error_code error;
       if (std::filesystem::create_directory(p, error)) path_ = p.string();
     }
