@@ -1,6 +1,6 @@
 #include "identity.h"
 #include "orbivane_version.h"
-#include "process.h"
+#include "process_block.h"
 
 namespace contract {
 

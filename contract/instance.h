@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "parameter_spec.h"
-#include "process.h"
+#include "process_block.h"
 
 namespace contract {
 

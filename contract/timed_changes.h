@@ -3,7 +3,7 @@
 // transport moved on to its first frame.
 #pragma once
 
-#include "process.h"
+#include "process_block.h"
 
 namespace contract {
 

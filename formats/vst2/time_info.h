@@ -1,7 +1,7 @@
 // The host's transport as VST 2 tells it, in the contract's terms.
 #pragma once
 
-#include "process.h"
+#include "process_block.h"
 #include "vst2/aeffect.h"
 
 // Each field as its flag says it holds; playing and its change always.

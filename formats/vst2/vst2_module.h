@@ -1,14 +1,10 @@
-// What a VST 2 module is made of: the entry point here, the effect of the
-// module's edition (effects.h), and the module's instance handle.
+// What a VST 2 module is made of: the entry point here and the effect of the
+// module's edition (effects.h).
 #pragma once
 
 #include "vst2/aeffect.h"
 
 class EditionEffect;
-
-// The module's instance handle (HINSTANCE on Windows, the dlopen handle
-// elsewhere), stored by the load hook.
-extern void* hInstance;
 
 // The host's entry point, exported as `main`. A host calls it once per effect instance.
 extern "C" AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster);

@@ -13,8 +13,7 @@ class ScratchDir {
  public:
   ScratchDir() {
 #ifdef _WIN32
-    // No mkdtemp: a new name until one is made. Random rather than the process
-    // id: the contract's process.h hides the C library's where both are on the path.
+    // No mkdtemp: a new random name until one is made.
     for (int attempt = 0; attempt < 1000 && path_.empty(); ++attempt) {
       const std::filesystem::path p =
           std::filesystem::temp_directory_path() /

@@ -5,16 +5,27 @@
 # sources below ROOT (C, C++, resource, CMake and shell files), tests/ and
 # build folders left out.
 #   cmake -DROOT=<tree> -P single_source_check.cmake
+cmake_minimum_required(VERSION 3.20)  # globs do not follow links
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not given")
 endif()
-file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h" "${ROOT}/*.rc" "${ROOT}/*.in"
-     "${ROOT}/*.cmake" "${ROOT}/*CMakeLists.txt" "${ROOT}/*.sh")
-set(failures 0)
-foreach(f ${files})
-  if(f MATCHES "^(tests|build[^/]*|\\.git)/")
+# Folder by folder below ROOT, so that build trees (a wine prefix links to /) are never walked.
+file(GLOB tops RELATIVE "${ROOT}" "${ROOT}/*")
+set(files "")
+foreach(top ${tops})
+  if(top MATCHES "^(tests|build.*|\\..*)$")
     continue()
   endif()
+  if(IS_DIRECTORY "${ROOT}/${top}")
+    file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.cpp" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.rc"
+         "${ROOT}/${top}/*.in" "${ROOT}/${top}/*.cmake" "${ROOT}/${top}/*CMakeLists.txt" "${ROOT}/${top}/*.sh")
+    list(APPEND files ${found})
+  elseif(top MATCHES "(\\.(cpp|h|rc|in|cmake|sh)|CMakeLists\\.txt)$")
+    list(APPEND files ${top})
+  endif()
+endforeach()
+set(failures 0)
+foreach(f ${files})
   file(READ "${ROOT}/${f}" text)
   # The vendor as a value of its own: a string of it alone, a folder named by it.
   if(text MATCHES "\"harvelt\"|[/\\\\]harvelt[/\\\\]")

@@ -1,3 +1,0 @@
-#include "vst2_module.h"
-
-void* hInstance = nullptr;
