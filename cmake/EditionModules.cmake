@@ -20,13 +20,14 @@ function(orbivane_link_module target)
 endfunction()
 
 # orbivane_add_edition(NAME FILE file-name DSP library UI library SKIN object-library
-#                      EDITION symbol UI_EDITION symbol VST2_CLASS class FORMATS formats...):
+#                      EDITION symbol UI_EDITION symbol VST2_CLASS class VST3_BUNDLE bundle-name
+#                      FORMATS formats...):
 # the edition's module library NAME_edition (its DSP and UI libraries and the
 # one source that names the edition, contract/module_edition.h), then for
 # each form the modules the form's folder makes of it, through its function
 # orbivane_<form>_edition(NAME ...) with the same arguments.
 function(orbivane_add_edition name)
-  cmake_parse_arguments(E "" "FILE;DSP;UI;SKIN;EDITION;UI_EDITION;VST2_CLASS" "FORMATS" ${ARGN})
+  cmake_parse_arguments(E "" "FILE;DSP;UI;SKIN;EDITION;UI_EDITION;VST2_CLASS;VST3_BUNDLE" "FORMATS" ${ARGN})
   foreach(required FILE DSP UI SKIN EDITION UI_EDITION)
     if(NOT E_${required})
       message(FATAL_ERROR "orbivane_add_edition(${name}): no ${required} given")

@@ -13,7 +13,7 @@ bash scripts/setup.sh
 for arch in i686 x86_64; do
   cmake -S "$root" -B "$root/build/win-$arch" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" -DORBIVANE_BENCHMARKS=OFF >/dev/null
-  cmake --build "$root/build/win-$arch" -j "$jobs" --target orbivane orbivane-plus orbivane_vst3_classic orbivane_vst3_plus \
+  cmake --build "$root/build/win-$arch" -j "$jobs" --target orbivane orbivane-plus orbivane_vst3_bundle orbivane_plus_vst3_bundle \
     orbivane_clap_module
 done
 for arch in i686 x86_64; do

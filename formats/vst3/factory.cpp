@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "identity.h"
+#include "module_edition.h"
 #include "plugin.h"
 
 namespace orbivane_vst3 {
@@ -16,8 +16,12 @@ constexpr const char* kInterfaceVersion = "VST 3.7.14";
 
 class Factory final : public IPluginFactory3 {
  public:
-  explicit Factory(const Edition& edition) : edition_(edition), classId_(makeUid(edition.classId[0],
-      edition.classId[1], edition.classId[2], edition.classId[3])) {}
+  Factory(const contract::Edition& edition, const contract::EditionUi* ui)
+      : edition_(edition),
+        ui_(ui),
+        identity_(*edition.identity),
+        classId_(makeUid(identity_.vst3ClassId[0], identity_.vst3ClassId[1], identity_.vst3ClassId[2],
+                         identity_.vst3ClassId[3])) {}
 
   tresult V3_API queryInterface(const TUID iid, void** obj) override {
     if (!obj) return kInvalidArgument;
@@ -42,7 +46,7 @@ class Factory final : public IPluginFactory3 {
   tresult V3_API getFactoryInfo(PFactoryInfo* info) override {
     if (!info) return kInvalidArgument;
     std::memset(info, 0, sizeof *info);
-    copyToField(contract::kVendor, info->vendor, sizeof info->vendor);
+    copyToField(identity_.vendor, info->vendor, sizeof info->vendor);
     info->flags = kUnicode;
     return kResultOk;
   }
@@ -53,17 +57,17 @@ class Factory final : public IPluginFactory3 {
   tresult V3_API getClassInfo2(int32_t index, PClassInfo2* info) override {
     if (!describe(index, info)) return kInvalidArgument;
     info->classFlags = 0;  // one object is processor and controller: not distributable
-    copyToField(edition_.subCategories, info->subCategories, sizeof info->subCategories);
-    copyToField(contract::kVendor, info->vendor, sizeof info->vendor);
+    copyToField(identity_.vst3SubCategories, info->subCategories, sizeof info->subCategories);
+    copyToField(identity_.vendor, info->vendor, sizeof info->vendor);
     copyToField(contract::kVersionString, info->version, sizeof info->version);
     copyToField(kInterfaceVersion, info->sdkVersion, sizeof info->sdkVersion);
     return kResultOk;
   }
   tresult V3_API getClassInfoUnicode(int32_t index, PClassInfoW* info) override {
     if (!describe(index, info)) return kInvalidArgument;
-    copyToUtf16(edition_.className, info->name, 64);
-    copyToField(edition_.subCategories, info->subCategories, sizeof info->subCategories);
-    copyToUtf16(contract::kVendor, info->vendor, 64);
+    copyToUtf16(identity_.name, info->name, 64);
+    copyToField(identity_.vst3SubCategories, info->subCategories, sizeof info->subCategories);
+    copyToUtf16(identity_.vendor, info->vendor, 64);
     copyToUtf16(contract::kVersionString, info->version, 64);
     copyToUtf16(kInterfaceVersion, info->sdkVersion, 64);
     return kResultOk;
@@ -73,7 +77,7 @@ class Factory final : public IPluginFactory3 {
     *obj = nullptr;
     if (!cid || !iid) return kInvalidArgument;
     if (!sameUid(cid, classId_)) return kNoInterface;
-    Plugin* plugin = Plugin::create(edition_);
+    Plugin* plugin = Plugin::create(edition_, ui_);
     if (!plugin) return kOutOfMemory;
     const tresult result = plugin->queryInterface(iid, obj);
     plugin->release();
@@ -93,11 +97,13 @@ class Factory final : public IPluginFactory3 {
     copyName(info);
     return true;
   }
-  void copyName(PClassInfo* info) { copyToField(edition_.className, info->name, sizeof info->name); }
-  void copyName(PClassInfo2* info) { copyToField(edition_.className, info->name, sizeof info->name); }
+  void copyName(PClassInfo* info) { copyToField(identity_.name, info->name, sizeof info->name); }
+  void copyName(PClassInfo2* info) { copyToField(identity_.name, info->name, sizeof info->name); }
   void copyName(PClassInfoW*) {}
 
-  const Edition& edition_;
+  const contract::Edition& edition_;
+  const contract::EditionUi* ui_;
+  const contract::Identity& identity_;
   const Uid classId_;
   std::atomic<uint32_t> references_{0};
 };
@@ -105,7 +111,7 @@ class Factory final : public IPluginFactory3 {
 }  // namespace
 
 IPluginFactory* moduleFactory() {
-  static Factory factory(kEdition);
+  static Factory factory(contract::moduleEdition(), &contract::moduleEditionUi());
   factory.addRef();
   return &factory;
 }

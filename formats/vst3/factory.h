@@ -1,7 +1,6 @@
 // The module's factory: one audio effect class, the module's edition.
 #pragma once
 
-#include "edition.h"
 #include "vst3/vst3_interface.h"
 
 namespace orbivane_vst3 {

@@ -8,6 +8,7 @@
 #include <new>
 #include <type_traits>
 
+#include "edition.h"
 #include "lfo.h"
 #include "view.h"
 
@@ -17,29 +18,11 @@ using namespace v3;
 
 namespace {
 
-constexpr VstIntPtr kVst2HostVersion = 2400;
-constexpr size_t kTextBytes = 256;  // more than any VST 2 text the effect writes
+constexpr size_t kTextBytes = 256;  // room for any name or value text
 constexpr int kMaxQueues = 64;      // queues beyond this in one block are ignored
-
-VstIntPtr VSTCALLBACK effectCallback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                     float opt) {
-  if (opcode == audioMasterVersion) return kVst2HostVersion;
-  // The effect may call while it is being made, before it knows its instance.
-  Plugin* plugin = effect ? reinterpret_cast<Plugin*>(effect->resvd1) : nullptr;
-  return plugin ? plugin->fromEffect(opcode, index, value, ptr, opt) : 0;
-}
-
-AEffect* makeEffect(const Edition& edition) {
-  AEffect* effect = edition.createEffect(effectCallback);
-  if (!effect) return nullptr;
-  if (effect->magic != kEffectMagic || effect->numParams < 0 || effect->numPrograms < 0) return nullptr;
-  effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.0f);
-  return effect;
-}
-
-void closeEffect(AEffect* effect) {
-  if (effect) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
-}
+// The context fields an edition that reads the transport asks for.
+constexpr uint32_t kTransportNeeds = kNeedTransportState | kNeedTempo | kNeedProjectTimeMusic |
+                                     kNeedBarPositionMusic | kNeedCycleMusic | kNeedTimeSignature;
 
 // Normalised values from a host: NaN has no meaning, the rest is held to 0..1.
 bool normalisedFromHost(double value, float* out) {
@@ -49,7 +32,7 @@ bool normalisedFromHost(double value, float* out) {
 }
 
 // Values to a host: normalised by the format's definition, whatever the
-// effect holds (a VST 2 effect may store values outside 0..1).
+// instance holds (an edition may store values outside 0..1).
 double normalisedForHost(float value) {
   return value > 0.0f ? (value < 1.0f ? static_cast<double>(value) : 1.0) : 0.0;
 }
@@ -91,12 +74,8 @@ class Plugin::Component final : public Part<IComponent> {
     return mediaType == kAudio && (direction == kInput || direction == kOutput) && index == 0 ? kResultOk
                                                                                                : kInvalidArgument;
   }
-  tresult V3_API setActive(TBool state) override {
-    const bool on = state != 0;
-    if (on != owner_->active_) owner_->dispatch(effMainsChanged, 0, on ? 1 : 0);
-    owner_->active_ = on;
-    return kResultOk;
-  }
+  // Not a restart: the LFOs run on across deactivation, as in the VST 2 form.
+  tresult V3_API setActive(TBool) override { return kResultOk; }
   tresult V3_API setState(IBStream* state) override { return owner_->setState(state); }
   tresult V3_API getState(IBStream* state) override { return owner_->getState(state); }
 };
@@ -114,22 +93,22 @@ class Plugin::Processor final : public Part<IAudioProcessor> {
     *arrangement = kStereo;
     return kResultOk;
   }
-  // The effect computes in 32-bit floats; 64-bit audio is converted on the way
+  // The instance computes in 32-bit floats; 64-bit audio is converted on the way
   // in (rounded to the nearest float) and out (exactly).
   tresult V3_API canProcessSampleSize(int32_t size) override {
     return size == kSample32 || size == kSample64 ? kResultTrue : kResultFalse;
   }
-  uint32_t V3_API getLatencySamples() override { return static_cast<uint32_t>(owner_->effect_->initialDelay); }
+  uint32_t V3_API getLatencySamples() override { return 0; }
   tresult V3_API setupProcessing(ProcessSetup* setup) override {
     if (!setup || (setup->symbolicSampleSize != kSample32 && setup->symbolicSampleSize != kSample64))
       return kResultFalse;
-    // The effect holds the rate as a float and refuses, by the engine's rule,
-    // what it cannot run on; the host hears the same answer.
+    // The instance holds the rate as a float and refuses, by the engine's
+    // rule, what it cannot run on; the host hears the same answer.
     const double rate = setup->sampleRate;
     if (!(rate <= std::numeric_limits<float>::max()) || !isUsableSampleRate(static_cast<float>(rate)))
       return kResultFalse;
-    owner_->dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(rate));
-    owner_->dispatch(effSetBlockSize, 0, setup->maxSamplesPerBlock);
+    const int32_t most = setup->maxSamplesPerBlock > 0 ? setup->maxSamplesPerBlock : 0;
+    owner_->instance_->prepare(static_cast<float>(rate), most);
     const double fade = rate * kBypassFadeSeconds;
     owner_->fadeFrames_ = fade < 1.0 ? 1 : fade > 1e6 ? 1000000 : static_cast<int32_t>(fade + 0.5);
     owner_->fadePosition_ = owner_->bypass_.load() ? owner_->fadeFrames_ : 0;
@@ -154,7 +133,7 @@ class Plugin::Controller final : public Part<IEditController> {
   tresult V3_API setState(IBStream*) override { return kResultOk; }
   tresult V3_API getState(IBStream*) override { return kResultOk; }
   int32_t V3_API getParameterCount() override {
-    return owner_->effect_->numParams + (owner_->hasProgramList() ? 1 : 0) + 1;
+    return owner_->numParams_ + (owner_->hasProgramList() ? 1 : 0) + 1;
   }
   tresult V3_API getParameterInfo(int32_t index, ParameterInfo* info) override {
     return owner_->getParameterInfo(index, info);
@@ -178,12 +157,10 @@ class Plugin::Controller final : public Part<IEditController> {
   tresult V3_API setComponentHandler(IComponentHandler* handler) override {
     return owner_->setComponentHandler(handler);
   }
-  // A view only for an editor that can say its size.
+  // A view only where the edition has an editor.
   IPlugView* V3_API createView(const char* name) override {
     if (name && std::strcmp(name, kEditorViewName) != 0) return nullptr;
-    ERect* rect = nullptr;
-    if (!(owner_->effect_->flags & effFlagsHasEditor) || !owner_->dispatch(effEditGetRect, 0, 0, &rect) || !rect)
-      return nullptr;
+    if (!owner_->editor()) return nullptr;
     return new (std::nothrow) View(owner_);
   }
 };
@@ -208,12 +185,13 @@ class Plugin::Units final : public Part<IUnitInfo> {
     std::memset(info, 0, sizeof *info);
     info->id = kProgramListId;
     copyToUtf16("Programs", info->name, kString128Units);
-    info->programCount = owner_->effect_->numPrograms;
+    info->programCount = owner_->numPrograms_;
     return kResultOk;
   }
   tresult V3_API getProgramName(int32_t listId, int32_t program, String128 name) override {
     char text[kTextBytes] = {};
-    if (listId != kProgramListId || !name || !owner_->programName(program, text)) return kInvalidArgument;
+    if (listId != kProgramListId || !name || !owner_->programName(program, text, sizeof text))
+      return kInvalidArgument;
     copyToUtf16(text, name, kString128Units);
     return kResultOk;
   }
@@ -233,49 +211,59 @@ class Plugin::Units final : public Part<IUnitInfo> {
 class Plugin::Context final : public Part<IProcessContextRequirements> {
  public:
   using Part::Part;
-  uint32_t V3_API getProcessContextRequirements() override { return owner_->edition_.contextNeeds; }
+  // The classic runs on its own sample count and asks for nothing.
+  uint32_t V3_API getProcessContextRequirements() override {
+    return owner_->identity_.readsTransport ? kTransportNeeds : 0;
+  }
 };
 
 // ---- Life ----------------------------------------------------------------------------
 
-Plugin* Plugin::create(const Edition& edition) {
-  AEffect* effect = makeEffect(edition);
-  AEffect* scratch = effect ? makeEffect(edition) : nullptr;
-  Plugin* plugin = scratch ? new (std::nothrow) Plugin(edition, effect, scratch) : nullptr;
-  if (!plugin || !plugin->component_ || !plugin->processor_ || !plugin->controller_ || !plugin->units_ ||
-      !plugin->context_) {
-    if (plugin) {
-      plugin->release();
-    } else {
-      closeEffect(scratch);
-      closeEffect(effect);
-    }
+Plugin* Plugin::create(const contract::Edition& edition, const contract::EditionUi* ui) {
+  contract::Instance* instance = edition.createInstance();
+  if (!instance) return nullptr;
+  if (instance->parameterCount() < 0 || instance->programCount() < 0) {
+    delete instance;
+    return nullptr;
+  }
+  Plugin* plugin = nullptr;
+  try {
+    plugin = new Plugin(edition, ui, instance);
+  } catch (const std::bad_alloc&) {
+    delete instance;
+    return nullptr;
+  }
+  if (!plugin->component_ || !plugin->processor_ || !plugin->controller_ || !plugin->units_ || !plugin->context_) {
+    plugin->release();
     return nullptr;
   }
   return plugin;
 }
 
-Plugin::Plugin(const Edition& edition, AEffect* effect, AEffect* scratch)
-    : edition_(edition),
-      effect_(effect),
-      scratch_(scratch),
+// Takes the instance; when this throws (before any part is made), the caller still owns it.
+Plugin::Plugin(const contract::Edition& edition, const contract::EditionUi* ui, contract::Instance* instance)
+    : identity_(*edition.identity),
+      ui_(ui),
+      instance_(instance),
+      numParams_(instance->parameterCount()),
+      numPrograms_(instance->programCount()),
+      link_(*instance, *this),
+      defaults_(static_cast<size_t>(numParams_)),
       references_(1),
+      audio_(4 * static_cast<size_t>(kScratchFrames)),
       component_(new (std::nothrow) Component(this)),
       processor_(new (std::nothrow) Processor(this)),
       controller_(new (std::nothrow) Controller(this)),
       units_(new (std::nothrow) Units(this)),
       context_(new (std::nothrow) Context(this)) {
-  defaults_.resize(static_cast<size_t>(effect_->numParams));
-  audio_.resize(4 * static_cast<size_t>(kScratchFrames));
-  for (int32_t i = 0; i < effect_->numParams; ++i) defaults_[i] = normalisedForHost(effect_->getParameter(effect_, i));
-  effect_->resvd1 = reinterpret_cast<VstIntPtr>(this);
+  for (int32_t i = 0; i < numParams_; ++i) defaults_[i] = normalisedForHost(instance_->parameter(i));
 }
 
 Plugin::~Plugin() {
   if (handler_) handler_->release();
-  effect_->resvd1 = 0;
-  closeEffect(scratch_);
-  closeEffect(effect_);
+  // The editor goes first: closing, it may still call its link.
+  delete editor_;
+  delete instance_;
   delete static_cast<Component*>(component_);
   delete static_cast<Processor*>(processor_);
   delete static_cast<Controller*>(controller_);
@@ -310,31 +298,28 @@ uint32_t Plugin::release() {
   return left;
 }
 
-VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
-  return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+contract::Editor* Plugin::editor() {
+  if (!editor_ && ui_) editor_ = ui_->createEditor(&link_, instance_, 0.0);
+  return editor_;
 }
 
-// Edits from the editor go to the host as VST3 gestures, on the UI thread;
-// the transport is the block's process context, on the audio thread.
-VstIntPtr Plugin::fromEffect(VstInt32 opcode, VstInt32 index, VstIntPtr value, void*, float opt) {
-  if (opcode == audioMasterGetTime) return haveTime_ ? reinterpret_cast<VstIntPtr>(&timeInfo_) : 0;
-  if (opcode == audioMasterSizeWindow) return openView_ && openView_->resizeTo(index, static_cast<int32_t>(value));
-  if (!handler_ || index < 0 || !isParameter(static_cast<ParamID>(index))) return 0;
-  const ParamID id = static_cast<ParamID>(index);
-  switch (opcode) {
-    case audioMasterAutomate:
-      handler_->performEdit(id, opt);
-      return 1;
-    case audioMasterBeginEdit:
-      handler_->beginEdit(id);
-      return 1;
-    case audioMasterEndEdit:
-      handler_->endEdit(id);
-      return 1;
-    default:
-      return 0;
-  }
+// Edits from the editor go to the host as VST3 gestures, on the UI thread.
+void Plugin::beginEdit(int32_t index) {
+  if (handler_ && index >= 0 && isParameter(static_cast<ParamID>(index)))
+    handler_->beginEdit(static_cast<ParamID>(index));
 }
+
+void Plugin::automate(int32_t index, float value) {
+  if (handler_ && index >= 0 && isParameter(static_cast<ParamID>(index)))
+    handler_->performEdit(static_cast<ParamID>(index), value);
+}
+
+void Plugin::endEdit(int32_t index) {
+  if (handler_ && index >= 0 && isParameter(static_cast<ParamID>(index)))
+    handler_->endEdit(static_cast<ParamID>(index));
+}
+
+bool Plugin::requestSize(int32_t width, int32_t height) { return openView_ && openView_->resizeTo(width, height); }
 
 tresult Plugin::setComponentHandler(IComponentHandler* handler) {
   if (handler == handler_) return kResultOk;
@@ -397,6 +382,32 @@ uint64_t silentChannels(Sample* const* channels, int32_t frames) {
   return flags;
 }
 
+// The host's context as the edition reads it, at the block's first frame.
+contract::Transport transportOf(const ProcessContext& context, bool wasPlaying) {
+  contract::Transport t;
+  t.playing = (context.state & kPlaying) != 0;
+  t.changed = t.playing != wasPlaying;
+  t.samplePosition = static_cast<double>(context.projectTimeSamples);
+  t.sampleRate = context.sampleRate > 0.0 ? context.sampleRate : 0.0;  // Hz
+  t.hasTempo = (context.state & kTempoValid) && context.tempo > 0.0;
+  if (t.hasTempo) t.tempo = context.tempo;
+  t.hasBeats = (context.state & kProjectTimeMusicValid) != 0;
+  if (t.hasBeats) t.beats = context.projectTimeMusic;
+  t.hasBar = (context.state & kBarPositionValid) != 0;
+  if (t.hasBar) t.barStartBeats = context.barPositionMusic;
+  t.looping = (context.state & kCycleValid) && (context.state & kCycleActive);
+  if (t.looping) {
+    t.loopStartBeats = context.cycleStartMusic;
+    t.loopEndBeats = context.cycleEndMusic;
+  }
+  t.hasMeter = (context.state & kTimeSigValid) != 0;
+  if (t.hasMeter) {
+    t.meterNumerator = context.timeSigNumerator;
+    t.meterDenominator = context.timeSigDenominator;
+  }
+  return t;
+}
+
 }  // namespace
 
 tresult Plugin::process(ProcessData* data) {
@@ -413,7 +424,7 @@ tresult Plugin::process(ProcessData* data) {
                                                : busChannels(data->outputs, data->numOutputs, outputs));
   if (haveOutputs && !(wide ? busChannels(data->inputs, data->numInputs, wideInputs)
                             : busChannels(data->inputs, data->numInputs, inputs))) {
-    // No input: the effect runs on silence so its time base moves on as usual.
+    // No input: the instance runs on silence so its time base moves on as usual.
     for (int c = 0; c < 2; ++c) {
       if (wide) {
         std::fill(wideOutputs[c], wideOutputs[c] + frames, 0.0);
@@ -424,6 +435,9 @@ tresult Plugin::process(ProcessData* data) {
       }
     }
   }
+
+  haveTransport_ = data->processContext != nullptr;
+  if (haveTransport_) transport_ = transportOf(*data->processContext, wasPlaying_);
 
   QueueCursor cursors[kMaxQueues];
   int queues = 0;
@@ -440,7 +454,7 @@ tresult Plugin::process(ProcessData* data) {
   }
 
   // Each change applies from its own sample on: the block runs in pieces
-  // between the offsets, as a VST 2 host would cut it.
+  // between the offsets.
   int32_t position = 0;
   for (;;) {
     int32_t nextChange = frames;
@@ -455,15 +469,15 @@ tresult Plugin::process(ProcessData* data) {
     if (position >= frames) break;
     if (haveOutputs) {
       if (wide)
-        runPiece(data->processContext, wideInputs, wideOutputs, position, nextChange - position);
+        runPiece(wideInputs, wideOutputs, position, nextChange - position);
       else
-        runPiece(data->processContext, inputs, outputs, position, nextChange - position);
+        runPiece(inputs, outputs, position, nextChange - position);
     }
     position = nextChange;
   }
   if (haveOutputs)
     data->outputs[0].silenceFlags = wide ? silentChannels(wideOutputs, frames) : silentChannels(outputs, frames);
-  haveTime_ = false;
+  haveTransport_ = false;
   if (data->processContext) wasPlaying_ = (data->processContext->state & kPlaying) != 0;
   return kResultOk;
 }
@@ -475,20 +489,18 @@ double Plugin::stepFade(bool bypassed) {
 }
 
 // Without bypass or a fade under way, 32-bit audio goes straight through the
-// effect. Otherwise the effect writes float frames here, a chunk at a time,
+// instance. Otherwise the instance writes float frames here, a chunk at a time,
 // and each output frame is the effect's, the input's, or a linear crossfade
 // of the two; the input is read before its frame is written, so in-place
 // buffers are fine.
 template <class Sample>
-void Plugin::runPiece(const ProcessContext* context, Sample* const* inputs, Sample* const* outputs, int32_t at,
-                      int32_t frames) {
+void Plugin::runPiece(Sample* const* inputs, Sample* const* outputs, int32_t at, int32_t frames) {
   const bool bypassed = bypass_.load(std::memory_order_relaxed);
   if constexpr (std::is_same<Sample, float>::value) {
     if (!bypassed && fadePosition_ == 0) {
-      prepareTime(context, at);
       float* in[2] = {inputs[0] + at, inputs[1] + at};
       float* out[2] = {outputs[0] + at, outputs[1] + at};
-      effect_->processReplacing(effect_, in, out, frames);
+      runInstance(in, out, at, frames);
       return;
     }
   }
@@ -498,13 +510,12 @@ void Plugin::runPiece(const ProcessContext* context, Sample* const* inputs, Samp
     const int32_t n = frames - done < kScratchFrames ? frames - done : kScratchFrames;
     Sample* in[2] = {inputs[0] + at + done, inputs[1] + at + done};
     Sample* out[2] = {outputs[0] + at + done, outputs[1] + at + done};
-    prepareTime(context, at + done);
     if constexpr (std::is_same<Sample, float>::value) {
-      effect_->processReplacing(effect_, in, scratchOut, n);
+      runInstance(in, scratchOut, at + done, n);
     } else {
       for (int c = 0; c < 2; ++c)
         for (int32_t i = 0; i < n; ++i) scratchIn[c][i] = static_cast<float>(in[c][i]);
-      effect_->processReplacing(effect_, scratchIn, scratchOut, n);
+      runInstance(scratchIn, scratchOut, at + done, n);
     }
     for (int32_t i = 0; i < n; ++i) {
       const double share = stepFade(bypassed);
@@ -521,43 +532,20 @@ void Plugin::runPiece(const ProcessContext* context, Sample* const* inputs, Samp
   }
 }
 
-// Positions move on within the block only while the transport plays.
-void Plugin::prepareTime(const ProcessContext* context, int32_t offset) {
-  haveTime_ = context != nullptr;
-  if (!context) return;
-  VstTimeInfo& t = timeInfo_;
-  t = VstTimeInfo{};
-  const bool playing = (context->state & kPlaying) != 0;
-  const double rate = context->sampleRate > 0.0 ? context->sampleRate : 0.0;  // Hz
-  const double along = playing ? static_cast<double>(offset) : 0.0;
-  t.samplePos = static_cast<double>(context->projectTimeSamples) + along;
-  t.sampleRate = rate;
-  t.flags = playing ? kVstTransportPlaying : 0;
-  if (playing != wasPlaying_ && offset == 0) t.flags |= kVstTransportChanged;
-  const bool haveTempo = (context->state & kTempoValid) && context->tempo > 0.0;
-  if (haveTempo) {
-    t.tempo = context->tempo;
-    t.flags |= kVstTempoValid;
-  }
-  if (context->state & kProjectTimeMusicValid) {
-    t.ppqPos = context->projectTimeMusic;
-    if (haveTempo && rate > 0.0 && along > 0.0) t.ppqPos += along * context->tempo / (60.0 * rate);
-    t.flags |= kVstPpqPosValid;
-  }
-  if (context->state & kBarPositionValid) {
-    t.barStartPos = context->barPositionMusic;
-    t.flags |= kVstBarsValid;
-  }
-  if ((context->state & kCycleValid) && (context->state & kCycleActive)) {
-    t.cycleStartPos = context->cycleStartMusic;
-    t.cycleEndPos = context->cycleEndMusic;
-    t.flags |= kVstCyclePosValid | kVstTransportCycleActive;
-  }
-  if (context->state & kTimeSigValid) {
-    t.timeSigNumerator = context->timeSigNumerator;
-    t.timeSigDenominator = context->timeSigDenominator;
-    t.flags |= kVstTimeSigValid;
-  }
+// The transport `at` frames into the block: positions move on only while it
+// plays, and only by the host's own rate.
+void Plugin::runInstance(float* const* inputs, float* const* outputs, int32_t at, int32_t frames) {
+  contract::Transport piece;
+  if (haveTransport_) piece = contract::transportAfter(transport_, at, 0.0);
+  contract::ProcessBlock block;
+  block.in[0] = inputs[0];
+  block.in[1] = inputs[1];
+  block.out[0] = outputs[0];
+  block.out[1] = outputs[1];
+  block.frames = frames;
+  block.replacing = true;
+  block.transport = haveTransport_ ? &piece : nullptr;
+  instance_->process(block);
 }
 
 void Plugin::applyChange(ParamID id, double value, int32_t offset, IParameterChanges* out) {
@@ -566,11 +554,11 @@ void Plugin::applyChange(ParamID id, double value, int32_t offset, IParameterCha
   if (id == kBypassId) {
     bypass_.store(normalised >= 0.5f, std::memory_order_relaxed);
   } else if (id == kProgramChangeId) {
-    const int32_t last = effect_->numPrograms - 1;
-    dispatch(effSetProgram, 0, static_cast<VstIntPtr>(std::lround(normalised * last)));
+    const int32_t last = numPrograms_ - 1;
+    instance_->setProgram(static_cast<int32_t>(std::lround(normalised * last)));
     reportAll(offset, out);
   } else {
-    effect_->setParameter(effect_, static_cast<VstInt32>(id), normalised);
+    instance_->setParameter(static_cast<int32_t>(id), normalised);
   }
 }
 
@@ -578,19 +566,19 @@ void Plugin::applyChange(ParamID id, double value, int32_t offset, IParameterCha
 // output changes, which it may take on its audio thread.
 void Plugin::reportAll(int32_t offset, IParameterChanges* out) {
   if (!out) return;
-  for (int32_t i = 0; i < effect_->numParams; ++i) {
+  for (int32_t i = 0; i < numParams_; ++i) {
     const ParamID id = static_cast<ParamID>(i);
     int32_t index = 0;
     IParamValueQueue* queue = out->addParameterData(&id, &index);
-    if (queue) queue->addPoint(offset, normalisedForHost(effect_->getParameter(effect_, i)), &index);
+    if (queue) queue->addPoint(offset, normalisedForHost(instance_->parameter(i)), &index);
   }
 }
 
 // ---- State ---------------------------------------------------------------------------
 
 StateShape Plugin::stateShape() const {
-  const StateForm form = effect_->flags & effFlagsProgramChunks ? StateForm::kChunk : StateForm::kValues;
-  return StateShape{effect_->uniqueID, form, effect_->numParams, effect_->numPrograms > 0 ? effect_->numPrograms : 1};
+  const StateForm form = identity_.savesChunks ? StateForm::kChunk : StateForm::kValues;
+  return StateShape{identity_.vst2Id, form, numParams_, numPrograms_ > 0 ? numPrograms_ : 1};
 }
 
 tresult Plugin::getState(IBStream* stream) {
@@ -598,16 +586,13 @@ tresult Plugin::getState(IBStream* stream) {
   state.form = stateShape().form;
   state.bypassed = bypass_.load(std::memory_order_relaxed);
   if (state.form == StateForm::kChunk) {
-    void* data = nullptr;
-    const VstIntPtr size = dispatch(effGetChunk, 0, 0, &data);
-    if (size < 0 || (size > 0 && !data) || static_cast<uint64_t>(size) > kMaxChunkBytes) return kInternalError;
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    state.chunk.assign(bytes, bytes + size);
+    state.chunk = instance_->saveState(contract::StateScope::kBank);
+    if (state.chunk.size() > kMaxChunkBytes) return kInternalError;
   } else {
-    state.program = static_cast<int32_t>(dispatch(effGetProgram));
-    for (int32_t i = 0; i < effect_->numParams; ++i) state.values.push_back(effect_->getParameter(effect_, i));
+    state.program = instance_->program();
+    for (int32_t i = 0; i < numParams_; ++i) state.values.push_back(instance_->parameter(i));
   }
-  return writeAll(stream, encodeState(effect_->uniqueID, state)) ? kResultOk : kResultFalse;
+  return writeAll(stream, encodeState(identity_.vst2Id, state)) ? kResultOk : kResultFalse;
 }
 
 bool Plugin::readState(IBStream* stream, SavedState* state) {
@@ -619,24 +604,24 @@ tresult Plugin::setState(IBStream* stream) {
   SavedState state;
   if (!readState(stream, &state)) return kResultFalse;
   if (state.form == StateForm::kChunk) {
-    if (dispatch(effSetChunk, 0, static_cast<VstIntPtr>(state.chunk.size()), state.chunk.data()) == 0)
+    if (!instance_->loadState(contract::StateScope::kBank, state.chunk.data(), state.chunk.size()))
       return kResultFalse;
     bypass_.store(state.bypassed, std::memory_order_relaxed);
     return kResultOk;
   }
   bypass_.store(state.bypassed, std::memory_order_relaxed);
   // The saved values become the program's too, as edits in place do.
-  dispatch(effSetProgram, 0, state.program);
-  for (int32_t i = 0; i < effect_->numParams; ++i) effect_->setParameter(effect_, i, state.values[i]);
+  instance_->setProgram(state.program);
+  for (int32_t i = 0; i < numParams_; ++i) instance_->setParameter(i, state.values[i]);
   return kResultOk;
 }
 
 // ---- Parameters ----------------------------------------------------------------------
 
 int32_t Plugin::stepCount(ParamID id) const {
-  if (id == kProgramChangeId) return effect_->numPrograms - 1;
+  if (id == kProgramChangeId) return numPrograms_ - 1;
   if (id == kBypassId) return 1;
-  return edition_.stepCount ? edition_.stepCount(static_cast<int32_t>(id)) : 0;
+  return isParameter(id) ? instance_->parameterSpec(static_cast<int32_t>(id)).steps : 0;
 }
 
 tresult Plugin::getParameterInfo(int32_t index, ParameterInfo* info) {
@@ -651,7 +636,7 @@ tresult Plugin::getParameterInfo(int32_t index, ParameterInfo* info) {
     info->flags = kCanAutomate | kIsList | kIsBypass;
     return kResultOk;
   }
-  if (index == effect_->numParams) {
+  if (index == numParams_) {
     info->id = kProgramChangeId;
     copyToUtf16("Program", info->title, kString128Units);
     copyToUtf16("Program", info->shortTitle, kString128Units);
@@ -659,27 +644,25 @@ tresult Plugin::getParameterInfo(int32_t index, ParameterInfo* info) {
     info->flags = kCanAutomate | kIsList | kIsProgramChange;
     return kResultOk;
   }
-  char name[kTextBytes] = {};
-  char label[kTextBytes] = {};
-  dispatch(effGetParamName, index, 0, name);
-  dispatch(effGetParamLabel, index, 0, label);
+  const contract::ParameterSpec& spec = instance_->parameterSpec(index);
   info->id = static_cast<ParamID>(index);
-  copyToUtf16(name, info->title, kString128Units);
-  copyToUtf16(name, info->shortTitle, kString128Units);
-  copyToUtf16(label, info->units, kString128Units);
+  copyToUtf16(spec.name, info->title, kString128Units);
+  copyToUtf16(spec.name, info->shortTitle, kString128Units);
+  copyToUtf16(spec.unit, info->units, kString128Units);
   info->stepCount = stepCount(info->id);
   info->defaultNormalizedValue = defaults_[index];
   info->flags = kCanAutomate | (info->stepCount > 0 ? kIsList : 0);
   return kResultOk;
 }
 
-bool Plugin::programName(int32_t program, char* text) {
-  return program >= 0 && program < effect_->numPrograms &&
-         dispatch(effGetProgramNameIndexed, program, -1, text) != 0;
+// Names as long as the edition hands any host.
+bool Plugin::programName(int32_t program, char* text, size_t size) {
+  const int32_t most = identity_.programNameBytes;
+  if (most > 0 && size > static_cast<size_t>(most)) size = static_cast<size_t>(most);
+  return program >= 0 && program < numPrograms_ && instance_->programName(program, text, size);
 }
 
-// The text of any value, written by the effect's own code: its twin takes the
-// instance's values and this one, and shows it.
+// The text of any value, written by the edition's own code.
 tresult Plugin::getParamStringByValue(ParamID id, double value, char16* text) {
   if (!text) return kInvalidArgument;
   char display[kTextBytes] = {};
@@ -688,19 +671,11 @@ tresult Plugin::getParamStringByValue(ParamID id, double value, char16* text) {
   if (id == kBypassId) {
     std::strcpy(display, normalised >= 0.5f ? "On" : "Off");
   } else if (id == kProgramChangeId && hasProgramList()) {
-    if (!programName(static_cast<int32_t>(std::lround(normalised * (effect_->numPrograms - 1))), display))
+    if (!programName(static_cast<int32_t>(std::lround(normalised * (numPrograms_ - 1))), display, sizeof display))
       return kResultFalse;
-  } else if (const int32_t steps = isParameter(id) && edition_.choiceName ? stepCount(id) : 0; steps > 0) {
-    const auto choice = static_cast<int32_t>(std::lround(static_cast<double>(normalised) * steps));
-    const char* name = edition_.choiceName(static_cast<int32_t>(id), choice);
-    if (!name) return kResultFalse;
-    std::snprintf(display, sizeof display, "%s", name);
   } else if (isParameter(id)) {
-    std::lock_guard<std::mutex> lock(scratchMutex_);
-    for (int32_t i = 0; i < effect_->numParams; ++i)
-      scratch_->setParameter(scratch_, i, effect_->getParameter(effect_, i));
-    scratch_->setParameter(scratch_, static_cast<VstInt32>(id), normalised);
-    scratch_->dispatcher(scratch_, effGetParamDisplay, static_cast<VstInt32>(id), 0, display, 0.0f);
+    instance_->parameterText(static_cast<int32_t>(id), normalised, contract::TextForm::kFull, display,
+                             sizeof display);
   } else {
     return kInvalidArgument;
   }
@@ -740,29 +715,29 @@ double Plugin::plainToNormalized(ParamID id, double plain) const {
 }
 
 double Plugin::getParamNormalized(ParamID id) {
-  if (isParameter(id)) return normalisedForHost(effect_->getParameter(effect_, static_cast<VstInt32>(id)));
+  if (isParameter(id)) return normalisedForHost(instance_->parameter(static_cast<int32_t>(id)));
   if (id == kProgramChangeId && hasProgramList())
-    return static_cast<double>(dispatch(effGetProgram)) / (effect_->numPrograms - 1);
+    return static_cast<double>(instance_->program()) / (numPrograms_ - 1);
   if (id == kBypassId) return bypass_.load(std::memory_order_relaxed) ? 1.0 : 0.0;
   return 0.0;
 }
 
-// The host's value goes to the effect as a VST 2 host's setParameter would,
-// unless the effect holds it already (hosts echo every edit back).
+// The host's value goes to the instance unless it holds it already (hosts
+// echo every edit back).
 tresult Plugin::setParamNormalized(ParamID id, double value) {
   float normalised;
   if (!normalisedFromHost(value, &normalised)) return kInvalidArgument;
   if (isParameter(id)) {
-    if (effect_->getParameter(effect_, static_cast<VstInt32>(id)) != normalised)
-      effect_->setParameter(effect_, static_cast<VstInt32>(id), normalised);
+    if (instance_->parameter(static_cast<int32_t>(id)) != normalised)
+      instance_->setParameter(static_cast<int32_t>(id), normalised);
     return kResultOk;
   }
   if (id == kProgramChangeId && hasProgramList()) {
-    const VstIntPtr program = std::lround(normalised * (effect_->numPrograms - 1));
-    if (dispatch(effGetProgram) == program) return kResultOk;
-    std::vector<float> before(static_cast<size_t>(effect_->numParams));
-    for (int32_t i = 0; i < effect_->numParams; ++i) before[i] = effect_->getParameter(effect_, i);
-    dispatch(effSetProgram, 0, program);
+    const auto program = static_cast<int32_t>(std::lround(normalised * (numPrograms_ - 1)));
+    if (instance_->program() == program) return kResultOk;
+    std::vector<float> before(static_cast<size_t>(numParams_));
+    for (int32_t i = 0; i < numParams_; ++i) before[i] = instance_->parameter(i);
+    instance_->setProgram(program);
     reportProgramSwitch(before);
     return kResultOk;
   }
@@ -779,8 +754,8 @@ tresult Plugin::setParamNormalized(ParamID id, double value) {
 // and a restart it handles under that same lock would never return.
 void Plugin::reportProgramSwitch(const std::vector<float>& before) {
   if (!handler_) return;
-  for (int32_t i = 0; i < effect_->numParams; ++i) {
-    const float now = effect_->getParameter(effect_, i);
+  for (int32_t i = 0; i < numParams_; ++i) {
+    const float now = instance_->parameter(i);
     if (now == before[i]) continue;
     const ParamID id = static_cast<ParamID>(i);
     handler_->beginEdit(id);

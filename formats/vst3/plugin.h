@@ -1,7 +1,7 @@
-// One plug-in instance: an edition's VST 2 effect behind the VST3 component,
+// One plug-in instance: an edition's instance behind the VST3 component,
 // audio processor, edit controller and unit info. A single object with one
 // reference count serves all four (hosts find the controller by asking the
-// component for it), so parameters, texts and sound are the VST 2 form's own.
+// component for it), so parameters, texts and sound are the edition's own.
 //
 // Threads: process() on the host's audio thread; setActive, setProcessing and
 // setupProcessing on either thread; everything else on its UI thread.
@@ -9,12 +9,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "edition.h"
+#include "instance_link.h"
 #include "state.h"
-#include "vst2/aeffect.h"
 #include "vst3/vst3_interface.h"
 
 namespace orbivane_vst3 {
@@ -46,25 +45,22 @@ class Part : public Interface {
   Plugin* owner_;
 };
 
-class Plugin {
+class Plugin final : private contract::HostEdits {
  public:
-  // A new instance with one reference, or null when the effect cannot be made.
-  static Plugin* create(const Edition& edition);
+  // A new instance with one reference, or null when the edition's instance
+  // cannot be made. `ui` may be null: a module without an editor.
+  static Plugin* create(const contract::Edition& edition, const contract::EditionUi* ui);
 
   v3::tresult queryInterface(const v3::TUID iid, void** obj);
   uint32_t addRef();
   uint32_t release();
 
-  // For the view (UI thread).
-  AEffect* effect() const { return effect_; }
-  VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                     float opt = 0.0f);
+  // For the view (UI thread): the edition's editor, made at the first call;
+  // null without a UI or when memory ran out.
+  contract::Editor* editor();
   // The one view whose editor is open, or null; only one may be at a time.
   View* openView() const { return openView_; }
   void setOpenView(View* view) { openView_ = view; }
-
-  // The effect's calls to its host.
-  VstIntPtr fromEffect(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
  private:
   class Component;
@@ -78,11 +74,17 @@ class Plugin {
   friend class Controller;
   friend class Units;
 
-  Plugin(const Edition& edition, AEffect* effect, AEffect* scratch);
+  Plugin(const contract::Edition& edition, const contract::EditionUi* ui, contract::Instance* instance);
   ~Plugin();
 
-  bool isParameter(v3::ParamID id) const { return id < static_cast<uint32_t>(effect_->numParams); }
-  bool hasProgramList() const { return effect_->numPrograms > 1; }
+  // The editor's gestures and size requests, on the UI thread.
+  void beginEdit(int32_t index) override;
+  void automate(int32_t index, float value) override;
+  void endEdit(int32_t index) override;
+  bool requestSize(int32_t width, int32_t height) override;
+
+  bool isParameter(v3::ParamID id) const { return id < static_cast<uint32_t>(numParams_); }
+  bool hasProgramList() const { return numPrograms_ > 1; }
   // An id the controller lists: the effect's parameters, program change, bypass.
   bool isListed(v3::ParamID id) const {
     return isParameter(id) || (id == kProgramChangeId && hasProgramList()) || id == kBypassId;
@@ -95,13 +97,12 @@ class Plugin {
   void applyChange(v3::ParamID id, double value, int32_t offset, v3::IParameterChanges* out);
   // The effect over `frames` frames from `at`, then the bypass crossfade.
   template <class Sample>
-  void runPiece(const v3::ProcessContext* context, Sample* const* inputs, Sample* const* outputs, int32_t at,
-                int32_t frames);
+  void runPiece(Sample* const* inputs, Sample* const* outputs, int32_t at, int32_t frames);
+  // The instance over float frames, `at` frames into the block.
+  void runInstance(float* const* inputs, float* const* outputs, int32_t at, int32_t frames);
   // One step of the crossfade toward the bypass switch: the input's share.
   double stepFade(bool bypassed);
   void reportAll(int32_t offset, v3::IParameterChanges* out);
-  // The transport as a VST 2 effect asks for it, at `offset` samples into the block.
-  void prepareTime(const v3::ProcessContext* context, int32_t offset);
 
   v3::tresult getState(v3::IBStream* stream);
   v3::tresult setState(v3::IBStream* stream);
@@ -117,20 +118,22 @@ class Plugin {
   v3::tresult setComponentHandler(v3::IComponentHandler* handler);
   // The host hears each value a program switch changed, as edits.
   void reportProgramSwitch(const std::vector<float>& before);
-  bool programName(int32_t program, char* text);
+  bool programName(int32_t program, char* text, size_t size);
 
-  const Edition& edition_;
-  AEffect* effect_;
-  AEffect* scratch_;  // a twin for the texts of values not set: the UI thread's only
-  std::mutex scratchMutex_;
+  const contract::Identity& identity_;
+  const contract::EditionUi* ui_;
+  contract::Instance* instance_;
+  const int32_t numParams_;
+  const int32_t numPrograms_;
+  contract::InstanceLink link_;
+  contract::Editor* editor_ = nullptr;
   std::vector<double> defaults_;
   std::atomic<uint32_t> references_;
   v3::IComponentHandler* handler_ = nullptr;
   View* openView_ = nullptr;
-  bool active_ = false;
-  // Audio thread: what audioMasterGetTime answers while a piece of a block runs.
-  VstTimeInfo timeInfo_ = {};
-  bool haveTime_ = false;
+  // Audio thread: the host's transport at the block's first frame, while a block runs.
+  contract::Transport transport_;
+  bool haveTransport_ = false;
   bool wasPlaying_ = false;
   // The bypass switch, set by the host from either thread; the crossfade's
   // position in frames (0: the effect's output, fadeFrames_: the input), the

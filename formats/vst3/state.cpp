@@ -1,33 +1,17 @@
 #include "state.h"
 
 #include <cmath>
-#include <cstring>
+
+#include "le_bytes.h"
 
 namespace orbivane_vst3 {
 
 namespace {
 
-void putU32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
+void putU32(std::vector<uint8_t>& out, uint32_t value) { lebytes::put(out, value, 4); }
+uint32_t getU32(const uint8_t* bytes) { return lebytes::get(bytes, 4); }
 
-uint32_t getU32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
-uint32_t floatBits(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float bitsFloat(uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
+// The edition's four-character id in reading order, as hosts show it.
 void putMagic(std::vector<uint8_t>& out, int32_t uniqueId) {
   const uint32_t id = static_cast<uint32_t>(uniqueId);
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(id >> shift));
@@ -45,7 +29,7 @@ std::vector<uint8_t> encodeState(int32_t uniqueId, const SavedState& state) {
   if (state.form == StateForm::kValues) {
     putU32(payload, static_cast<uint32_t>(state.program));
     putU32(payload, static_cast<uint32_t>(state.values.size()));
-    for (float value : state.values) putU32(payload, floatBits(value));
+    for (float value : state.values) putU32(payload, lebytes::floatBits(value));
   } else {
     payload = state.chunk;
   }
@@ -88,7 +72,7 @@ bool decodeState(const uint8_t* bytes, size_t size, const StateShape& shape, Sav
   state->program = program;
   state->values.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
-    const float value = bitsFloat(getU32(payload + 8 + 4 * i));
+    const float value = lebytes::floatFromBits(getU32(payload + 8 + 4 * i));
     if (!(value >= 0.0f && value <= 1.0f)) return false;  // NaN fails too
     state->values[i] = value;
   }

@@ -2,11 +2,75 @@
 
 #include <cstring>
 
+#include "editor.h"
 #include "plugin.h"
 
 namespace orbivane_vst3 {
 
 using namespace v3;
+
+namespace {
+
+constexpr unsigned kIdleIntervalMs = 16;
+
+#ifdef _WIN32
+constexpr const char* kPlatformType = kPlatformHwnd;
+#else
+constexpr const char* kPlatformType = kPlatformX11;
+#endif
+
+}  // namespace
+
+// The host's run loop, found on the view's frame: on Linux the one way to a
+// tick on the host's UI thread, where the editor's X11 events are read too.
+class RunLoop final : public gui::IdleTimer::HostLoop, public ITimerHandler {
+ public:
+  // Null when the frame has no loop.
+  static std::unique_ptr<RunLoop> of(IPlugFrame* frame) {
+    void* found = nullptr;
+    if (!frame || frame->queryInterface(IRunLoop::iid.bytes, &found) != kResultOk || !found) return nullptr;
+    return std::unique_ptr<RunLoop>(new RunLoop(static_cast<IRunLoop*>(found)));
+  }
+  ~RunLoop() {
+    stopTimer();
+    loop_->release();
+  }
+
+  bool startTimer(unsigned intervalMs, const gui::IdleTimer::Tick* tick) override {
+    stopTimer();
+    tick_ = tick;
+    running_ = loop_->registerTimer(this, intervalMs) == kResultOk;
+    return running_;
+  }
+  void stopTimer() override {
+    if (running_) loop_->unregisterTimer(this);
+    running_ = false;
+    tick_ = nullptr;
+  }
+
+  // The host holds this handler only while it is registered; its life is the loop object's.
+  tresult V3_API queryInterface(const TUID iid, void** obj) override {
+    if (!obj) return kInvalidArgument;
+    if (sameUid(iid, FUnknown::iid) || sameUid(iid, ITimerHandler::iid)) {
+      *obj = static_cast<ITimerHandler*>(this);
+      return kResultOk;
+    }
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  uint32_t V3_API addRef() override { return 1; }
+  uint32_t V3_API release() override { return 1; }
+  void V3_API onTimer() override {
+    if (tick_) (*tick_)();
+  }
+
+ private:
+  explicit RunLoop(IRunLoop* loop) : loop_(loop) {}
+
+  IRunLoop* loop_;
+  const gui::IdleTimer::Tick* tick_ = nullptr;
+  bool running_ = false;
+};
 
 View::View(Plugin* plugin) : plugin_(plugin), references_(1) { plugin_->addRef(); }
 
@@ -41,18 +105,20 @@ uint32_t View::release() {
 }
 
 tresult View::isPlatformTypeSupported(const char* type) {
-  return type && std::strcmp(type, nativePlatformType()) == 0 ? kResultTrue : kResultFalse;
+  return type && std::strcmp(type, kPlatformType) == 0 ? kResultTrue : kResultFalse;
 }
 
 tresult View::attached(void* parent, const char* type) {
   if (!parent || isPlatformTypeSupported(type) != kResultTrue) return kInvalidArgument;
   if (attached_ || plugin_->openView()) return kResultFalse;
-  if (!plugin_->dispatch(effEditOpen, 0, 0, parent)) return kResultFalse;
-  Plugin* plugin = plugin_;
-  idle_ = IdleTimer::start(frame_, [plugin] { plugin->dispatch(effEditIdle); });
+  contract::Editor* editor = plugin_->editor();
+  if (!editor || !editor->open(parent)) return kResultFalse;
+  loop_ = RunLoop::of(frame_);
+  idle_ = gui::IdleTimer::start(kIdleIntervalMs, [editor] { editor->idle(); }, loop_.get());
   if (!idle_) {
     // Without its tick the editor would never draw nor answer the mouse.
-    plugin_->dispatch(effEditClose);
+    loop_.reset();
+    editor->close();
     return kResultFalse;
   }
   attached_ = true;
@@ -63,7 +129,8 @@ tresult View::attached(void* parent, const char* type) {
 tresult View::removed() {
   if (!attached_) return kResultFalse;
   idle_.reset();
-  plugin_->dispatch(effEditClose);
+  loop_.reset();
+  plugin_->editor()->close();
   attached_ = false;
   plugin_->setOpenView(nullptr);
   return kResultOk;
@@ -74,12 +141,11 @@ tresult View::onKeyDown(char16, int16_t, int16_t) { return kResultFalse; }
 tresult View::onKeyUp(char16, int16_t, int16_t) { return kResultFalse; }
 
 bool View::editorSize(ViewRect* size) {
-  ERect* rect = nullptr;
-  if (!plugin_->dispatch(effEditGetRect, 0, 0, &rect) || !rect) return false;
-  size->left = 0;
-  size->top = 0;
-  size->right = rect->right - rect->left;
-  size->bottom = rect->bottom - rect->top;
+  contract::Editor* editor = plugin_->editor();
+  if (!editor) return false;
+  int32_t width = 0, height = 0;
+  editor->size(&width, &height);
+  *size = ViewRect{0, 0, width, height};
   return true;
 }
 
@@ -115,18 +181,10 @@ tresult View::checkSizeConstraint(ViewRect* rect) {
   return kResultOk;
 }
 
-namespace {
-
-// effVendorSpecific's index and value with which VST 2 hosts give their UI scale in opt.
-constexpr VstInt32 kHostScaleIndex = fourCharCode('P', 'r', 'e', 'S');
-constexpr VstIntPtr kHostScaleValue = fourCharCode('A', 'e', 'C', 's');
-
-}  // namespace
-
 tresult View::setContentScaleFactor(float factor) {
   if (!(factor > 0.0f)) return kInvalidArgument;
-  return plugin_->dispatch(effVendorSpecific, kHostScaleIndex, kHostScaleValue, nullptr, factor) ? kResultOk
-                                                                                                 : kResultFalse;
+  contract::Editor* editor = plugin_->editor();
+  return editor && editor->setHostScale(factor) ? kResultOk : kResultFalse;
 }
 
 bool View::resizeTo(int32_t width, int32_t height) {

@@ -1,18 +1,19 @@
-// The plug-in view: the edition's VST 2 editor opened as a child of the
-// host's window, its idle tick run by a timer on the host's loop. A host may
-// make many views; one at a time may be attached, as the effect has one editor.
+// The plug-in view: the edition's editor opened as a child of the host's
+// window, its idle tick run by a timer on the host's loop. A host may make
+// many views; one at a time may be attached, as an instance has one editor.
 // Threads: UI thread only.
 #pragma once
 
 #include <atomic>
 #include <memory>
 
-#include "view_idle.h"
+#include "gui/window_backend.h"
 #include "vst3/vst3_interface.h"
 
 namespace orbivane_vst3 {
 
 class Plugin;
+class RunLoop;
 
 class View final : public v3::IPlugView, public v3::IPlugViewContentScaleSupport {
  public:
@@ -34,8 +35,8 @@ class View final : public v3::IPlugView, public v3::IPlugViewContentScaleSupport
   v3::tresult V3_API setFrame(v3::IPlugFrame* frame) override;
   v3::tresult V3_API canResize() override;
   v3::tresult V3_API checkSizeConstraint(v3::ViewRect* rect) override;
-  // Passed on as VST 2 hosts pass a UI scale; an editor with sizes picks the
-  // nearest and asks for it at its next idle.
+  // The host's UI scale: an editor with sizes picks the nearest and asks for
+  // it at its next idle.
   v3::tresult V3_API setContentScaleFactor(float factor) override;
 
   // The editor asks for a new size (UI thread): the host's frame resizes the
@@ -49,7 +50,8 @@ class View final : public v3::IPlugView, public v3::IPlugViewContentScaleSupport
   Plugin* plugin_;
   std::atomic<uint32_t> references_;
   v3::IPlugFrame* frame_ = nullptr;
-  std::unique_ptr<IdleTimer> idle_;
+  std::unique_ptr<RunLoop> loop_;  // the host's loop where its frame offers one
+  std::unique_ptr<gui::IdleTimer> idle_;
   bool attached_ = false;
 };
 
