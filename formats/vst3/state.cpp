@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "bit_cast.h"
 #include "le_bytes.h"
 
 namespace orbivane_vst3 {
@@ -29,7 +30,7 @@ std::vector<uint8_t> encodeState(int32_t uniqueId, const SavedState& state) {
   if (state.form == StateForm::kValues) {
     putU32(payload, static_cast<uint32_t>(state.program));
     putU32(payload, static_cast<uint32_t>(state.values.size()));
-    for (float value : state.values) putU32(payload, lebytes::floatBits(value));
+    for (float value : state.values) putU32(payload, bitcast::bits(value));
   } else {
     payload = state.chunk;
   }
@@ -72,7 +73,7 @@ bool decodeState(const uint8_t* bytes, size_t size, const StateShape& shape, Sav
   state->program = program;
   state->values.resize(count);
   for (uint32_t i = 0; i < count; ++i) {
-    const float value = lebytes::floatFromBits(getU32(payload + 8 + 4 * i));
+    const float value = bitcast::floatFrom(getU32(payload + 8 + 4 * i));
     if (!(value >= 0.0f && value <= 1.0f)) return false;  // NaN fails too
     state->values[i] = value;
   }
