@@ -3,7 +3,8 @@
 # orbivane_link_module(TARGET EXPORTS version-script DEF def-file [WINDOWS_LINK options...]):
 # a plug-in module exporting only its format's entry points: hidden
 # visibility, the version script (or on Windows the .def file), every
-# symbol resolved at link time, the C and C++ runtimes linked in on Windows.
+# symbol resolved at link time; on Windows the C and C++ runtimes linked in
+# and the load hook handing the toolkit the module's handle.
 function(orbivane_link_module target)
   cmake_parse_arguments(L "" "EXPORTS;DEF" "WINDOWS_LINK" ${ARGN})
   set_target_properties(${target} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
@@ -11,6 +12,7 @@ function(orbivane_link_module target)
     if(L_DEF)
       target_sources(${target} PRIVATE ${L_DEF})
     endif()
+    target_link_libraries(${target} PRIVATE orbivane_module_load_hook)
     target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ ${L_WINDOWS_LINK})
   else()
     target_link_options(${target} PRIVATE -Wl,--version-script=${L_EXPORTS} -Wl,--no-undefined)
@@ -20,15 +22,15 @@ function(orbivane_link_module target)
 endfunction()
 
 # orbivane_add_edition(NAME FILE file-name DSP library UI library SKIN object-library
-#                      EDITION symbol UI_EDITION symbol VST2_CLASS class VST3_BUNDLE bundle-name
-#                      FORMATS formats...):
+#                      IDENTITY symbol EDITION symbol UI_EDITION symbol VST2_CLASS class
+#                      VST3_BUNDLE bundle-name FORMATS formats...):
 # the edition's module library NAME_edition (its DSP and UI libraries and the
 # one source that names the edition, contract/module_edition.h), then for
 # each form the modules the form's folder makes of it, through its function
 # orbivane_<form>_edition(NAME ...) with the same arguments.
 function(orbivane_add_edition name)
-  cmake_parse_arguments(E "" "FILE;DSP;UI;SKIN;EDITION;UI_EDITION;VST2_CLASS;VST3_BUNDLE" "FORMATS" ${ARGN})
-  foreach(required FILE DSP UI SKIN EDITION UI_EDITION)
+  cmake_parse_arguments(E "" "FILE;DSP;UI;SKIN;IDENTITY;EDITION;UI_EDITION;VST2_CLASS;VST3_BUNDLE" "FORMATS" ${ARGN})
+  foreach(required FILE DSP UI SKIN IDENTITY EDITION UI_EDITION)
     if(NOT E_${required})
       message(FATAL_ERROR "orbivane_add_edition(${name}): no ${required} given")
     endif()
@@ -51,4 +53,38 @@ const contract::EditionUi& contract::moduleEditionUi() { return ${E_UI_EDITION};
     endif()
     cmake_language(CALL orbivane_${format}_edition ${name} ${ARGN})
   endforeach()
+endfunction()
+
+# A form whose modules the edition calls make in modules/ installs them from
+# its own folder's script, so that a test can install the form's modules
+# alone. orbivane_form_install_script(FORM INCLUDE file), in the form's
+# folder: its install script runs INCLUDE once per module added with
+# orbivane_form_install(FORM TARGET CODE), after that module's CODE (the
+# set() lines INCLUDE reads). The script is written once every edition has
+# made its modules; each module's ORBIVANE_INSTALL_SCRIPT names it.
+function(orbivane_form_install_script form include)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/install_${form}_modules.cmake)
+  install(SCRIPT ${script})
+  set_property(GLOBAL PROPERTY ORBIVANE_${form}_INSTALL_SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/cmake_install.cmake)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]]
+                              CALL orbivane_write_form_install_script [[${form}]] [[${include}]] [[${script}]])")
+endfunction()
+
+function(orbivane_form_install form target code)
+  get_property(script GLOBAL PROPERTY ORBIVANE_${form}_INSTALL_SCRIPT)
+  if(NOT script)
+    message(FATAL_ERROR "orbivane_form_install(${form} ${target}): the form's folder has no install script")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ORBIVANE_${form}_INSTALLS ${target})
+  set_target_properties(${target} PROPERTIES ORBIVANE_INSTALL_CODE "${code}" ORBIVANE_INSTALL_SCRIPT ${script})
+endfunction()
+
+function(orbivane_write_form_install_script form include script)
+  get_property(targets GLOBAL PROPERTY ORBIVANE_${form}_INSTALLS)
+  set(content "")
+  foreach(target ${targets})
+    get_target_property(code ${target} ORBIVANE_INSTALL_CODE)
+    string(APPEND content "${code}include(\"${include}\")\n")
+  endforeach()
+  file(GENERATE OUTPUT ${script} CONTENT "${content}")
 endfunction()

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "parameter_spec.h"
+
 namespace contract {
 
 struct Identity {
@@ -23,6 +25,16 @@ struct Identity {
   int32_t programNameBytes;   // the longest program name a host is handed, with its zero
   bool acceptsMono;           // runs on one input copied to both channels
   bool editorScales;          // its editor takes the host's UI scale
+  const char* description;       // what it does, in a sentence or two, for a host to show
+  const char* shortDescription;  // the same in a few words
+  const char* lv2Class;          // its LV2 plug-in class (lv2:<class>)
+  // The parameter table, the same the instances answer: data alone, so that a
+  // module without the sound (an LV2 UI) can read it.
+  const ParameterSpec* parameters;
+  int32_t parameterCount;
+  // The last parameters, added after the first release: a form that numbers
+  // ports puts them after all others, so that every earlier index stays.
+  int32_t appendedParameters;
 };
 
 // A four-character ID as VST 2 writes one: the first character highest.

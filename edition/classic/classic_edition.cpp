@@ -69,4 +69,11 @@ const contract::Identity kClassicIdentity = {
     kProgramNameSize,
     true,
     false,
+    "A stereo auto-panner: three low-frequency oscillators, each with its own rate, depth, phase and waveform, "
+    "summed into one pan position per sample; a dry/wet amount blends the panned signal with the input.",
+    "Stereo auto-panner with three LFOs",
+    "SpatialPlugin",
+    kClassicParameterSpecs,
+    kNumParams,
+    0,
 };

@@ -89,4 +89,13 @@ const contract::Identity kPlusIdentity = {
     24,  // 23 characters and the zero: the smallest program name buffer a host has
     false,
     true,
+    "A stereo auto-panner for songs: three LFOs, each free or locked to the song position by a note value, "
+    "summed into one pan position per sample with an overall depth, a choice of pan law, a mono-sum input and "
+    "smoothing of every change.",
+    "Tempo-synced stereo auto-panner",
+    "SpatialPlugin",
+    kPlusParameterSpecs,
+    kNumPlusParams,
+    // Bass Mono, its mode, Pan Mode, Max Delay, Transient Hold
+    kNumPlusParams - kFirstPlusParams,
 };

@@ -75,10 +75,11 @@ ControlPort portOf(const contract::ParameterSpec& spec) {
   return port;
 }
 
-Lv2Table::Lv2Table(const contract::Identity& identity, const contract::ParameterSpec* specs, int count,
-                   const Lv2Texts& texts)
-    : edition_{identity.lv2Uri, identity.lv2UiUri, identity.name, texts.comment, texts.shortDescription,
-               texts.pluginClass, count, nullptr, identity.readsTransport, texts.scalesUi, texts.trailingControls} {
-  for (int i = 0; i < count; ++i) ports_.push_back(portOf(specs[i]));
+Lv2Table::Lv2Table(const contract::Identity& identity)
+    : edition_{identity.lv2Uri,           identity.lv2UiUri,      identity.name,
+               identity.description,      identity.shortDescription, identity.lv2Class,
+               identity.parameterCount,   nullptr,                identity.readsTransport,
+               identity.editorScales,     identity.appendedParameters} {
+  for (int i = 0; i < identity.parameterCount; ++i) ports_.push_back(portOf(identity.parameters[i]));
   edition_.controls = ports_.data();
 }

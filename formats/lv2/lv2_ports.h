@@ -1,8 +1,7 @@
 // An edition as LV2 hosts see it: its parameters as control ports in
 // physical units, each with the linear map to the normalised value the
 // instance stores, and the names the bundle's description uses. The DSP, the
-// UI and the description generator all build it from the edition's identity
-// and parameter specs.
+// UI and the description generator all build it from the edition's identity.
 #pragma once
 
 #include <cstdint>
@@ -87,19 +86,10 @@ inline int controlOfPort(const Lv2Edition& edition, uint32_t port) {
 // without one is a coefficient), the spec's plain map, a list's entries.
 ControlPort portOf(const contract::ParameterSpec& spec);
 
-// What only the LV2 description says of an edition.
-struct Lv2Texts {
-  const char* comment;
-  const char* shortDescription;
-  const char* pluginClass;
-  bool scalesUi;
-  int trailingControls;
-};
-
-// An edition's ports and description, built once from its identity and specs.
+// An edition's ports and description, built once from its identity.
 class Lv2Table {
  public:
-  Lv2Table(const contract::Identity& identity, const contract::ParameterSpec* specs, int count, const Lv2Texts& texts);
+  explicit Lv2Table(const contract::Identity& identity);
   Lv2Table(const Lv2Table&) = delete;
   Lv2Table& operator=(const Lv2Table&) = delete;
   const Lv2Edition& edition() const { return edition_; }
@@ -108,7 +98,3 @@ class Lv2Table {
   std::vector<ControlPort> ports_;
   Lv2Edition edition_;
 };
-
-// The classic edition, and Orbivane Plus.
-const Lv2Edition& orbivaneEdition();
-const Lv2Edition& orbivanePlusEdition();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "edition.h"
 #include "lv2_ports.h"
 
 struct BundleVersion {
@@ -59,3 +60,7 @@ std::string presetUri(const Lv2Edition& edition, int number);
 // The shortest decimal that reads back as exactly this float, always with a
 // point, as Turtle wants for a non-integer literal.
 std::string turtleFloat(float value);
+
+// The edition a description generator writes, from the source its CMake call
+// generates for it.
+const contract::Edition& describedEdition();

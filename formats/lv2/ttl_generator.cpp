@@ -1,5 +1,5 @@
 // Writes an edition's bundle description into a folder at build time:
-//   orbivane-lv2-ttl EDITION FOLDER DSP_BINARY PLUGIN_TTL [UI_BINARY UI_TTL]
+//   EDITION-lv2-ttl FOLDER DSP_BINARY PLUGIN_TTL [UI_BINARY UI_TTL]
 // The factory programs go into a presets file beside PLUGIN_TTL, which the
 // manifest names. Each file appears whole or not at all.
 #include <cstdio>
@@ -8,10 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "classic_edition.h"
 #include "lv2_ttl.h"
 #include "identity.h"
-#include "plus_edition.h"
 #include "preset_format.h"
 
 namespace {
@@ -82,33 +80,25 @@ bool nameChoices(const contract::Edition& source, const Lv2Edition& edition, Nam
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5 && argc != 7) {
-    std::fprintf(stderr, "usage: orbivane-lv2-ttl EDITION FOLDER DSP_BINARY PLUGIN_TTL [UI_BINARY UI_TTL]\n");
+  if (argc != 4 && argc != 6) {
+    std::fprintf(stderr, "usage: %s FOLDER DSP_BINARY PLUGIN_TTL [UI_BINARY UI_TTL]\n", argv[0]);
     return 2;
   }
-  const Lv2Edition* ports = nullptr;
-  const contract::Edition* source = nullptr;
-  if (std::strcmp(argv[1], "orbivane") == 0) {
-    ports = &orbivaneEdition();
-    source = &kClassicEdition;
-  }
-  if (std::strcmp(argv[1], "orbivane-plus") == 0) {
-    ports = &orbivanePlusEdition();
-    source = &kPlusEdition;
-  }
+  const contract::Edition& source = describedEdition();
+  const Lv2Table table(*source.identity);
   PresetEdition presetEdition;
-  if (!ports || !presetEditionOfId(source->identity->vst2Id, &presetEdition)) {
-    std::fprintf(stderr, "orbivane-lv2-ttl: unknown edition \"%s\"\n", argv[1]);
+  if (!presetEditionOfId(source.identity->vst2Id, &presetEdition)) {
+    std::fprintf(stderr, "orbivane-lv2-ttl: \"%s\" has no factory programs\n", source.identity->name);
     return 2;
   }
   NamedPorts named;
-  if (!nameChoices(*source, *ports, &named)) {
+  if (!nameChoices(source, table.edition(), &named)) {
     std::fprintf(stderr, "orbivane-lv2-ttl: out of memory\n");
     return 1;
   }
   const Lv2Edition* edition = &named.edition;
-  if ((argc == 7) != (edition->uiUri != nullptr)) {
-    std::fprintf(stderr, "orbivane-lv2-ttl: edition \"%s\" %s a UI\n", argv[1], edition->uiUri ? "has" : "has no");
+  if ((argc == 6) != (edition->uiUri != nullptr)) {
+    std::fprintf(stderr, "orbivane-lv2-ttl: \"%s\" %s a UI\n", edition->name, edition->uiUri ? "has" : "has no");
     return 2;
   }
   if (!defaultsRoundTrip(*edition)) return 1;
@@ -125,8 +115,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   maintainer.homepage = ORBIVANE_HOMEPAGE;
-  const std::string folder = argv[2];
-  const BundleFiles files = {argv[3], argc == 7 ? argv[5] : "", argv[4], argc == 7 ? argv[6] : ""};
+  const std::string folder = argv[1];
+  const BundleFiles files = {argv[2], argc == 6 ? argv[4] : "", argv[3], argc == 6 ? argv[5] : ""};
   const std::string presetsFile = presetsFileName(files.pluginTtl);
   const bool written = writeFile(folder + "/manifest.ttl",
                                  manifestTtl(*edition, files) + presetsManifestTtl(*edition, presetsFile)) &&

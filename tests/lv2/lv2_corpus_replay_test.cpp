@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "lv2_fuzz_session.h"
-#include "lv2_ports.h"
+#include "lv2_editions.h"
 
 TEST(Lv2Fuzz, CorpusReplaysCleanly) {
   struct Bundle {
     const char* library;
     const Lv2Edition& edition;
   };
-  const Bundle kBundles[] = {{"orbivane.lv2/orbivane_dsp.so", orbivaneEdition()},
-                             {"orbivane-plus.lv2/orbivane-plus_dsp.so", orbivanePlusEdition()}};
+  const Bundle kBundles[] = {{"orbivane.lv2/orbivane_dsp.so", classicLv2()},
+                             {"orbivane-plus.lv2/orbivane-plus_dsp.so", plusLv2()}};
   for (const Bundle& bundle : kBundles) {
     SCOPED_TRACE(bundle.library);
     const std::string library = std::string(ORBIVANE_LV2_FOLDER) + "/" + bundle.library;

@@ -10,7 +10,7 @@
 
 #include "audio_blocks.h"
 #include "lv2_fixture.h"
-#include "lv2_ports.h"
+#include "lv2_editions.h"
 #include "mappings.h"
 #include "parameters.h"
 
@@ -19,7 +19,7 @@ namespace {
 TEST(Lv2Ports, DefaultsAsHostsReadThemMapToTheFreshProgram) {
   const std::vector<lv2host::Port> ports = lv2host::portsOf(lv2test::world(), lv2test::world().plugin(lv2test::kUri));
   ASSERT_EQ(ports.size(), static_cast<size_t>(kNumParams + 4));
-  const Lv2Edition& edition = orbivaneEdition();
+  const Lv2Edition& edition = classicLv2();
   for (int i = 0; i < kNumParams; ++i) {
     SCOPED_TRACE(kParameters[i].name);
     EXPECT_EQ(ports[i].name, kParameters[i].name);
@@ -31,7 +31,7 @@ TEST(Lv2Ports, DefaultsAsHostsReadThemMapToTheFreshProgram) {
 }
 
 TEST(Lv2Ports, PortValuesAreTheEnginesPhysicalValues) {
-  const Lv2Edition& edition = orbivaneEdition();
+  const Lv2Edition& edition = classicLv2();
   const float kValues[] = {0.0f, 0.09f, 0.13f, 0.27f, 0.25f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 0.9f, 1.0f};
   for (float v : kValues) {
     SCOPED_TRACE(v);
@@ -46,7 +46,7 @@ TEST(Lv2Ports, PortValuesAreTheEnginesPhysicalValues) {
 }
 
 TEST(Lv2Ports, EditorValuesSurviveThePort) {
-  const Lv2Edition& edition = orbivaneEdition();
+  const Lv2Edition& edition = classicLv2();
   // The selector's four positions, slider ends and middles, the defaults.
   const float kValues[] = {0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 0.5f, 0.25f, 0.09f, 0.13f, 0.27f, 0.4f, 0.3f, 0.2f};
   for (int i = 0; i < kNumParams; ++i) {
@@ -59,7 +59,7 @@ TEST(Lv2Ports, EditorValuesSurviveThePort) {
 }
 
 TEST(Lv2Ports, SymbolsAreDistinctIdentifiers) {
-  const Lv2Edition& edition = orbivaneEdition();
+  const Lv2Edition& edition = classicLv2();
   std::set<std::string> seen;
   for (int i = 0; i < edition.numControls; ++i) {
     const std::string symbol = portSymbol(edition.controls[i]);

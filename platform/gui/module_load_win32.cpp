@@ -1,5 +1,5 @@
-// Windows load hook: hands the module handle to the toolkit for the skin
-// bitmaps and the window class.
+// Every Windows plug-in module's load hook: the toolkit finds the skin
+// bitmaps and registers the window class through the module's own handle.
 #include <windows.h>
 
 #include "gui/module_resources.h"
