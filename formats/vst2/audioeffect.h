@@ -107,14 +107,14 @@ class AudioEffectX : public AudioEffect {
 
   // Audio thread: the host's transport for the current block, with at least
   // the fields whose kVst...Valid bits are in `filter`; null if it tells none.
-  virtual VstTimeInfo* getTimeInfo(VstInt32 filter);
+  VstTimeInfo* getTimeInfo(VstInt32 filter);
 
   // Gesture brackets around a user's edit, reported to the host.
   virtual bool beginEdit(VstInt32 index);
   virtual bool endEdit(VstInt32 index);
   // Asks the host to make the editor's window width x height px; true if it did.
   // UI thread (some hosts insist).
-  virtual bool sizeWindow(VstInt32 width, VstInt32 height);
+  bool sizeWindow(VstInt32 width, VstInt32 height);
 };
 
 // The editor seen from the effect: the dispatcher's editor opcodes go here.
