@@ -82,8 +82,8 @@ inline int controlOfPort(const Lv2Edition& edition, uint32_t port) {
   return -1;
 }
 
-// A parameter as a port: its unit from the spec's (a continuous value
-// without one is a coefficient), the spec's plain map, a list's entries.
+// A parameter as a port: its unit from its ParameterSpec (a continuous value
+// without one is a coefficient), the ParameterSpec's plain map, a list's entries.
 ControlPort portOf(const contract::ParameterSpec& spec);
 
 // An edition's ports and description, built once from its identity.
