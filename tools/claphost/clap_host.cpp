@@ -1,6 +1,7 @@
 #include "clap_host.h"
 
 #include "executable_folder.h"
+#include "shared_library.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,32 +20,14 @@ std::string builtModule(const std::string& name) { return orbivane::executableFo
 
 // ---- Module -----------------------------------------------------------------
 
-void* Module::symbol(const char* name) const {
-#ifdef _WIN32
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
-#else
-  return dlsym(handle_, name);
-#endif
-}
+void* Module::symbol(const char* name) const { return orbivane::librarySymbol(handle_, name); }
 
 std::unique_ptr<Module> Module::load(const std::string& path, std::string* error) {
   std::unique_ptr<Module> module(new Module());
   module->path_ = path;
-#ifdef _WIN32
-  module->handle_ = LoadLibraryA(path.c_str());
-  if (!module->handle_) {
-    *error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
-    return nullptr;
-  }
-#else
   // Every symbol bound at once, as a validating host loads.
-  module->handle_ = dlopen(path.c_str(), RTLD_LOCAL | RTLD_NOW);
-  if (!module->handle_) {
-    const char* why = dlerror();
-    *error = "cannot load " + path + (why ? std::string(": ") + why : std::string());
-    return nullptr;
-  }
-#endif
+  module->handle_ = orbivane::openLibrary(path, true, error);
+  if (!module->handle_) return nullptr;
   module->entry_ = static_cast<const clap::PluginEntry*>(module->symbol("clap_entry"));
   if (!module->entry_) {
     *error = path + " exports no clap_entry";
@@ -86,12 +69,7 @@ std::unique_ptr<Module> Module::linked(const clap::PluginEntry& entry, std::stri
 
 Module::~Module() {
   if (initialised_) entry_->deinit();
-  if (!handle_) return;
-#ifdef _WIN32
-  FreeLibrary(static_cast<HMODULE>(handle_));
-#else
-  dlclose(handle_);
-#endif
+  orbivane::closeLibrary(handle_);
 }
 
 // ---- Events -----------------------------------------------------------------

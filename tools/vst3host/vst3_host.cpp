@@ -1,6 +1,7 @@
 #include "vst3_host.h"
 
 #include "executable_folder.h"
+#include "shared_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,23 +64,14 @@ typedef IPluginFactory*(V3_API* GetFactoryProc)();
 typedef bool(V3_API* NoArgumentProc)();
 typedef bool (*LinuxEntryProc)(void*);
 
-void* Module::symbol(const char* name) const {
-#ifdef _WIN32
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
-#else
-  return dlsym(handle_, name);
-#endif
-}
+void* Module::symbol(const char* name) const { return orbivane::librarySymbol(handle_, name); }
 
 std::unique_ptr<Module> Module::load(const std::string& bundle, std::string* error) {
   std::unique_ptr<Module> module(new Module());
   module->path_ = bundleBinary(bundle);
+  module->handle_ = orbivane::openLibrary(module->path_, false, error);
+  if (!module->handle_) return nullptr;
 #ifdef _WIN32
-  module->handle_ = LoadLibraryA(module->path_.c_str());
-  if (!module->handle_) {
-    *error = "cannot load " + module->path_ + " (error " + std::to_string(GetLastError()) + ")";
-    return nullptr;
-  }
   if (auto init = reinterpret_cast<NoArgumentProc>(module->symbol("InitDll"))) {
     if (!init()) {
       *error = "InitDll of " + module->path_ + " failed";
@@ -87,12 +79,6 @@ std::unique_ptr<Module> Module::load(const std::string& bundle, std::string* err
     }
   }
 #else
-  module->handle_ = dlopen(module->path_.c_str(), RTLD_LOCAL | RTLD_LAZY);
-  if (!module->handle_) {
-    const char* why = dlerror();
-    *error = "cannot load " + module->path_ + (why ? std::string(": ") + why : std::string());
-    return nullptr;
-  }
   auto entry = reinterpret_cast<LinuxEntryProc>(module->symbol("ModuleEntry"));
   if (!entry || !module->symbol("ModuleExit")) {
     *error = module->path_ + " lacks ModuleEntry or ModuleExit";
@@ -121,11 +107,10 @@ Module::~Module() {
   if (!handle_) return;
 #ifdef _WIN32
   if (auto exitDll = reinterpret_cast<NoArgumentProc>(symbol("ExitDll"))) exitDll();
-  FreeLibrary(static_cast<HMODULE>(handle_));
 #else
   if (auto exitModule = reinterpret_cast<NoArgumentProc>(symbol("ModuleExit"))) exitModule();
-  dlclose(handle_);
 #endif
+  orbivane::closeLibrary(handle_);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "vst_host.h"
 
 #include "executable_folder.h"
+#include "shared_library.h"
 
 #include <cmath>
 #include <cstdio>
@@ -122,14 +123,7 @@ std::unique_ptr<Module> Module::linked(EntryPoint entry, const std::string& name
   return std::unique_ptr<Module>(new Module(nullptr, entry, name));
 }
 
-Module::~Module() {
-  if (!handle_) return;
-#ifdef _WIN32
-  FreeLibrary(static_cast<HMODULE>(handle_));
-#else
-  dlclose(handle_);
-#endif
-}
+Module::~Module() { orbivane::closeLibrary(handle_); }
 
 using orbivane::executableFolder;
 
